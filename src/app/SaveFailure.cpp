@@ -3,6 +3,10 @@
 #include "database/Database.h"
 #include "platform/Prompt.h"
 #include "platform/Refusal.h"
+#include "suite/SessionLogin.h"
+
+#include <QRegularExpression>
+#include <optional>
 
 namespace tablora {
 
@@ -13,7 +17,10 @@ QString firstCause(const QString& description) {
     return (where < 0 ? description : description.left(where)).trimmed();
 }
 
-QString plainCause(const QString& cause) {
+QString plainCause(QString cause) {
+    // The driver's marks before the server's own words: "[FreeTDS][SQL Server]".
+    static const QRegularExpression driver(QStringLiteral("^(\\[[^\\]]*\\])+"));
+    cause.remove(driver);
     const auto has = [&](const char* words) { return cause.contains(QLatin1String(words), Qt::CaseInsensitive); };
     if (has("database or disk is full") || has("filegroup is full") || has("transaction log for database"))
         return QStringLiteral("The database's disk is full.");
@@ -38,8 +45,31 @@ QString failedSaveText(const RolledBackWork& work, const QString& description) {
 namespace {
 using FailureText = std::function<QString(const RolledBackWork&, const QString& description)>;
 
+// Where the save stood when it began: what it counts to know what failed it.
+struct SaveStart {
+    int unitsFailed = UnitOfWork::failedCount();
+    int unitsCommitted = UnitOfWork::committedCount();
+    qint64 statementsFailed = 0;
+};
+
+// What failed the save: its unit of work rolled back, or, before any of its
+// units of work committed, a statement of it gave up waiting for another
+// workstation's lock (nothing was written then); none for any other error.
+std::optional<RolledBackWork> failedSave(const SaveStart& start) {
+    if (UnitOfWork::failedCount() != start.unitsFailed) return UnitOfWork::lastFailed();
+    const Database* connection = SessionLogin::activeDatabase();
+    if (!connection || connection->failedStatements() == start.statementsFailed ||
+        UnitOfWork::committedCount() != start.unitsCommitted)
+        return std::nullopt;
+    const std::optional<StatementFailure>& statement = connection->lastFailure();
+    if (statement && statement->busy) return RolledBackWork{statement->text, true};
+    return std::nullopt;
+}
+
 void keepOnFailure(const std::function<void()>& save, const std::function<void()>& keep, const FailureText& told) {
-    const int failedBefore = UnitOfWork::failedCount();
+    SaveStart start;
+    if (const Database* connection = SessionLogin::activeDatabase())
+        start.statementsFailed = connection->failedStatements();
     try {
         save();
     } catch (const ProgramEnded&) {
@@ -48,8 +78,9 @@ void keepOnFailure(const std::function<void()>& save, const std::function<void()
         refusal.tell();
         if (keep) keep();
     } catch (...) {
-        if (UnitOfWork::failedCount() == failedBefore) throw;
-        Prompt::message(told(UnitOfWork::lastFailed(), describeCurrentException()), QStringLiteral("Tablora"),
+        const std::optional<RolledBackWork> failed = failedSave(start);
+        if (!failed) throw;
+        Prompt::message(told(*failed, describeCurrentException()), QStringLiteral("Tablora"),
                         Prompt::Icon::Exclamation);
         if (keep) keep();
     }

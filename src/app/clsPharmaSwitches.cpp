@@ -78,6 +78,7 @@ bool GetInvSwitch(const QString& key) {
             {key});
         return !rs.eof() && toBool(rs.value(QStringLiteral("KeyValue")));
     } catch (const AppError& e) {
+        passOnInsideWork();
         ShowError(e.description());
         return false;
     }
@@ -90,6 +91,7 @@ void LoadSwitches() {
         gInvSwitch104 = GetInvSwitch(QStringLiteral("104"));
         PharmaSwitches().Load(db(), gClientCode);
     } catch (const AppError& e) {
+        passOnInsideWork();
         ShowError(e.description());
     }
 }

@@ -57,6 +57,23 @@ bool isLockWait(SqlDialect dialect, const QString& nativeCodes, const QString& t
 }
 
 namespace {
+bool hasCode(const QString& nativeCodes, std::initializer_list<int> codes) {
+    for (const QString& part : nativeCodes.split(u';', Qt::SkipEmptyParts)) {
+        bool numeric = false;
+        const int code = part.trimmed().toInt(&numeric);
+        if (numeric && std::find(codes.begin(), codes.end(), code) != codes.end()) return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool isDuplicateKey(SqlDialect dialect, const QString& nativeCodes) {
+    return dialect == SqlDialect::Sqlite ? hasCode(nativeCodes, {1555, 2067}) : hasCode(nativeCodes, {2627, 2601});
+}
+
+bool endsServerTransaction(const QString& nativeCodes) { return hasCode(nativeCodes, {1205}); }
+
+namespace {
 std::optional<QString>& defaultHostId() {
     static std::optional<QString> id = QSysInfo::machineHostName().toUpper();
     return id;
@@ -344,8 +361,26 @@ std::unique_ptr<Database> Database::openOdbc(const QString& connectionString) {
 }
 
 QString Database::forServer(const QString& sql, const QVariantList& values) const {
-    if (isEmbedded() && m_embeddedOnly == 0 && statementWatcher()) statementWatcher()(sql, values);
+    if (isEmbedded() && m_embeddedOnly == 0) sendToServer(sql, values);
     return sql;
+}
+
+void Database::sendToServer(const QString& sql, const QVariantList& values) const {
+    refuseAfterEndedWork(sql);
+    if (statementWatcher()) statementWatcher()(sql, values);
+    if (m_standIn)
+        if (const std::optional<QSqlError> error = m_standIn->receive(sql, values))
+            fail(*error, sql, SqlDialect::SqlServer);
+}
+
+bool Database::serverListens() const { return statementWatcher() || m_standIn; }
+
+void Database::refuseAfterEndedWork(const QString& sql) const {
+    if (!m_workEnded || m_depth == 0) return;
+    qCWarning(lcDatabase).noquote() << "Statement not sent: the transaction of its unit of work has ended | SQL:"
+                                    << sql;
+    throw AppError(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
+                   m_lastFailure ? m_lastFailure->text : QString());
 }
 
 void Database::setCommandTimeout(int seconds) {
@@ -413,17 +448,22 @@ QString Database::transactionBatch(const QString& statement, int wait) const {
 void Database::sendTransactionBatch(const QString& statement, int wait) {
     ++m_statementCount;
     const QString sql = transactionBatch(statement, wait);
-    if (m_embeddedOnly == 0 && statementWatcher()) statementWatcher()(sql, {});
+    // A batch that fails may or may not have set its lock wait (a ROLLBACK refused goes on to
+    // its SET): the next statement sets it again.
+    m_serverWait = -1;
     if (isEmbedded()) {
+        if (m_embeddedOnly == 0) sendToServer(sql, {});
         // The busy wait stands in for the batch's lock wait.
-        m_serverWait = wait;
         setBusyWait(wait);
-        return;
+    } else {
+        m_lockWait = -1;
+        if (m_embeddedOnly == 0 && statementWatcher()) statementWatcher()(sql, {});
+        if (m_observer) m_observer(sql, {});
+        QSqlQuery q(m_db);
+        if (!q.exec(sql)) fail(q.lastError(), sql);
+        m_lockWait = wait;
     }
-    if (m_observer) m_observer(sql, {});
-    QSqlQuery q(m_db);
-    if (!q.exec(sql)) fail(q.lastError(), sql);
-    m_lockWait = m_serverWait = wait;
+    m_serverWait = wait;
 }
 
 void Database::setDefaultDatabase(const QString& name) {
@@ -432,19 +472,38 @@ void Database::setDefaultDatabase(const QString& name) {
     if (!isEmbedded()) execute(QStringLiteral("USE [%1]").arg(QString(name).remove(u']')));
 }
 
-void Database::fail(const QSqlError& error, const QString& sql) const {
+namespace {
+// Whether SQLite ended the open transaction itself (it may on a full disk, an
+// I/O error or a lack of memory): the connection is back in autocommit mode.
+bool sqliteEndedTransaction(const QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    sqlite3* h = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                     ? *static_cast<sqlite3* const*>(handle.data())
+                     : nullptr;
+    return h && sqlite3_get_autocommit(h) != 0;
+}
+}  // namespace
+
+void Database::fail(const QSqlError& error, const QString& sql, SqlDialect from) const {
     QString text = error.databaseText().trimmed();
     if (text.isEmpty()) text = error.text().trimmed();
     if (text.isEmpty()) text = QStringLiteral("Database error");
     // The only LIKE pattern long enough for SQLite to refuse is a typed search text.
     if (text.contains(QLatin1String("LIKE or GLOB pattern too complex"))) text = searchTooLongText();
-    fail(text, sql, isLockWait(m_dialect, error.nativeErrorCode(), text));
+    const QString codes = error.nativeErrorCode();
+    const bool ended = m_depth > 0 &&
+                       (from == SqlDialect::SqlServer ? endsServerTransaction(codes)
+                                                      : runsFilesTransaction() && sqliteEndedTransaction(m_db));
+    fail(StatementFailure{text, isLockWait(from, codes, text), isDuplicateKey(from, codes), ended}, sql);
 }
 
-void Database::fail(const QString& text, const QString& sql, bool busy) const {
-    qCWarning(lcDatabase).noquote() << "Statement failed:" << text << "| SQL:" << sql << "| in:" << openScopes();
-    m_lastFailure = StatementFailure{text, busy};
-    throw AppError(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"), text);
+void Database::fail(const StatementFailure& failure, const QString& sql) const {
+    qCWarning(lcDatabase).noquote() << "Statement failed:" << failure.text << "| SQL:" << sql
+                                    << "| in:" << openScopes();
+    ++m_failedStatements;
+    if (!m_workEnded) m_lastFailure = failure;
+    if (failure.endedWork) m_workEnded = true;
+    throw AppError(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"), failure.text);
 }
 
 // An embedded statement is prepared once and kept: preparing costs a short statement more than running it.
@@ -481,11 +540,12 @@ struct BoundValues : QSqlResult {
 }  // namespace
 
 QSqlQuery& Database::prepare(const QString& sql, const QVariantList& params) {
+    refuseAfterEndedWork(sql);
     if (m_procedureDepth == 0) ++m_statementCount;
     if (m_observer) m_observer(sql, params);
     if (m_depth == 0) guardWrite(sql);
     followForHolds(sql);
-    if (m_embeddedOnly == 0 && statementWatcher()) statementWatcher()(sql, params);
+    if (m_embeddedOnly == 0) sendToServer(sql, params);
     QSqlQuery& query = statement(sql);
     bind(query, params);
     if (!query.exec()) {
@@ -670,6 +730,7 @@ int Database::executeGuarded(const QString& sql, const QVariantList& params) {
 
 // One call sent to the server; what the procedure runs stays on the server.
 Recordset Database::runProcedure(const ProcedureDef& def, const ProcArgs& args) {
+    refuseAfterEndedWork(def.name);
     if (m_procedureDepth == 0) ++m_statementCount;
     ++m_procedureDepth;
     const ProcedureDef* caller = std::exchange(m_runningProcedure, &def);
@@ -692,7 +753,7 @@ Recordset Database::call(const QString& procedure, const QVariantList& args) {
     const ProcedureDef& def = this->procedure(procedure);
     if (!isEmbedded()) return callOdbc(procedure, serverPositionalValues(def, args), {});
     // The tests see a text longer than its parameter as given, which the server would cut.
-    if (statementWatcher()) showServerCall(procedure, {}, serverPositionalValues(def, args, LongTexts::AsGiven));
+    if (serverListens()) showServerCall(procedure, {}, serverPositionalValues(def, args, LongTexts::AsGiven));
     return runProcedure(def, bindPositional(def, args));
 }
 
@@ -702,7 +763,7 @@ Recordset Database::callNamed(const QString& procedure, const NamedValues& args)
         const NamedValues call = serverNamedValues(def, args);
         return callOdbc(procedure, call.values, call.names);
     }
-    if (statementWatcher()) {
+    if (serverListens()) {
         const NamedValues call = serverNamedValues(def, args, LongTexts::AsGiven);
         showServerCall(procedure, call.names, call.values);
     }
@@ -772,13 +833,14 @@ Recordset Database::callOdbc(const QString& procedure, const QVariantList& args,
 void Database::beginTransaction() {
     if (m_depth++ > 0) return;
     m_rollbackOnly = false;
+    m_workEnded = false;
     m_lastFailure.reset();
     m_readUnheld.clear();
     m_heldOrWritten.clear();
     m_takenInOrder.clear();
     try {
         sendTransactionBatch(QStringLiteral("BEGIN TRANSACTION"), m_saveWait);
-        if (isEmbedded()) {
+        if (runsFilesTransaction()) {
             // Take the write lock now, so a second workstation waits instead of failing later.
             setBusyWait(m_saveWait);
             const QString begin = QStringLiteral("BEGIN IMMEDIATE");
@@ -788,6 +850,7 @@ void Database::beginTransaction() {
         }
     } catch (...) {
         m_depth = 0;
+        m_workEnded = false;
         throw;
     }
 }
@@ -798,6 +861,12 @@ void Database::commitTransaction() {
         --m_depth;
         return;
     }
+    // The server ended the transaction: no COMMIT is sent, and the failure that ended it is the cause.
+    if (m_workEnded) {
+        const QString cause = m_lastFailure ? m_lastFailure->text : QString();
+        rollbackTransaction();
+        throw AppError(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"), cause);
+    }
     if (m_rollbackOnly) {
         rollbackTransaction();
         throw AppError(kDatabaseErrorCode, QStringLiteral("Tablora"),
@@ -807,7 +876,7 @@ void Database::commitTransaction() {
     // server gone) leaves the transaction open: it is rolled back here.
     try {
         sendTransactionBatch(QStringLiteral("COMMIT TRANSACTION"), lookUpWait());
-        if (isEmbedded()) {
+        if (runsFilesTransaction()) {
             const QString commit = QStringLiteral("COMMIT");
             if (m_observer) m_observer(commit, {});
             QSqlQuery q(m_db);
@@ -831,17 +900,27 @@ void Database::rollbackTransaction() {
     }
     m_depth = 0;
     m_rollbackOnly = false;
-    // A rollback that fails leaves nothing to undo: the server ended the transaction itself.
+    // After a failure that ended the transaction nothing is left to roll back (the server would refuse
+    // the ROLLBACK), and the save's lock wait stays set on the connection until a look-up sets its own.
+    // A rollback that fails leaves nothing to undo; its error is not what failed the save.
+    const bool ended = std::exchange(m_workEnded, false);
+    const std::optional<StatementFailure> cause = m_lastFailure;
     try {
-        sendTransactionBatch(QStringLiteral("ROLLBACK TRANSACTION"), lookUpWait());
-        if (isEmbedded()) {
-            QSqlQuery q(m_db);
-            q.exec(QStringLiteral("ROLLBACK"));
+        if (!ended) sendTransactionBatch(QStringLiteral("ROLLBACK TRANSACTION"), lookUpWait());
+        if (runsFilesTransaction()) {
+            if (!ended) QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
             setBusyWait(lookUpWait());
         }
     } catch (const AppError&) {
     }
+    m_lastFailure = cause;
     tellLockOrder();
+}
+
+bool Database::recoversFromDuplicateKey() {
+    if (m_workEnded || !m_lastFailure || !m_lastFailure->duplicateKey) return false;
+    m_lastFailure.reset();
+    return true;
 }
 
 QString Database::embeddedNowText() const {
@@ -875,6 +954,7 @@ void Database::runScript(const QString& script, const QString& databaseName) {
 
 namespace {
 thread_local int g_failedUnits = 0;
+thread_local int g_committedUnits = 0;
 thread_local RolledBackWork g_lastFailed;
 }  // namespace
 
@@ -910,6 +990,7 @@ void UnitOfWork::commit() {
     m_db.commitTransaction();
     m_done = true;
     m_open.reset();
+    if (m_outermost) ++g_committedUnits;
 }
 
 void UnitOfWork::noteFailure() const {
@@ -919,6 +1000,8 @@ void UnitOfWork::noteFailure() const {
 }
 
 int UnitOfWork::failedCount() { return g_failedUnits; }
+
+int UnitOfWork::committedCount() { return g_committedUnits; }
 
 const RolledBackWork& UnitOfWork::lastFailed() { return g_lastFailed; }
 

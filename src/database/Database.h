@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -20,11 +21,15 @@ namespace tablora {
 // Code of a failed statement, as the server's provider reports it (0x80040E14).
 constexpr qint64 kDatabaseErrorCode = -2147217900;
 
-// A statement that failed: the database's words, and whether it gave up
-// waiting for a lock another workstation held.
+// A statement that failed: the database's words, whether it gave up waiting
+// for a lock another workstation held, whether a key refused it because
+// another row holds the same one, and whether the database ended the unit of
+// work's transaction with it.
 struct StatementFailure {
     QString text;
     bool busy = false;
+    bool duplicateKey = false;
+    bool endedWork = false;
 };
 
 // Whether a failed statement gave up waiting for another workstation's lock:
@@ -32,6 +37,28 @@ struct StatementFailure {
 // (1222) or deadlock victim (1205). Any other error cannot be helped by
 // asking again. `nativeCodes` as the driver reports them, ";" between several.
 bool isLockWait(SqlDialect dialect, const QString& nativeCodes, const QString& text);
+// Whether a key refused the statement because another row holds the same one:
+// the server's 2627 (primary or unique key) and 2601 (unique index), SQLite's
+// primary-key and unique constraints (extended codes 1555 and 2067).
+bool isDuplicateKey(SqlDialect dialect, const QString& nativeCodes);
+// Whether the server rolled back the whole transaction with the error and
+// ended its batch: a deadlock victim (1205). Any other of its errors (a lock
+// time-out, a duplicate key) ends only its statement: XACT_ABORT stays off.
+bool endsServerTransaction(const QString& nativeCodes);
+
+// The hospital's server as a test stands one in on the embedded files
+// (tests/support/TestServer.h). It is sent every statement and transaction
+// batch the server would be, in order, runs the files' transaction as the
+// server runs its own, and may fail any of them with the server's error.
+// None in the program.
+class ServerStandIn {
+public:
+    virtual ~ServerStandIn() = default;
+    // A statement with its values, or a batch of the statements that begin
+    // and end a transaction and set the lock wait: the server's error when it
+    // fails; none when the statement is to run on the files.
+    virtual std::optional<QSqlError> receive(const QString& sql, const QVariantList& values) = 0;
+};
 
 // Rows a save holds (Database::holdRows): those of `table` whose key columns
 // take one of the keys, and of which `condition` (if any) is true.
@@ -168,8 +195,23 @@ public:
     void commitTransaction();
     void rollbackTransaction();
     int transactionDepth() const { return m_depth; }
-    // The last statement that failed since the outermost transaction began.
+    // The last statement that failed since the outermost transaction began;
+    // once a failure ended the transaction, that one: what is refused after it,
+    // or a ROLLBACK the server no longer has, never takes its place.
     const std::optional<StatementFailure>& lastFailure() const { return m_lastFailure; }
+    // In a catch block around a statement inside a unit of work: whether the
+    // failure caught was a duplicate key and the transaction lives (on the
+    // server a duplicate key ends only its statement), the one failure a
+    // statement may go on after, as when another workstation inserted the
+    // same key first. It then no longer counts as the unit of work's failure.
+    // Any other failure is to be passed on.
+    bool recoversFromDuplicateKey();
+    // Statements that failed on this connection so far, inside a unit of work or not.
+    qint64 failedStatements() const { return m_failedStatements; }
+
+    // The tests' stand-in for the hospital's server on the embedded files;
+    // null for none.
+    void setServerStandIn(ServerStandIn* standIn) { m_standIn = standIn; }
 
     // The server's clock; tests may set it.
     QDateTime serverNow() const;
@@ -256,6 +298,14 @@ private:
     void setBusyWait(int milliseconds);
     QString transactionBatch(const QString& statement, int wait) const;
     void sendTransactionBatch(const QString& statement, int wait);
+    // What the server would be sent: the statement watcher sees it, a stand-in
+    // server receives it. Refused once a failure ended the unit of work.
+    void sendToServer(const QString& sql, const QVariantList& values) const;
+    bool serverListens() const;
+    // The files' transaction is the seam's own, unless a stand-in runs it as the server's.
+    bool runsFilesTransaction() const { return isEmbedded() && !m_standIn; }
+    // Inside a unit of work whose transaction a failure ended, every statement is refused with that failure.
+    void refuseAfterEndedWork(const QString& sql) const;
     // The statement run and ready to read its rows.
     QSqlQuery& read(const QString& sql, const QVariantList& params);
     Recordset readAll(QSqlQuery& query);
@@ -264,9 +314,12 @@ private:
     // An embedded procedure's call as the server would be sent it: its parameter look-up and its EXEC.
     void showServerCall(const QString& procedure, const QStringList& names, const QVariantList& values) const;
     void askCatalogue(const QString& database);
-    // Logs the statement and where it ran, then raises the server's error.
-    [[noreturn]] void fail(const QSqlError& error, const QString& sql) const;
-    [[noreturn]] void fail(const QString& text, const QString& sql, bool busy = false) const;
+    // Logs the statement and where it ran, then raises the error, as the
+    // database that gave it (the server's stand-in's, or the files') reads it.
+    [[noreturn]] void fail(const QSqlError& error, const QString& sql) const { fail(error, sql, m_dialect); }
+    [[noreturn]] void fail(const QSqlError& error, const QString& sql, SqlDialect from) const;
+    [[noreturn]] void fail(const QString& text, const QString& sql) const { fail(StatementFailure{text}, sql); }
+    [[noreturn]] void fail(const StatementFailure& failure, const QString& sql) const;
 
     SqlDialect m_dialect;
     QSqlDatabase m_db;
@@ -307,6 +360,10 @@ private:
     QString m_takenWhere;
     bool m_rollbackOnly = false;
     mutable std::optional<StatementFailure> m_lastFailure;
+    // A failure ended the open unit of work's transaction: nothing more of it is sent.
+    mutable bool m_workEnded = false;
+    mutable qint64 m_failedStatements = 0;
+    ServerStandIn* m_standIn = nullptr;
     std::function<QDateTime()> m_clock;
     mutable qint64 m_nowSecond = -1;
     mutable QString m_nowText;
@@ -358,6 +415,8 @@ public:
     // start, a statement, or the commit), and what ended the last of them.
     static int failedCount();
     static const RolledBackWork& lastFailed();
+    // Outermost units of work of this thread that committed.
+    static int committedCount();
 
 private:
     void noteFailure() const;

@@ -97,8 +97,12 @@ void ErrorScope::raise() const {
     throw AppError(kPassedOnErrorCode, m_location, reportText(description));
 }
 
-void showLookUpError() {
+void passOnInsideWork() {
     if (OpenWork::any()) throw;
+}
+
+void showLookUpError() {
+    passOnInsideWork();
     Prompt::message(describeCurrentException(), QStringLiteral("Tablora"));
 }
 

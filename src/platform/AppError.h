@@ -77,6 +77,10 @@ public:
     static bool any();
 };
 
+// Called first in a catch block of a look-up that answers for itself when it
+// fails: inside a unit of work the error belongs to the save and passes on, so
+// that no save goes on with the look-up's stand-in answer.
+void passOnInsideWork();
 // Called in a catch block of a look-up that answers for itself when it fails
 // (a window's load goes on): the error is shown in a plain box. Inside a unit
 // of work the error belongs to the save and passes on instead.

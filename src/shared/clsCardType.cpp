@@ -49,7 +49,7 @@ void clsCardType::insertNew(Database& conn) const {
                          {Description, Status});
             return;
         } catch (const AppError&) {
-            if (tries == kTries) throw;
+            if (tries == kTries || !conn.recoversFromDuplicateKey()) throw;
         }
     }
 }

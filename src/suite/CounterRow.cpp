@@ -12,6 +12,7 @@ int raiseCounterRow(Database& db, const CounterRaise& c) {
         if (made > 0 && c.madeRaised) return made;
     } catch (const AppError&) {
         // Refused as a duplicate: another workstation made the row since the raise found none.
+        if (!db.recoversFromDuplicateKey()) throw;
         if (const int again = db.execute(c.raise, c.key)) return again;
         throw;
     }

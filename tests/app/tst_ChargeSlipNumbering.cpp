@@ -11,6 +11,7 @@
 #include "suite/DrugService.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
+#include "support/TestServer.h"
 
 #include <QSettings>
 #include <QTest>
@@ -302,44 +303,57 @@ private slots:
     }
 
     // Another workstation makes the missing counter row between this one's raise and its insert: the
-    // insert is refused by the key and this workstation raises the row the other one made.
+    // insert is refused by the key and this workstation raises the row the other one made. After a
+    // deadlock the server holds no transaction: nothing more is sent, and no number is taken.
     void aCounterRowMadeElsewhereMeanwhileIsRaised_data() {
         QTest::addColumn<QString>("taker");
+        QTest::addColumn<test::ServerError>("error");
         QTest::addColumn<QString>("number");
-        QTest::newRow("drug component's counter") << "credit memo"
-                                                  << "CM0000008";
-        QTest::newRow("number series' counter") << "series"
-                                                << "8";
+        for (const auto& [name, error] : {std::pair{"duplicate key", test::ServerError::duplicateKey()},
+                                          {"deadlock", test::ServerError::deadlock()}}) {
+            const bool made = error.number == 2627;
+            QTest::addRow("drug component's counter, %s", name) << "credit memo" << error << (made ? "CM0000008" : "");
+            QTest::addRow("number series' counter, %s", name) << "series" << error << (made ? "8" : "");
+        }
     }
     void aCounterRowMadeElsewhereMeanwhileIsRaised() {
         QFETCH(QString, taker);
+        QFETCH(test::ServerError, error);
         test::Fixture f;
         withDrugComponent(f);
-        f.exec(
-            "CREATE TEMP TRIGGER otherWorkstation BEFORE INSERT ON tbPharmaChargeSlipCounter BEGIN "
-            "INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) VALUES (NEW.Kind, NEW.PatientKey, "
-            "8); "
-            "SELECT RAISE(FAIL, 'UNIQUE constraint failed: tbPharmaChargeSlipCounter.Kind'); END");
+        test::TestServer server(f.db());
         const QString kind = taker == "series" ? "TEST" : "CREDITMEMO";
-        UnitOfWork work(f.db());
         QString number;
-        if (taker == "series") {
-            const Counter c{"tbPharmaChargeSlipCounter",
-                            "LastNumber",
-                            "Kind = CAST(? AS VARCHAR(100)) AND PatientKey = CAST(? AS VARCHAR(100))",
-                            {kind, ""},
-                            "INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) SELECT ?, ?, 0 "
-                            "WHERE NOT EXISTS (SELECT 1 FROM tbPharmaChargeSlipCounter WHERE Kind = CAST(? AS "
-                            "VARCHAR(100)) AND PatientKey = CAST(? AS VARCHAR(100)))",
-                            {kind, "", kind, ""}};
-            number = QString::number(raiseCounter(c).value_or(-1));
-        } else {
-            number = gDrug->Drug.Chargeslip.TakeCreditMemo();
+        try {
+            UnitOfWork work(f.db());
+            // The raise finds no row; the insert that makes it is refused.
+            server.failStatement(2, error, [&] {
+                if (error.number == 2627)
+                    f.exec("INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) VALUES (?, '', 8)",
+                           {kind});
+            });
+            if (taker == "series") {
+                const Counter c{"tbPharmaChargeSlipCounter",
+                                "LastNumber",
+                                "Kind = CAST(? AS VARCHAR(100)) AND PatientKey = CAST(? AS VARCHAR(100))",
+                                {kind, ""},
+                                "INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) SELECT ?, ?, 0 "
+                                "WHERE NOT EXISTS (SELECT 1 FROM tbPharmaChargeSlipCounter WHERE Kind = CAST(? AS "
+                                "VARCHAR(100)) AND PatientKey = CAST(? AS VARCHAR(100)))",
+                                {kind, "", kind, ""}};
+                number = QString::number(raiseCounter(c).value_or(-1));
+            } else {
+                number = gDrug->Drug.Chargeslip.TakeCreditMemo();
+            }
+            work.commit();
+        } catch (const AppError&) {
         }
-        work.commit();
         QTEST(number, "number");
-        QCOMPARE(f.count("tbPharmaChargeSlipCounter", "Kind = ?", {kind}), 1);
-        QCOMPARE(counter(f, kind), 9);
+        QCOMPARE(f.count("tbPharmaChargeSlipCounter", "Kind = ?", {kind}), number.isEmpty() ? 0 : 1);
+        if (!number.isEmpty()) QCOMPARE(counter(f, kind), 9);
+        for (const test::Received& sent : server.received())
+            QVERIFY2(sent.inTransaction || !sent.inWork || sent.controlsTransaction(), qPrintable(sent.sql));
+        QCOMPARE(server.committed().isEmpty(), number.isEmpty());
     }
 
     void aNumberIsOnlyTakenInsideAPosting() {

@@ -1,6 +1,7 @@
 #include "app/AccountChecks.h"
 #include "app/PatientChecks.h"
 #include "app/PriceLookups.h"
+#include "app/clsPharmaSwitches.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
@@ -39,6 +40,8 @@ private slots:
                                                        [] { return double(IsVAAccount("2026000050B")); }, 0};
         QTest::newRow("HMO price") << AnsweringLookUp{
             "tbInvent", [] { return GetHMOPrice("100009", "2026000101", "20", 61.5, true); }, 61.5};
+        QTest::newRow("inventory switch")
+            << AnsweringLookUp{"tbInvSwitch", [] { return double(GetInvSwitch(QStringLiteral("106"))); }, 0};
         QTest::newRow("VA price") << AnsweringLookUp{
             "tbInvent", [] { return GetVAPrice("2026000101", "100009", "20", 61.5); }, 61.5};
     }

@@ -474,6 +474,33 @@ private slots:
         QCOMPARE(UnitOfWork::failedCount(), failed + 2);
     }
 
+    // A key the files refuse (a primary key, one of several columns too) is a
+    // duplicate a unit of work may go on after, as when another workstation
+    // inserted the row first; no other failure is, nor is it counted as the
+    // unit of work's failure.
+    void onlyADuplicateKeyIsGoneOnAfter() {
+        test::Fixture f;
+        f.exec("INSERT INTO tbPharmaCardType (CardTypeID, CardTypeName) VALUES (1, 'A')");
+        f.exec("INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey, LastNumber) VALUES ('K', '', 1)");
+        UnitOfWork work(f.db());
+        const auto goesOn = [&](const char* sql) {
+            try {
+                f.db().execute(sql);
+            } catch (const AppError&) {
+                return f.db().recoversFromDuplicateKey();
+            }
+            return false;
+        };
+        QVERIFY(goesOn("INSERT INTO tbPharmaCardType (CardTypeID, CardTypeName) VALUES (1, 'B')"));
+        QVERIFY(goesOn("INSERT INTO tbPharmaChargeSlipCounter (Kind, PatientKey) VALUES ('K', '')"));
+        QVERIFY(!f.db().lastFailure());
+        QVERIFY(!goesOn("INSERT INTO tbPharmaCardType (CardTypeID, NoSuchColumn) VALUES (2, 'B')"));
+        QVERIFY(f.db().lastFailure()->text.contains("NoSuchColumn"));
+        f.db().execute("INSERT INTO tbPharmaCardType (CardTypeID, CardTypeName) VALUES (3, 'C')");
+        work.commit();
+        QCOMPARE(f.count("tbPharmaCardType"), 2);
+    }
+
     void proceduresBindByNameAndCutTexts() {
         test::Fixture f;
         const QString longText(600, 'x');

@@ -13,6 +13,7 @@
 #include "shared/frmPatientList.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
+#include "support/TestServer.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -126,23 +127,40 @@ private slots:
         QCOMPARE(f.scalar("SELECT CardTypeName FROM tbPharmaCardType WHERE CardTypeID = 1").toString(), QString("NEW"));
     }
 
-    void aNewCardTypeTakesTheCodeAnotherWorkstationLeft() {
+    // Another workstation inserts the code this one read, just before its insert: the key refuses
+    // it and the next code is taken. A deadlock or a lock time-out is no duplicate: nothing is tried
+    // again (after a deadlock the server holds no transaction to try it in) and nothing is stored.
+    void aNewCardTypeIsTriedAgainOnlyAfterADuplicateKey_data() {
+        QTest::addColumn<test::ServerError>("error");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("duplicate key") << test::ServerError::duplicateKey() << true << QStringList{"OTHER", "NEW"};
+        QTest::newRow("deadlock") << test::ServerError::deadlock() << false << QStringList{};
+        QTest::newRow("lock time-out") << test::ServerError::lockTimeout() << false << QStringList{};
+    }
+    void aNewCardTypeIsTriedAgainOnlyAfterADuplicateKey() {
+        QFETCH(test::ServerError, error);
+        QFETCH(bool, saved);
+        QFETCH(QStringList, names);
         test::Fixture f;
-        // Another workstation inserts the code this one read, just before its insert.
-        f.exec("CREATE TEMP TABLE raced (n INTEGER)");
-        f.exec(
-            "CREATE TEMP TRIGGER otherWorkstation BEFORE INSERT ON tbPharmaCardType "
-            "WHEN NOT EXISTS (SELECT 1 FROM raced) BEGIN INSERT INTO raced VALUES (1); "
-            "INSERT INTO tbPharmaCardType (CardTypeID, CardTypeName, Status) VALUES (NEW.CardTypeID, 'OTHER', 'A'); "
-            "SELECT RAISE(FAIL, 'UNIQUE constraint failed: tbPharmaCardType.CardTypeID'); END");
+        test::TestServer server(f.db());
         clsCardType t;
         t.setActiveConnection(&f.db());
         t.Description = "NEW";
         t.Status = "A";
-        QVERIFY(t.Update());
-        QCOMPARE(f.scalar("SELECT CardTypeName FROM tbPharmaCardType WHERE CardTypeID = 1").toString(),
-                 QString("OTHER"));
-        QCOMPARE(f.scalar("SELECT CardTypeName FROM tbPharmaCardType WHERE CardTypeID = 2").toString(), QString("NEW"));
+        // The begin's batch, the held read, then the insert.
+        server.failStatement(4, error, [&] {
+            if (error.number == 2627)
+                f.exec("INSERT INTO tbPharmaCardType (CardTypeID, CardTypeName, Status) VALUES (1, 'OTHER', 'A')");
+        });
+        QCOMPARE(t.Update(), saved);
+        QStringList stored;
+        for (int code : {1, 2}) {
+            const QVariant name = f.scalar("SELECT CardTypeName FROM tbPharmaCardType WHERE CardTypeID = ?", {code});
+            if (!name.isNull()) stored << name.toString();
+        }
+        QCOMPARE(stored, names);
+        QCOMPARE(server.received()[3].error, error.number);
     }
 
     void patientPickerListsAndReturnsTheRow() {

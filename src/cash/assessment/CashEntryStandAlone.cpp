@@ -5,6 +5,7 @@
 #include "cash/assessment/CashEntryView.h"
 #include "cash/invoices/SalesInvoices.h"
 #include "cash/invoices/frmSISequence.h"
+#include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 
@@ -28,6 +29,13 @@ void CashEntryPresenter::saleNumberTaken() {
     v.setSISequenceNumber(nextFreeSISequence(v.siSequenceNumber()));
 }
 
-void CashEntryPresenter::SaveSI() { v.setSISequenceNumber(nextFreeSISequence(getSISequence())); }
+void CashEntryPresenter::SaveSI() {
+    // The sale is stored: a failed look-up of the next number keeps this one, which the next sale checks again.
+    try {
+        v.setSISequenceNumber(nextFreeSISequence(getSISequence()));
+    } catch (const AppError&) {
+        showLookUpError();
+    }
+}
 
 }  // namespace tablora

@@ -1,5 +1,6 @@
 #include "returns/station/frmListPharmaCommunication.h"
 #include "app/GridUtils.h"
+#include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -183,7 +184,7 @@ bool frmListPharmaCommunication::Confirm_ReturnMeds(const QString& creditMemo, c
 }
 
 void frmListPharmaCommunication::cmdConfirm_Click() {
-    reportAndEnd(handler("cmdConfirm_Click"), [this](ErrorScope& s) {
+    runSave(handler("cmdConfirm_Click"), [this](ErrorScope& s) {
         s.line(100);
         const int row = gdList->Row();
         const QString patient = gdList->TextMatrix(row, 0).trimmed();
@@ -217,9 +218,12 @@ void frmListPharmaCommunication::cmdConfirm_Click() {
         steps.loadChecks = stillOpen;
         steps.post = [&] { return Confirm_ReturnMeds(memo, patient) ? Refusal() : closed(); };
         PostingResult result = PostingResult::Refused;
+        const int failedBefore = UnitOfWork::failedCount();
         try {
             result = runPosting(steps);
         } catch (const AppError&) {
+            // Another workstation's lock is told as such by the save's handler.
+            if (UnitOfWork::failedCount() != failedBefore && UnitOfWork::lastFailed().busy) throw;
             Prompt::message(QStringLiteral("Can't save."), QStringLiteral("Message"), Prompt::Icon::Information);
             return;
         }

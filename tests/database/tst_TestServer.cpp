@@ -1,0 +1,261 @@
+// The stand-in for the hospital's server keeps SQL Server's documented rules
+// on transactions, each tried here on its own; and the seam, on it, sends
+// nothing of a unit of work whose transaction the server ended.
+#include "database/Database.h"
+#include "platform/AppError.h"
+#include "support/Fixture.h"
+#include "support/TestRegistry.h"
+#include "support/TestServer.h"
+
+#include <QTest>
+
+using namespace tablora;
+using test::Received;
+using test::ServerError;
+
+namespace {
+
+const QString kInsert = QStringLiteral("INSERT INTO tbPharmaCardType (CardTypeID, CardTypeName) VALUES (?, ?)");
+
+void insertCard(Database& db, int id) { db.execute(kInsert, {id, QStringLiteral("CARD %1").arg(id)}); }
+
+// The card types the files hold, by code.
+QList<int> cardTypes(test::Fixture& f) {
+    QList<int> ids;
+    Database::EmbeddedOnly testSql(f.db());
+    for (Recordset rs = f.db().open("SELECT CardTypeID FROM tbPharmaCardType ORDER BY CardTypeID"); !rs.eof();
+         rs.MoveNext())
+        ids << rs.value("CardTypeID").toInt();
+    return ids;
+}
+
+// Whether the statements failed.
+bool fails(const std::function<void()>& statements) {
+    try {
+        statements();
+        return false;
+    } catch (const AppError&) {
+        return true;
+    }
+}
+
+QStringList statementsOf(const QList<Received>& received) {
+    QStringList sql;
+    for (const Received& r : received) sql << r.sql;
+    return sql;
+}
+
+}  // namespace
+
+class TestServer : public QObject {
+    Q_OBJECT
+private slots:
+    // A deadlock victim's whole transaction is rolled back: the rows it had
+    // written are gone and no transaction stays open.
+    void aDeadlockVictimLosesItsWholeTransaction() {
+        test::Fixture f;
+        test::TestServer server(f.db());
+        {
+            UnitOfWork work(f.db());
+            insertCard(f.db(), 1);
+            server.failStatement(1, ServerError::deadlock());
+            QVERIFY(fails([&] { insertCard(f.db(), 2); }));
+            QCOMPARE(server.transactionCount(), 0);
+        }
+        QCOMPARE(cardTypes(f), QList<int>());
+        QCOMPARE(server.committed(), QStringList());
+        QCOMPARE(server.received().last().sql, kInsert);
+        QCOMPARE(server.received().last().error, 1205);
+    }
+
+    // The deadlock ends its batch; a lock time-out (like any statement's own
+    // error) lets the rest of the batch run.
+    void aDeadlockEndsItsBatchALockTimeOutDoesNot_data() {
+        QTest::addColumn<ServerError>("error");
+        QTest::addColumn<int>("lockTimeoutAfter");
+        QTest::newRow("deadlock") << ServerError::deadlock() << 15000;
+        QTest::newRow("lock time-out") << ServerError::lockTimeout() << 2000;
+    }
+    void aDeadlockEndsItsBatchALockTimeOutDoesNot() {
+        QFETCH(ServerError, error);
+        QFETCH(int, lockTimeoutAfter);
+        test::Fixture f;
+        test::TestServer server(f.db());
+        QVERIFY(!server.receive("SET LOCK_TIMEOUT 15000; BEGIN TRANSACTION", {}));
+        server.failStatement(1, error);
+        const std::optional<QSqlError> failed = server.receive("COMMIT TRANSACTION; SET LOCK_TIMEOUT 2000", {});
+        QVERIFY(failed);
+        QCOMPARE(failed->nativeErrorCode(), QString::number(error.number));
+        QCOMPARE(server.lockTimeout(), lockTimeoutAfter);
+        QCOMPARE(server.transactionCount(), error.endsTransaction ? 0 : 1);
+        if (server.transactionCount() > 0) QVERIFY(!server.receive("ROLLBACK TRANSACTION", {}));
+    }
+
+    // A lock time-out and a duplicate key end their statement only: the
+    // transaction stays open, and what was written before and after commits.
+    void aStatementsOwnErrorLeavesTheTransactionOpen_data() {
+        QTest::addColumn<ServerError>("error");
+        QTest::newRow("lock time-out, 1222") << ServerError::lockTimeout();
+        QTest::newRow("duplicate key, 2627") << ServerError::duplicateKey();
+        QTest::newRow("duplicate key in a unique index, 2601") << ServerError::duplicateIndexKey();
+    }
+    void aStatementsOwnErrorLeavesTheTransactionOpen() {
+        QFETCH(ServerError, error);
+        test::Fixture f;
+        test::TestServer server(f.db());
+        {
+            UnitOfWork work(f.db());
+            insertCard(f.db(), 1);
+            server.failStatement(1, error);
+            QVERIFY(fails([&] { insertCard(f.db(), 2); }));
+            QCOMPARE(server.transactionCount(), 1);
+            insertCard(f.db(), 3);
+            QVERIFY(server.received().last().inTransaction);
+            work.commit();
+        }
+        QCOMPARE(cardTypes(f), (QList<int>{1, 3}));
+        QCOMPARE(server.committed(), (QStringList{"INSERT main.tbPharmaCardType 1", "INSERT main.tbPharmaCardType 3"}));
+        const QList<Received> sent = server.received();
+        const auto failed = std::find_if(sent.cbegin(), sent.cend(), [](const Received& r) { return !r.ran(); });
+        QCOMPARE(failed->error, error.number);
+        QCOMPARE(failed->values.first().toInt(), 2);
+    }
+
+    // A write outside any transaction commits at once: no ROLLBACK takes it back.
+    void aWriteOutsideATransactionCommitsAtOnce() {
+        test::Fixture f;
+        test::TestServer server(f.db());
+        {
+            const Database::SettingUp ownRow(f.db());
+            insertCard(f.db(), 7);
+        }
+        QCOMPARE(server.committed(), QStringList{"INSERT main.tbPharmaCardType 7"});
+        QVERIFY(!server.received().last().inTransaction);
+        QVERIFY(server.receive("ROLLBACK TRANSACTION", {}));
+        QCOMPARE(cardTypes(f), QList<int>{7});
+    }
+
+    // COMMIT or ROLLBACK with no transaction open fails (3902, 3903), and the
+    // rest of its batch still runs.
+    void endingNoTransactionFailsAndTheBatchGoesOn_data() {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<int>("error");
+        QTest::newRow("COMMIT") << "COMMIT TRANSACTION" << 3902;
+        QTest::newRow("ROLLBACK") << "ROLLBACK TRANSACTION" << 3903;
+    }
+    void endingNoTransactionFailsAndTheBatchGoesOn() {
+        QFETCH(QString, statement);
+        QFETCH(int, error);
+        test::Fixture f;
+        test::TestServer server(f.db());
+        const std::optional<QSqlError> failed = server.receive(statement + "; SET LOCK_TIMEOUT 2000", {});
+        QVERIFY(failed);
+        QCOMPARE(failed->nativeErrorCode(), QString::number(error));
+        QVERIFY(failed->databaseText().contains("request has no corresponding BEGIN TRANSACTION."));
+        QCOMPARE(server.lockTimeout(), 2000);
+        QCOMPARE(server.received().size(), 2);
+    }
+
+    // SET LOCK_TIMEOUT stays on the connection for the rest of it, whatever
+    // becomes of the transactions: each statement is sent with it.
+    void theLockTimeoutStaysOnTheConnection() {
+        test::Fixture f;
+        test::TestServer server(f.db());
+        QVERIFY(!server.receive("SET LOCK_TIMEOUT 5000; BEGIN TRANSACTION", {}));
+        server.failStatement(1, ServerError::deadlock());
+        QVERIFY(server.receive("SELECT CardTypeID FROM tbPharmaCardType", {}));
+        QCOMPARE(server.transactionCount(), 0);
+        QVERIFY(!server.receive("SELECT CardTypeName FROM tbPharmaCardType", {}));
+        QCOMPARE(server.received().last().lockTimeout, 5000);
+        QVERIFY(!server.receive("SET LOCK_TIMEOUT 800; BEGIN TRANSACTION", {}));
+        QVERIFY(!server.receive("ROLLBACK TRANSACTION", {}));
+        QVERIFY(!server.receive("SELECT CardTypeName FROM tbPharmaCardType", {}));
+        QCOMPARE(server.received().last().lockTimeout, 800);
+    }
+
+    // The statement chosen fails, and it alone; each is recorded with its values.
+    void theChosenStatementFails() {
+        test::Fixture f;
+        test::TestServer server(f.db());
+        const qsizetype mark = server.mark();
+        server.failStatement(2, ServerError::lockTimeout());
+        {
+            const Database::SettingUp ownRows(f.db());
+            for (int id : {1, 2, 3}) fails([&] { insertCard(f.db(), id); });
+        }
+        QCOMPARE(cardTypes(f), (QList<int>{1, 3}));
+        const QList<Received> sent = server.statementsSince(mark);
+        QCOMPARE(sent.size(), 3);
+        QCOMPARE(sent[1].error, 1222);
+        QCOMPARE(sent[2].values, (QVariantList{3, "CARD 3"}));
+        QCOMPARE(sent[2].changes, QStringList{"INSERT main.tbPharmaCardType 3"});
+    }
+
+    // On the seam: once the server ended the unit of work's transaction, a
+    // statement the unit of work would still send (code that caught the
+    // failure and went on) is refused and never reaches the server, the
+    // commit sends no COMMIT and the rollback no ROLLBACK, and the deadlock
+    // stays the cause: another workstation's lock.
+    void nothingOfAUnitOfWorkIsSentAfterTheServerEndedIt() {
+        test::Fixture f;
+        test::TestServer server(f.db());
+        const int failedBefore = UnitOfWork::failedCount();
+        const qsizetype mark = server.mark();
+        QVERIFY(fails([&] {
+            UnitOfWork work(f.db());
+            insertCard(f.db(), 1);
+            server.failStatement(1, ServerError::deadlock());
+            fails([&] { insertCard(f.db(), 2); });
+            QVERIFY(fails([&] { insertCard(f.db(), 3); }));
+            work.commit();
+        }));
+        QCOMPARE(statementsOf(server.statementsSince(mark)),
+                 (QStringList{"SET LOCK_TIMEOUT 15000", "BEGIN TRANSACTION", kInsert, kInsert}));
+        QCOMPARE(server.committed(), QStringList());
+        QCOMPARE(cardTypes(f), QList<int>());
+        QCOMPARE(UnitOfWork::failedCount(), failedBefore + 1);
+        QVERIFY(UnitOfWork::lastFailed().busy);
+        QVERIFY(UnitOfWork::lastFailed().cause.contains("chosen as the deadlock victim"));
+        QCOMPARE(f.db().transactionDepth(), 0);
+
+        // The next unit of work runs whole, with the save's lock wait.
+        {
+            UnitOfWork work(f.db());
+            insertCard(f.db(), 4);
+            QCOMPARE(server.received().last().lockTimeout, 15000);
+            work.commit();
+        }
+        QCOMPARE(cardTypes(f), QList<int>{4});
+    }
+
+    // The server ended the transaction on an error the program cannot know
+    // does so (a hospital's trigger): the ROLLBACK is refused (3903) and the
+    // rest of its batch sets the look-ups' lock wait. The cause stays the
+    // first failure, and the next unit of work sets its own lock wait again.
+    void aRefusedRollbackKeepsTheCauseAndTheNextLockWait() {
+        test::Fixture f;
+        test::TestServer server(f.db());
+        const ServerError trigger{50000, QStringLiteral("The stock may not go below zero."), true, true};
+        fails([&] {
+            UnitOfWork work(f.db());
+            server.failStatement(1, trigger);
+            insertCard(f.db(), 1);
+        });
+        const QList<Received> sent = server.received();
+        QCOMPARE(statementsOf(sent.mid(sent.size() - 2)),
+                 (QStringList{"ROLLBACK TRANSACTION", "SET LOCK_TIMEOUT 2000"}));
+        QCOMPARE(sent[sent.size() - 2].error, 3903);
+        QCOMPARE(server.lockTimeout(), 2000);
+        QVERIFY(UnitOfWork::lastFailed().cause.endsWith("The stock may not go below zero."));
+        {
+            UnitOfWork work(f.db());
+            insertCard(f.db(), 2);
+            QCOMPARE(server.received().last().lockTimeout, 15000);
+            work.commit();
+        }
+        QCOMPARE(cardTypes(f), QList<int>{2});
+    }
+};
+
+TABLORA_TEST(TestServer)
+#include "tst_TestServer.moc"

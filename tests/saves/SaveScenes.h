@@ -1,0 +1,375 @@
+#pragma once
+// Every kind of save as a pharmacist leaves it before pressing Save: the
+// rows its fixture needs, its window shown with its lines entered, its save
+// command and what the window shows of the entry.
+#include "cash/CashFixture.h"
+#include "dispensing/TakeHomeFixture.h"
+#include "posting/CompanyFixture.h"
+#include "posting/EmployeeFixture.h"
+#include "posting/ManualFixture.h"
+#include "returns/ReturnFixture.h"
+#include "saves/SavingWindows.h"
+
+#include "app/clsPharmaSwitches.h"
+#include "cash/creditadvice/CreditAdviceLines.h"
+#include "cash/creditadvice/frmPostedOR.h"
+#include "cash/creditadvice/frmReturnCash.h"
+#include "cash/invoices/frmSICancellation.h"
+#include "cash/invoices/frmSIList.h"
+#include "cash/replacement/ReplacementLines.h"
+#include "cash/replacement/frmCashReplace.h"
+#include "cash/sales/CashSaleGrid.h"
+#include "cash/sales/frmEntryCash.h"
+#include "cash/surcharge/frmSurcharge.h"
+#include "dispensing/request/frmCommEntryOP.h"
+#include "dispensing/unitdose/UnitDoseGrid.h"
+#include "dispensing/unitdose/frmUDEntry.h"
+#include "main/dialogs/frmClearPatient.h"
+#include "posting/company/frmEntryOPMarkUp.h"
+#include "posting/employee/EmployeeGrid.h"
+#include "posting/employee/frmEmployee.h"
+#include "posting/manual/ManualEntry.h"
+#include "posting/manual/frmEntry.h"
+#include "posting/manual/frmEntryOP.h"
+#include "returns/return/ReturnGrid.h"
+#include "returns/return/frmReturn.h"
+#include "returns/station/frmListPharmaCommunication.h"
+#include "returns/station/frmPostReturn.h"
+#include "suite/OutpatientService.h"
+#include "suite/PatientService.h"
+#include "support/SourcePaths.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace tablora::test {
+
+// A window with its entry ready for Save, as the user left it.
+struct Scene {
+    std::shared_ptr<test::Fixture> fixture;
+    std::shared_ptr<QDialog> window;
+    std::function<void()> save;          // the user's press of the save command
+    std::function<QStringList()> shown;  // what the window shows of the entry
+};
+
+// The lines a window shows: item, quantity, amount and the posted mark.
+inline QStringList entryOf(const EntryLines& lines) {
+    QStringList shown;
+    for (int row = 1; row < lines.Rows(); ++row) {
+        const EntryLine& l = lines.line(row);
+        if (!l.isBlank())
+            shown << l.itemCode.trimmed() + u' ' + l.text(EntryField::Issued) + u' ' + l.text(EntryField::Amount) +
+                         (l.posted ? QStringLiteral(" posted") : QString());
+    }
+    return shown;
+}
+
+template <class F, class W>
+Scene scene(std::shared_ptr<F> f, std::shared_ptr<W> w, std::function<void()> save) {
+    EntryLines* lines = w->lines;
+    return {f, w, std::move(save), [lines] { return entryOf(*lines); }};
+}
+
+// --- dispensing ---
+
+inline Scene wardRequest(bool print) {
+    auto f = std::make_shared<test::RequestFixture>();
+    f->request("R1", "I01", 3);
+    f->request("R2", "00077", 1);
+    auto w = std::make_shared<frmCommEntry>();
+    test::openRequest(*w);
+    w->refreshSaveButtons();
+    QPushButton* button = print ? w->cmdPrintSave : w->cmdSave;
+    return scene(f, w, [button] { click(button); });
+}
+
+inline Scene visitRequest() {
+    auto f = std::make_shared<test::RequestFixture>();
+    auto w = test::openVisitRequest(*f, "I02", 5);
+    w->refreshSaveButtons();
+    return scene(f, w, [w] { click(w->cmdSave); });
+}
+
+inline Scene takeHome() {
+    auto f = std::make_shared<test::TakeHomeFixture>();
+    gMaxReceiptEntry = 20;
+    f->homeMed("H1", "I01", 3);
+    f->homeMed("H2", "I02", 4);
+    auto w = std::make_shared<frmCommEntryPres>();
+    test::openTakeHome(*w);
+    test::typeInto(*w, 2, thcol::Issued, "1");
+    return scene(f, w, [w] { click(w->cmdSave); });
+}
+
+inline Scene unitDose() {
+    auto f = std::make_shared<test::RequestFixture>();
+    f->exec("UPDATE tbInvMaster SET OralOrInjectible = 'O'");
+    f->exec(
+        "INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, DosageID, Quantity, Amount, StationID) "
+        "VALUES (?, 'I01', 'OD', 2, 20, 'NS1'), (?, 'I02', 'TID', 3, 12, 'NS1')",
+        {test::RequestFixture::kPatient, test::RequestFixture::kPatient});
+    auto w = std::make_shared<frmUDEntry>();
+    w->PatientID = QString::fromLatin1(test::RequestFixture::kPatient);
+    w->Form_Load();
+    showAndWait(*w);
+    w->flexMSEntry->setCurrentCell(0, udcol::Code);
+    w->refreshButtons();
+    return scene(f, w, [w] { click(w->cmdSave); });
+}
+
+// --- manual and account postings ---
+
+template <class W>
+inline Scene manual(QLineEdit* (*idBox)(W&), const QString& id) {
+    auto f = std::make_shared<test::ManualFixture>();
+    auto w = test::openManualWindow(idBox, id);
+    const auto type = [w](int row, int column, const QString& text) {
+        w->grdItemList->setCurrentCell(row - 1, column);
+        if (!w->txtEntry->isVisible()) w->editor->openOn(row, column);
+        w->txtEntry->selectAll();
+        QTest::keyClicks(w->txtEntry, text);
+        QTest::keyClick(w->txtEntry, Qt::Key_Return);
+    };
+    for (const auto& [row, code, dosage, quantity] :
+         {std::tuple{1, "10001", "TID", "4"}, std::tuple{2, "00077", "OD", "2"}}) {
+        type(row, mcol::Code, code);
+        type(row, mcol::Dosage, dosage);
+        type(row, mcol::Quantity, quantity);
+    }
+    return scene(f, w, [w] { click(w->cmdSave); });
+}
+
+inline Scene manualInpatient() {
+    return manual<frmEntry>([](frmEntry& w) { return w.txtFind; }, test::ManualFixture::kAdmission);
+}
+
+inline Scene manualOutpatient() {
+    return manual<frmEntryOP>([](frmEntryOP& w) { return w.txtIDNum; }, test::ManualFixture::kVisit);
+}
+
+inline Scene employee() {
+    auto f = std::make_shared<test::EmployeeFixture>();
+    auto w = std::make_shared<frmEmployee>();
+    test::openOnVisit(*w);
+    QApplication::setActiveWindow(w.get());
+    test::commitCell(*w, 1, empcol::Code, "100001");
+    test::commitCell(*w, 1, empcol::Dosage, "TID");
+    test::commitCell(*w, 1, empcol::Quantity, "4");
+    return scene(f, w, [w] { click(w->cmdSave); });
+}
+
+template <class W>
+inline Scene company(const std::function<void(W&)>& find) {
+    auto f = std::make_shared<test::CompanyFixture>();
+    auto w = std::make_shared<W>();
+    showAndWait(*w);
+    find(*w);
+    w->txtMarkUp->setText("10");
+    test::enterLine(*w, 1, "101", "3");
+    test::enterLine(*w, 2, "103", "2");
+    return scene(f, w, [w] { click(w->cmdSave); });
+}
+
+inline Scene companyInpatient() {
+    return company<frmEntryMarkup>([](frmEntryMarkup& w) {
+        w.txtFind->setText(test::CompanyFixture::kAdmission);
+        click(w.cmdFind);
+    });
+}
+
+inline Scene companyOutpatient() {
+    return company<frmEntryOPMarkUp>([](frmEntryOPMarkUp& w) {
+        w.txtHospNum->setText(test::CompanyFixture::kVisit);
+        click(w.cmdHospNum);
+    });
+}
+
+// --- returns ---
+
+inline Scene patientReturn(bool inPatient, int mode) {
+    auto f = std::make_shared<test::ReturnFixture>();
+    const QString patient = inPatient ? test::ReturnFixture::kInPatient : test::ReturnFixture::kOutPatient;
+    f->issue("CS0001", "I01", 5, 10, patient);
+    f->issue("CS0001", "I02", 5, 10, patient);
+    auto w = std::make_shared<frmReturn>(inPatient ? ReturnTwin::inPatientWindow() : ReturnTwin::outPatientWindow());
+    w->ReturnOrAdjustment = qint16(mode);
+    w->Form_Load();
+    showAndWait(*w);
+    w->txtFind->setText(patient);
+    QTest::keyClick(w->txtFind, Qt::Key_Return);
+    for (int row : {1, 2}) {
+        const QString item = row == 1 ? QStringLiteral("I01") : QStringLiteral("I02");
+        w->flexMSEntry->setCurrentCell(row - 1, inPatient ? rcol::Code : rcol::ChargeSlip);
+        if (!inPatient) {
+            test::pickRow("CS0001");
+            w->cmdEntry->click();
+            w->flexMSEntry->setCurrentCell(row - 1, rcol::Code);
+        }
+        test::pickRow(inPatient ? "CS0001  " + item : item);
+        w->cmdEntry->click();
+        w->flexMSEntry->setCurrentCell(row - 1, rcol::Quantity);
+        w->txtEntry->setText("2");
+        QTest::keyClick(w->txtEntry, Qt::Key_Return);
+    }
+    w->txtRemarks->setPlainText("WRONG STRENGTH");
+    return scene(f, w, [w] { click(w->cmdSave); });
+}
+
+inline Scene stationReturn() {
+    auto f = std::make_shared<test::ReturnFixture>();
+    f->issue("CS0001", "I01", 5, 10);
+    f->issue("CS0001", "I02", 5, 10);
+    for (const char* item : {"I01", "I02"})
+        f->exec(
+            "INSERT INTO tbPharmaCommunication (CreditMemo, ChargeSlip, ItemID, HospNum, IDNum, RevenueID, qtyi, qtyr, "
+            "Amount, userid, Remarks, isPosted, RecordStatus, StationID, TransDate) VALUES ('NCM1', 'CS0001', ?, 'H1', "
+            "?, 'PC', 5, 3, 99, 'N01', 'NOT GIVEN', 0, '', 'NS1', '2026-12-12 06:40:00')",
+            {item, test::ReturnFixture::kInPatient});
+    auto w = std::make_shared<frmPostReturn>();
+    w->IDNum = test::ReturnFixture::kInPatient;
+    w->HospNum = "H1";
+    w->CMSlip = "NCM1";
+    w->PatientName = "O'BRIEN, MARK";
+    w->Form_Load();
+    showAndWait(*w);
+    return scene(f, w, [w] {
+        Prompt::queueAnswer(Prompt::Answer::Ok);
+        click(w->cmdSave);
+    });
+}
+
+// A ward's discharge notice cleared at the pharmacy, with the pharmacist's remarks.
+inline Scene dischargeClearance() {
+    auto f = std::make_shared<test::ReturnFixture>();
+    f->exec(
+        "INSERT INTO STATION..tbNurseDischargeNotice (IDNum, RevenueID, NoticeDate, DischargeNurse) "
+        "VALUES (?, 'PH', '2026-12-12 06:30:00', 'BERNARDO, JOY P.')",
+        {test::ReturnFixture::kInPatient});
+    auto w = std::make_shared<frmClearPatient>(NoticeAnnouncer{});
+    w->IDNum = test::ReturnFixture::kInPatient;
+    showAndWait(*w);
+    QTest::keyClicks(w->txtClearRemarks, "SIGNED AT THE COUNTER");
+    return {f, w, [w] { click(w->cmdSave); },
+            [w] {
+                return QStringList{w->txtClearedBy->text(), w->txtClearRemarks->toPlainText()};
+            }};
+}
+
+// A station's return of a slip line confirmed as received at the pharmacy.
+inline Scene stationReturnConfirmation() {
+    auto f = std::make_shared<test::ReturnFixture>();
+    f->issue("CS0001", "I01", 5, 10);
+    f->exec(
+        "INSERT INTO tbPharmaCommunication (CreditMemo, ChargeSlip, ItemID, HospNum, IDNum, RevenueID, qtyi, qtyr, "
+        "Amount, userid, Remarks, isPosted, RecordStatus, StationID, TransDate) VALUES ('NCM1', 'CS0001', 'I01', "
+        "'H1', ?, 'PC', 5, 3, 99, 'N01', 'NOT GIVEN', 0, '', 'NS1', '2026-12-12 06:40:00')",
+        {test::ReturnFixture::kInPatient});
+    auto w = std::make_shared<frmListPharmaCommunication>();
+    showAndWait(*w);
+    w->gdList->setCurrentCell(0, 0);
+    return {f, w,
+            [w] {
+                Prompt::queueAnswer(Prompt::Answer::Yes);
+                w->cmdConfirm_Click();
+            },
+            [w] { return QStringList{w->gdList->TextMatrix(1, 3)}; }};
+}
+
+// --- cash ---
+
+inline Scene assessment(bool print, bool standAlone) {
+    auto f = std::make_shared<test::CashFixture>();
+    test::useSourceReports();
+    auto w = test::openCashEntry(*f, standAlone);
+    test::enterLine(*w, 1, "100001", "10");
+    test::enterLine(*w, 2, "100002", "2");
+    QPushButton* button = print ? w->cmdPrintSave : w->cmdSave;
+    return scene(f, w, [button] { click(button); });
+}
+
+inline Scene invoiceCancellation() {
+    auto f = std::make_shared<test::CashFixture>();
+    for (const char* item : {"100001", "100002"})
+        f->exec(
+            "INSERT INTO tbInvStockCard (SummaryCode, ItemID, RefNum, Quantity, QuantityRec, Amount, RevenueID, "
+            "LocationID, UserID) VALUES ('PH', ?, 'SI000010', 2, 2, 10, 'PH', '20', '1001')",
+            {item});
+    f->exec(
+        "INSERT INTO tbInvSalesInvoice (SINumber, Total, Discount, Payee, CashierID, TransDate) "
+        "VALUES ('SI000010', 20, 0, 'SANTOS, ANA', '1001', '12/12/2026 09:00:00')");
+    auto w = std::make_shared<frmSICancellation>();
+    showAndWait(*w);
+    Prompt::queueDialog([](QDialog* d) { static_cast<frmSIList*>(d)->cmdSelect->click(); });
+    click(w->cmdFind);
+    return {f, w, [w] { click(w->cmdCancelSI); },
+            [w] {
+                QStringList shown{w->txtSINumber->text(), w->lblTotalAmount->text()};
+                for (int row = 1; row < w->grdItemList->Rows(); ++row) shown << w->grdItemList->TextMatrix(row, 0);
+                return shown;
+            }};
+}
+
+inline Scene noteSale() {
+    auto f = std::make_shared<test::CashFixture>();
+    auto w = test::openNoteSale(*f, {"100001"}, 10);
+    Prompt::queueDialog([](QDialog* d) { test::pickItem(d, "100001"); });
+    w->flexMSEntry->setCurrentCell(0, salecol::Code);
+    w->editor->openOn(1, salecol::Code);
+    QTest::keyClick(w->txtEntry, Qt::Key_Return);
+    QApplication::setActiveWindow(w.get());
+    w->txtEntry->selectAll();
+    QTest::keyClicks(w->txtEntry, "10");
+    QTest::keyClick(w->txtEntry, Qt::Key_Return);
+    return scene(f, w, [w] { click(w->cmdPrintSave); });
+}
+
+inline Scene cashReplacement() {
+    auto f = std::make_shared<test::CashFixture>();
+    auto w = test::openReplacement(*f, 30);
+    w->flexMSEntry->setCurrentCell(0, repcol::Code);
+    w->editor->openOn(1, repcol::Code);
+    w->txtEntry->setText("100003");
+    QTest::keyClick(w->txtEntry, Qt::Key_Return);
+    w->txtEntry->setText("2");
+    QTest::keyClick(w->txtEntry, Qt::Key_Return);
+    return scene(f, w, [w] { click(w->cmdSave); });
+}
+
+inline Scene creditAdvice() {
+    auto f = std::make_shared<test::CashFixture>();
+    f->exec(
+        "INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, RevenueID, Quantity, Amount, UnitPrice, "
+        "ORNumber) "
+        "VALUES ('PH000001', 'SANTOS, ANA', '100001', 'PH', 5, 30, 6, 'OR-77')");
+    f->exec("UPDATE BILLING..tbAssessmentNum SET CMAdviseNum = 41, CMNumber = 0");
+    auto w = std::make_shared<frmReturnCash>();
+    showAndWait(*w);
+    w->txtORNumber->setText("OR-77");
+    QTest::keyClick(w->txtORNumber, Qt::Key_Return);
+    w->flexMSEntry->setCurrentCell(0, acol::Code);
+    Prompt::queueDialog([](QDialog* d) { static_cast<frmPostedOR*>(d)->cmdSelect->click(); });
+    QTest::keyClick(w->txtEntry, Qt::Key_Return);
+    QApplication::setActiveWindow(w.get());
+    w->txtEntry->selectAll();
+    QTest::keyClicks(w->txtEntry, "2");
+    QTest::keyClick(w->txtEntry, Qt::Key_Return);
+    return scene(f, w, [w] { click(w->cmdSave); });
+}
+
+inline Scene surcharge() {
+    auto f = std::make_shared<test::CashFixture>();
+    auto w = std::make_shared<frmSurcharge>();
+    showAndWait(*w);
+    click(w->cmdNew);
+    QTest::keyClicks(w->txtAmount, "80.55");
+    return {f, w, [w] { click(w->cmdSave); },
+            [w] {
+                return QStringList{w->txtChargeSlip->text(), w->txtAmount->text(), w->txtTotalAmount->text()};
+            }};
+}
+
+}  // namespace tablora::test
