@@ -18,11 +18,12 @@ public:
         if (!like) return {};
         return pickFromList(
             QStringLiteral("frmInpatientList"), QStringLiteral("Admitted Patients"),
-            db().open(QStringLiteral("SELECT IDNum, LastName, FirstName FROM PATIENT_DATA..tbPatient WHERE (? <> 2 OR ") +
-                          emptyDate(QStringLiteral("DCRDate")) +
-                          QStringLiteral(") AND (LastName LIKE %1 OR IDNum LIKE %1) ORDER BY LastName, FirstName")
-                              .arg(textKey()),
-                      {int(listOption), *like, *like}),
+            db().open(
+                QStringLiteral("SELECT IDNum, LastName, FirstName FROM PATIENT_DATA..tbPatient WHERE (? <> 2 OR ") +
+                    emptyDate(QStringLiteral("DCRDate")) +
+                    QStringLiteral(") AND (LastName LIKE %1 OR IDNum LIKE %1) ORDER BY LastName, FirstName")
+                        .arg(textKey()),
+                {int(listOption), *like, *like}),
             QStringLiteral("IDNum"),
             {QStringLiteral("IDNum"), QStringLiteral("LastName"), QStringLiteral("FirstName")});
     }

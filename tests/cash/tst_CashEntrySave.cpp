@@ -102,8 +102,8 @@ Figures shownLine(frmCashEntry& w, int row) {
 QVector<Figures> storedLines(test::Fixture& f, const QString& refNum) {
     QVector<Figures> lines;
     Recordset rs = f.db().open(
-        "SELECT Quantity, UnitPrice, Amount, Discount, VatAmount FROM BILLING..tbCashAssessment WHERE RefNum = ? "
-        "ORDER BY AssessmentID",
+        "SELECT Quantity, UnitPrice, Amount, Discount, VatAmount FROM BILLING..tbCashAssessment WHERE "
+        "RefNum = CAST(? AS VARCHAR(255)) ORDER BY AssessmentID",
         {refNum});
     for (; !rs.eof(); rs.MoveNext()) {
         Figures l;

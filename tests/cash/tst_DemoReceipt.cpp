@@ -39,8 +39,8 @@ struct DemoCounter : test::Fixture {
         QStringList lines;
         Recordset rs = db().open(
             "SELECT ItemID, Quantity, UnitPrice, Amount, Discount, DiscountType, DiscountName, DiscountRate, "
-            "TaxableAmount, VatAmount, IDNum, HospNum, Name FROM BILLING..tbCashAssessment WHERE RefNum = ? "
-            "ORDER BY ItemID",
+            "TaxableAmount, VatAmount, IDNum, HospNum, Name FROM BILLING..tbCashAssessment WHERE "
+            "RefNum = CAST(? AS VARCHAR(255)) ORDER BY ItemID",
             {refNum});
         for (; !rs.eof(); rs.MoveNext()) {
             QStringList values;

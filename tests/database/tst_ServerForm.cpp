@@ -336,7 +336,7 @@ private slots:
                 emptyDate(QStringLiteral("p.DCRDate")),
             QStringLiteral("SELECT CASE WHEN ") + emptyDate(QStringLiteral("dcrdate")) +
                 QStringLiteral(" THEN 0 ELSE 1 END AS Discharged FROM PATIENT_DATA..tbOutPatient"),
-            QStringLiteral("SELECT IDNum FROM BILLING..tbBillPatientStatus WHERE IDNum = ? AND NOT ") +
+            QStringLiteral("SELECT IDNum FROM BILLING..tbBillPatientStatus WHERE IDNum = %1 AND NOT ").arg(textKey()) +
                 emptyDate(QStringLiteral("ClearanceDate"))};
         const QStringList faults = faultsNamed(texts, texts);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));

@@ -37,7 +37,8 @@ private slots:
         for (auto m = row.globalMatch(guide()); m.hasNext();) {
             const auto found = m.next();
             const int pending = demo->scalar(
-                                        "SELECT count(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND "
+                                        "SELECT count(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = CAST(? "
+                                        "AS VARCHAR(255)) AND "
                                         "RevenueID = 'PH' AND ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''",
                                         {found.captured(1)})
                                     .toInt();

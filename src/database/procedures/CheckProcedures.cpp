@@ -32,7 +32,8 @@ void registerCheckProcedures(ProcedureRegistry& registry) {
     // A row when billing has cleared the admission.
     registry.add({QStringLiteral("Pharma_CheckClearance"), {kIdNum}, [](Database& db, const ProcArgs& a) {
                       return db.open(QStringLiteral("SELECT IDNum, ClearanceDate, ClearedBy FROM "
-                                                    "BILLING..tbBillPatientStatus WHERE IDNum = ? AND NOT ") +
+                                                    "BILLING..tbBillPatientStatus WHERE IDNum = %1 AND NOT ")
+                                             .arg(textKey()) +
                                          emptyDate(QStringLiteral("ClearanceDate")),
                                      {a.text(QStringLiteral("IDNum"))});
                   }});

@@ -1,6 +1,7 @@
 #include "reports/dialogs/frmPostedDrugs.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
 #include "reports/dialogs/ReportDialogs.h"
@@ -27,7 +28,8 @@ double stockAtEndOf(const QString& itemId, const QString& locationId, const QDat
     const QVariant movedSince = db().scalar(
         QStringLiteral("SELECT SUM(CASE WHEN SummaryCode IN ('PC', 'RR', 'TI') THEN ISNULL(Quantity, 0) "
                        "WHEN SummaryCode IN ('PH', 'TO') THEN -ISNULL(Quantity, 0) ELSE 0 END) FROM tbInvStockCard "
-                       "WHERE ItemID = ? AND LocationID = ? AND TransDate >= ?"),
+                       "WHERE ItemID = %1 AND LocationID = %1 AND TransDate >= ?")
+            .arg(textKey()),
         {itemId, locationId, day.addDays(1)});
     return roundHalfAway(now - movedSince.toDouble(), kQuantityDecimals);
 }
