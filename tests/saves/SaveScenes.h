@@ -219,7 +219,8 @@ inline Scene patientReturn(bool inPatient, int mode) {
     return scene(f, w, [w] { click(w->cmdSave); });
 }
 
-inline Scene stationReturn() {
+// A station's return request of two slip lines, its posting window open.
+inline Scene stationReturnRequest(const std::function<void(frmPostReturn&)>& press) {
     auto f = std::make_shared<test::ReturnFixture>();
     f->issue("CS0001", "I01", 5, 10);
     f->issue("CS0001", "I02", 5, 10);
@@ -236,10 +237,18 @@ inline Scene stationReturn() {
     w->PatientName = "O'BRIEN, MARK";
     w->Form_Load();
     showAndWait(*w);
-    return scene(f, w, [w] {
+    return scene(f, w, [w, press] {
         Prompt::queueAnswer(Prompt::Answer::Ok);
-        click(w->cmdSave);
+        press(*w);
     });
+}
+
+inline Scene stationReturn() {
+    return stationReturnRequest([](frmPostReturn& w) { click(w.cmdSave); });
+}
+
+inline Scene stationReturnCancelled() {
+    return stationReturnRequest([](frmPostReturn& w) { click(w.cmdClearRow); });
 }
 
 // A ward's discharge notice cleared at the pharmacy, with the pharmacist's remarks.

@@ -28,6 +28,8 @@ struct SaveKind {
     std::function<Scene()> open;
     // Statements after the save's own commit are failed too (a print's, an audit line's).
     bool afterTheSave = true;
+    // What another workstation's lock is told as; a write outside Save names what was not done.
+    QString busy = kBusy;
 };
 
 // Every row of every table of the files, as text, sorted.
@@ -123,7 +125,7 @@ QStringList faultsOfFailure(const SaveKind& kind, const CleanSave& clean, int n,
     if (contents(db) != clean.before) faults << QStringLiteral("the files changed");
     if (!s.window->isVisible()) faults << QStringLiteral("the window closed");
     if (s.shown() != entry) faults << QStringLiteral("the lines changed: ") + s.shown().join(u',');
-    const QString told = error.number == 2627 ? QStringLiteral("The save failed: ") + error.text : kBusy;
+    const QString told = error.number == 2627 ? QStringLiteral("The save failed: ") + error.text : kind.busy;
     if (!std::any_of(shown.cbegin(), shown.cend(), [&](const QString& t) { return t.startsWith(told); }))
         faults << QStringLiteral("told: ") + shown.join(QStringLiteral(" | "));
 
@@ -170,6 +172,8 @@ private slots:
             {"station return", stationReturn},
             // The list shown again after it is a look-up whose failure ends the program (the handlers' convention).
             {"station return confirmed", stationReturnConfirmation, false},
+            {"station return cancelled whole", stationReturnCancelled, true,
+             QStringLiteral("Another workstation is saving. The request was not cancelled.")},
             {"discharge clearance", dischargeClearance},
             {"cash assessment, save", [] { return assessment(false, false); }},
             {"cash assessment, save and print", [] { return assessment(true, false); }},
