@@ -11,6 +11,7 @@
 #include "saves/SavingWindows.h"
 
 #include "app/clsPharmaSwitches.h"
+#include "app/frmOptions.h"
 #include "cash/creditadvice/CreditAdviceLines.h"
 #include "cash/creditadvice/frmPostedOR.h"
 #include "cash/creditadvice/frmReturnCash.h"
@@ -35,6 +36,7 @@
 #include "returns/return/frmReturn.h"
 #include "returns/station/frmListPharmaCommunication.h"
 #include "returns/station/frmPostReturn.h"
+#include "suite/OptionsService.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
 #include "support/SourcePaths.h"
@@ -378,6 +380,23 @@ inline Scene surcharge() {
     return {f, w, [w] { click(w->cmdSave); },
             [w] {
                 return QStringList{w->txtChargeSlip->text(), w->txtAmount->text(), w->txtTotalAmount->text()};
+            }};
+}
+
+// --- settings ---
+
+inline Scene options() {
+    auto f = std::make_shared<test::Fixture>();
+    f->exec("INSERT INTO tbPharmaOptions (CommunicationTimer, SeniorCitizenDiscount) VALUES (5, 20)");
+    gOptions = new OptionsService;
+    if (!gOptions->InitConnection(f->db().connectionString()))
+        QTest::qFail("options not connected", __FILE__, __LINE__);
+    auto w = std::make_shared<frmOptions>();
+    showAndWait(*w);
+    w->txtRefreshRate->setText("9");
+    return {f, w, [w] { click(w->cmdOK); },
+            [w] {
+                return QStringList{w->txtRefreshRate->text(), w->txtSCDiscount->text()};
             }};
 }
 

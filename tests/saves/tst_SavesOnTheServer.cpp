@@ -183,6 +183,7 @@ private slots:
             {"replacement", cashReplacement},
             {"credit advice", creditAdvice},
             {"surcharge", surcharge},
+            {"options", options},
         };
         for (const SaveKind& kind : kinds) QTest::newRow(kind.name) << kind;
     }
