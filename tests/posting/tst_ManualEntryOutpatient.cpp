@@ -5,16 +5,15 @@
 #include "shared/entry/GridCellEditor.h"
 #include "shared/frmChargeSlipCopies.h"
 #include "shared/frmPriceInOut.h"
+#include "support/FailingPrintouts.h"
 #include "support/TestRegistry.h"
 
 #include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace tablora;
@@ -151,21 +150,14 @@ private slots:
         if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this workstation has a printer");
         test::ManualFixture f;
         setPrintSink({});
-        QTemporaryDir dir;
-        const QString documents = dir.filePath("Documents");
-        QFile file(documents);  // a file where the documents folder should be: no folder can be made in it
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-        const QString before = documentsFolder();
-        setDocumentsFolder(documents);
+        const test::PrintoutsFolder blocked(true);
         frmEntryOP w;
         test::showWindow(w);
         find(w, kVisit);
         test::typeLine(w, 1, "10001", "TID", "4");
         QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
-        setDocumentsFolder(before);
         QCOMPARE(f.count("tbInvStockCard", "RefNum = '00000001'"), 1);
-        const QString folder = QDir::toNativeSeparators(QDir(documents).filePath("Tablora printouts"));
+        const QString folder = QDir::toNativeSeparators(printoutsFolder());
         const QStringList told = Prompt::shownTexts();
         QCOMPARE(told.size(), 1);
         QCOMPARE(told.first(),

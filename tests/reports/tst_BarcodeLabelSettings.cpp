@@ -5,16 +5,15 @@
 #include "reports/dialogs/frmBarcodeSettings.h"
 #include "reports/engine/LabelPrinter.h"
 #include "shared/ScopedSettings.h"
+#include "support/FailingPrintouts.h"
 #include "support/Fixture.h"
 #include "support/RecordingPrinter.h"
 #include "support/TestRegistry.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tablora;
@@ -337,20 +336,13 @@ private slots:
         if (!LabelPrinter::current().DeviceName().isEmpty()) QSKIP("this workstation has a label printer");
         test::Fixture f;
         test::ScopedSettings settings;
-        QTemporaryDir dir;
-        const QString documents = dir.filePath("Documents");
-        QFile file(documents);  // a file where the documents folder should be: no folder can be made in it
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-        const QString before = documentsFolder();
-        setDocumentsFolder(documents);
+        const test::PrintoutsFolder blocked(true);
         frmBarcodeSettings w;
         QTest::mouseClick(w.cmdTestPrint, Qt::LeftButton);
-        setDocumentsFolder(before);
         QCOMPARE(Prompt::shownTexts(),
                  QStringList{"An error has occured. Please contact IT Personnel for assistance.\r\nNo printer is "
                              "installed, and the label could not be saved in " +
-                             QDir::toNativeSeparators(QDir(documents).filePath("Tablora labels")) + "."});
+                             QDir::toNativeSeparators(labelsFolder()) + "."});
         QVERIFY(!programEndRequested());
     }
 };
