@@ -1,3 +1,5 @@
+#include "app/UserSettingFixture.h"
+
 #include "app/frmLogOff.h"
 #include "app/frmUserSetting.h"
 #include "app/mdlMain.h"
@@ -17,61 +19,14 @@
 
 using namespace tablora;
 
-namespace {
-// Only a supervisor opens the editor: the tests work as one.
-struct Signed : test::Fixture {
-    Signed() { gCurrentUser->takeOver("1001", "SANTIAGO, ROBERTO", "SUPERVISOR"); }
-};
-
-void employees(test::Fixture& f) {
-    f.exec(
-        "INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) VALUES "
-        "('1001', '5B', '15', 'A', 'S'), ('1002', '5B', '15', 'U', 'U'), ('1003', '5B', '15', 'U', 'U'), "
-        "('2001', '5B', '20', 'U', 'U')");
-    f.exec(
-        "INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES "
-        "('1001', 'SANTIAGO', 'ROBERTO'), ('1002', 'PASCUAL', 'ANGELICA'), ('1003', 'D''ANGELO', 'MARIA'), "
-        "('2001', 'GONZALES', 'TERESA')");
-    f.exec(
-        "INSERT INTO tbPharmaUserSettings (EmployeeID, canManualPosting, canProcessRequest, canUnitDose, canReturned, "
-        "canCorrection, canViewPostedMeds, canDrugInquiry, canVerification, canViewReport, canViewIncomeReport, "
-        "canViewListofCorectedReports) VALUES ('1002', 1, 1, 1, 1, 0, 1, 1, 0, 1, 1, 1)");
-}
-
-// The grid row that holds the employee code.
-int rowOf(const FlexGrid& grid, const QString& code) {
-    for (int r = 1; r < grid.Rows(); ++r)
-        if (grid.TextMatrix(r, 1) == code) return r;
-    return -1;
-}
-
-void clickEmployee(frmUserSetting& w, const QString& code) {
-    const int row = rowOf(*w.grdList, code);
-    QVERIFY(row > 0);
-    QTest::mouseClick(w.grdList->viewport(), Qt::LeftButton, {},
-                      w.grdList->visualItemRect(w.grdList->item(row - 1, 1)).center());
-}
-
-QString storedRights(test::Fixture& f, const QString& code) {
-    return f
-        .scalar(
-            "SELECT canManualPosting || canProcessRequest || canUnitDose || canReturned || canCorrection || "
-            "canViewPostedMeds || canDrugInquiry || canVerification || canViewReport || '/' || "
-            "ifnull(canViewIncomeReport, '') || ifnull(canViewListofCorectedReports, '') "
-            "FROM tbPharmaUserSettings WHERE EmployeeID = ?",
-            {code})
-        .toString();
-}
-}  // namespace
-
 class UserSettingEditor : public QObject {
     Q_OBJECT
 private slots:
     void init() { Prompt::setScripted(true); }
 
     void listsAndSearchesTheEmployees() {
-        Signed f;
-        employees(f);
+        test::UserSettingFixture f;
+        f.employees();
         frmUserSetting w;
         QCOMPARE(w.windowTitle(), QString("User Setting"));
         QCOMPARE(w.grdList->Rows(), 4);
@@ -98,7 +53,7 @@ private slots:
     }
     void sitesShowTheirOwnRights() {
         QFETCH(QString, site);
-        Signed f;
+        test::UserSettingFixture f;
         gClientCode = site;
         frmUserSetting w;
         w.show();
@@ -123,12 +78,12 @@ private slots:
     void rightsRoundTrip() {
         QFETCH(QString, site);
         QFETCH(QString, loaded);
-        Signed f;
-        employees(f);
+        test::UserSettingFixture f;
+        f.employees();
         gClientCode = site;
         frmUserSetting w;
         w.show();
-        clickEmployee(w, "1002");
+        test::clickEmployee(w, "1002");
         QString shown;
         for (QCheckBox* b : {w.chkManualPosting, w.chkProcessRequest, w.chkUnitDose, w.chkReturned, w.chkCorrection,
                              w.chkViewPostedMeds, w.chkDrugInquiry, w.chkVerification, w.chkViewReport})
@@ -142,27 +97,27 @@ private slots:
         QCOMPARE(Prompt::shown().last().text, QString("Data successfully saved!"));
         QCOMPARE(Prompt::shown().last().title, QString("MESSAGE"));
         QCOMPARE(Prompt::shown().last().icon, Prompt::Icon::None);
-        QTEST(storedRights(f, "1002"), "saved");
+        QTEST(f.storedRights("1002"), "saved");
     }
 
     void saveWritesTheEmployeeShownNotTheCurrentRow() {
-        Signed f;
-        employees(f);
+        test::UserSettingFixture f;
+        f.employees();
         frmUserSetting w;
         w.show();
-        clickEmployee(w, "1002");
+        test::clickEmployee(w, "1002");
         w.grdList->setFocus();
-        w.grdList->setRow(rowOf(*w.grdList, "1003"));
+        w.grdList->setRow(test::rowOf(*w.grdList, "1003"));
         QCOMPARE(w.grdList->TextMatrix(w.grdList->Row(), 1), QString("1003"));
         w.chkVerification->setChecked(true);
         w.cmdSave_Click();
-        QCOMPARE(storedRights(f, "1002"), QString("111101111/11"));
+        QCOMPARE(f.storedRights("1002"), QString("111101111/11"));
         QCOMPARE(f.count("tbPharmaUserSettings", "EmployeeID = '1003'"), 0);
     }
 
     void nothingShownSavesNothing() {
-        Signed f;
-        employees(f);
+        test::UserSettingFixture f;
+        f.employees();
         frmUserSetting w;
         w.grdList->setRow(1);
         w.chkManualPosting->setChecked(true);
@@ -172,24 +127,24 @@ private slots:
     }
 
     void employeeWithoutARowShowsNoRights() {
-        Signed f;
-        employees(f);
+        test::UserSettingFixture f;
+        f.employees();
         gClientCode = "GUFA";
         frmUserSetting w;
         w.show();
-        clickEmployee(w, "1002");
+        test::clickEmployee(w, "1002");
         QVERIFY(w.chkCanViewCorrected->isChecked());
-        clickEmployee(w, "1003");
+        test::clickEmployee(w, "1003");
         QVERIFY(!w.chkManualPosting->isChecked());
         QVERIFY(!w.chkViewReport->isChecked());
         QVERIFY(!w.chkCanViewCorrected->isChecked());
         w.chkDrugInquiry->setChecked(true);
         w.cmdSave_Click();
-        QCOMPARE(storedRights(f, "1003"), QString("000000100/00"));
+        QCOMPARE(f.storedRights("1003"), QString("000000100/00"));
     }
 
     void selectAllLeavesTheIncomeReport() {
-        Signed f;
+        test::UserSettingFixture f;
         gClientCode = "TEZOL";
         frmUserSetting w;
         w.show();
@@ -201,15 +156,15 @@ private slots:
     }
 
     void failedSaveLeavesNothingHalfWritten() {
-        Signed f;
-        employees(f);
+        test::UserSettingFixture f;
+        f.employees();
         gClientCode = "TEZOL";
         f.exec(
             "CREATE TRIGGER trLockIncome BEFORE UPDATE OF canViewIncomeReport ON tbPharmaUserSettings "
             "BEGIN SELECT RAISE(ABORT, 'income report right is locked'); END");
         frmUserSetting w;
         w.show();
-        clickEmployee(w, "1002");
+        test::clickEmployee(w, "1002");
         w.chkManualPosting->setChecked(false);
         w.chkIncomeReport->setChecked(false);
         w.cmdSave_Click();
@@ -218,7 +173,7 @@ private slots:
             "The save failed: income report right is locked\r\nNothing was saved."));
         QVERIFY(!w.chkManualPosting->isChecked());
         QVERIFY(Prompt::shownTexts().filter("Data successfully saved!").isEmpty());
-        QCOMPARE(storedRights(f, "1002"), QString("111101101/11"));
+        QCOMPARE(f.storedRights("1002"), QString("111101101/11"));
     }
 
     // Two supervisors edit 1002 at two workstations: the second, loaded before the first saved,
@@ -232,14 +187,14 @@ private slots:
     void rightsChangedElsewhereSinceTheLoadAreRefusedAndShown() {
         QFETCH(bool, rowBefore);
         QFETCH(QString, stored);
-        Signed f;
-        employees(f);
+        test::UserSettingFixture f;
+        f.employees();
         if (!rowBefore) f.exec("DELETE FROM tbPharmaUserSettings");
         // Two windows on one screen: each is clicked through its own buttons.
         frmUserSetting first, second;
         for (frmUserSetting* w : {&first, &second}) {
             w->show();
-            w->grdList->setRow(rowOf(*w->grdList, "1002"));
+            w->grdList->setRow(test::rowOf(*w->grdList, "1002"));
             w->grdList_Click();
         }
         first.chkManualPosting->click();
@@ -251,14 +206,14 @@ private slots:
                  QString("The rights of this employee were changed at another workstation since they were shown. "
                          "Nothing was saved; the rights shown now are those stored."));
         QCOMPARE(Prompt::shown().last().title, QString("MESSAGE"));
-        QCOMPARE(storedRights(f, "1002"), stored);
+        QCOMPARE(f.storedRights("1002"), stored);
         QCOMPARE(second.chkManualPosting->isChecked(), first.chkManualPosting->isChecked());
         QVERIFY(!second.chkVerification->isChecked());
         // Saved again on what it shows now, only the flag ticked is written.
         second.chkVerification->click();
         second.cmdSave->click();
         QCOMPARE(Prompt::shown().last().text, QString("Data successfully saved!"));
-        QCOMPARE(storedRights(f, "1002"), QString(stored).replace(7, 1, "1"));
+        QCOMPARE(f.storedRights("1002"), QString(stored).replace(7, 1, "1"));
     }
 
     // Another workstation takes the supervisor's mark, status or sign-in away as the save begins.
@@ -271,31 +226,31 @@ private slots:
     }
     void aSupervisorDemotedElsewhereSavesNoRights() {
         QFETCH(QString, meanwhile);
-        Signed f;
-        employees(f);
+        test::UserSettingFixture f;
+        f.employees();
         frmUserSetting w;
         w.show();
-        clickEmployee(w, "1002");
+        test::clickEmployee(w, "1002");
         QTest::mouseClick(w.chkSelectAll, Qt::LeftButton);
         const test::AtTheLock other(f, [&] { f.exec(meanwhile); });
         QTest::mouseClick(w.cmdSave, Qt::LeftButton);
         QCOMPARE(Prompt::shown().last().text,
                  QString("Only a supervisor may change the user rights. Nothing was saved."));
         QVERIFY(Prompt::shownTexts().filter("Data successfully saved!").isEmpty());
-        QCOMPARE(storedRights(f, "1002"), QString("111101101/11"));
+        QCOMPARE(f.storedRights("1002"), QString("111101101/11"));
     }
 
     // The supervisor leaves the editor open; the idle lock comes up over it and a pharmacist unlocks.
     void aPharmacistWhoUnlockedOverTheEditorCannotSaveRights() {
-        Signed f;
-        employees(f);
+        test::UserSettingFixture f;
+        f.employees();
         f.exec(
             "UPDATE PASSWORD..tbPasswordMain SET Password = ?, Right_Code1 = 'U', Right_Code2 = 'U' "
             "WHERE EmployeeId = '1002'",
             {PasswordCipher("E", kPasswordKey, "DISPENSE")});
         frmUserSetting w;
         w.show();
-        clickEmployee(w, "1002");
+        test::clickEmployee(w, "1002");
         frmLogOff lock;
         lock.txtEmplNo->setText("1002");
         lock.txtPassword->setText("DISPENSE");
@@ -306,7 +261,7 @@ private slots:
         QCOMPARE(Prompt::shown().last().text,
                  QString("Only a supervisor may change the user rights. Nothing was saved."));
         QVERIFY(Prompt::shownTexts().filter("Data successfully saved!").isEmpty());
-        QCOMPARE(storedRights(f, "1002"), QString("111101101/11"));
+        QCOMPARE(f.storedRights("1002"), QString("111101101/11"));
     }
 };
 

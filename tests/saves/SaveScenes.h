@@ -10,11 +10,15 @@
 #include "returns/ReturnFixture.h"
 #include "saves/SavingWindows.h"
 
+#include "app/UserSettingFixture.h"
+
 #include "app/clsPharmaSwitches.h"
 #include "app/frmOptions.h"
+#include "app/frmUserSetting.h"
 #include "cash/creditadvice/CreditAdviceLines.h"
 #include "cash/creditadvice/frmPostedOR.h"
 #include "cash/creditadvice/frmReturnCash.h"
+#include "cash/invoices/frmChangeInvoiceNumber.h"
 #include "cash/invoices/frmSICancellation.h"
 #include "cash/invoices/frmSIList.h"
 #include "cash/replacement/ReplacementLines.h"
@@ -36,11 +40,13 @@
 #include "returns/return/frmReturn.h"
 #include "returns/station/frmListPharmaCommunication.h"
 #include "returns/station/frmPostReturn.h"
+#include "shared/clsCardType.h"
 #include "suite/OptionsService.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
 #include "support/SourcePaths.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -53,7 +59,7 @@ namespace tablora::test {
 // A window with its entry ready for Save, as the user left it.
 struct Scene {
     std::shared_ptr<test::Fixture> fixture;
-    std::shared_ptr<QDialog> window;
+    std::shared_ptr<QDialog> window;     // none for a save no window of this program makes
     std::function<void()> save;          // the user's press of the save command
     std::function<QStringList()> shown;  // what the window shows of the entry
 };
@@ -383,6 +389,17 @@ inline Scene surcharge() {
             }};
 }
 
+// The series' next cash slip number typed over and entered, ready for OK.
+inline Scene cashSlipNumber() {
+    auto f = std::make_shared<test::CashFixture>();
+    auto w = std::make_shared<frmChangeInvoiceNumber>(QStringLiteral("PH00000123"));
+    showAndWait(*w);
+    w->txtCashNumber->clear();
+    QTest::keyClicks(w->txtCashNumber, "130");
+    QTest::keyClick(w->txtCashNumber, Qt::Key_Return);
+    return {f, w, [w] { click(w->cmdOK); }, [w] { return QStringList{w->txtCashNumber->text(), w->number()}; }};
+}
+
 // --- settings ---
 
 inline Scene options() {
@@ -397,6 +414,42 @@ inline Scene options() {
     return {f, w, [w] { click(w->cmdOK); },
             [w] {
                 return QStringList{w->txtRefreshRate->text(), w->txtSCDiscount->text()};
+            }};
+}
+
+// The supervisor's change of an employee's rights.
+inline Scene userRights() {
+    auto f = std::make_shared<test::UserSettingFixture>();
+    f->employees();
+    auto w = std::make_shared<frmUserSetting>();
+    showAndWait(*w);
+    clickEmployee(*w, "1002");
+    QTest::mouseClick(w->chkCorrection, Qt::LeftButton);
+    return {f, w, [w] { click(w->cmdSave); },
+            [w] {
+                QString ticked;
+                for (const QCheckBox* b : w->findChildren<QCheckBox*>()) ticked += b->isChecked() ? u'1' : u'0';
+                return QStringList{ticked};
+            }};
+}
+
+// A new discount-card type saved on its own connection: what it shows is its code, its name and
+// whether its last save answered stored.
+inline Scene cardType() {
+    auto f = std::make_shared<test::Fixture>();
+    f->exec("INSERT INTO tbPharmaCardType (CardTypeID, CardTypeName, Status) VALUES (1, 'SENIOR', 'A')");
+    struct Saving {
+        clsCardType type;
+        bool stored = false;
+    };
+    auto saving = std::make_shared<Saving>();
+    saving->type.setActiveConnection(&f->db());
+    saving->type.Description = QStringLiteral("PWD");
+    saving->type.Status = QStringLiteral("A");
+    return {f, nullptr, [saving] { saving->stored = saving->type.Update(); },
+            [saving] {
+                return QStringList{QString::number(saving->type.Code), saving->type.Description,
+                                   saving->stored ? QStringLiteral("stored") : QStringLiteral("not stored")};
             }};
 }
 

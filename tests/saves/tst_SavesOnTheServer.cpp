@@ -28,7 +28,8 @@ struct SaveKind {
     std::function<Scene()> open;
     // Statements after the save's own commit are failed too (a print's, an audit line's).
     bool afterTheSave = true;
-    // What another workstation's lock is told as; a write outside Save names what was not done.
+    // What another workstation's lock is told as; a write outside Save names what was not done;
+    // empty for a save that tells nothing itself (what it shows says whether it stored).
     QString busy = kBusy;
 };
 
@@ -123,10 +124,11 @@ QStringList faultsOfFailure(const SaveKind& kind, const CleanSave& clean, int n,
     if (commits == clean.commits && contents(db) == clean.after) return faults;
     if (!commits.isEmpty()) return faults << QStringLiteral("stored: ") + server.committed().join(u',');
     if (contents(db) != clean.before) faults << QStringLiteral("the files changed");
-    if (!s.window->isVisible()) faults << QStringLiteral("the window closed");
+    if (s.window && !s.window->isVisible()) faults << QStringLiteral("the window closed");
     if (s.shown() != entry) faults << QStringLiteral("the lines changed: ") + s.shown().join(u',');
     const QString told = error.number == 2627 ? QStringLiteral("The save failed: ") + error.text : kind.busy;
-    if (!std::any_of(shown.cbegin(), shown.cend(), [&](const QString& t) { return t.startsWith(told); }))
+    if (!kind.busy.isEmpty() &&
+        !std::any_of(shown.cbegin(), shown.cend(), [&](const QString& t) { return t.startsWith(told); }))
         faults << QStringLiteral("told: ") + shown.join(QStringLiteral(" | "));
 
     // Pressed again, it stores what a save that never failed stores, with the save's lock wait.
@@ -184,6 +186,9 @@ private slots:
             {"credit advice", creditAdvice},
             {"surcharge", surcharge},
             {"options", options},
+            {"cash slip number", cashSlipNumber},
+            {"user rights", userRights},
+            {"card type", cardType, true, {}},
         };
         for (const SaveKind& kind : kinds) QTest::newRow(kind.name) << kind;
     }

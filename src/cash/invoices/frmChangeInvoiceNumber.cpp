@@ -3,6 +3,7 @@
 #include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/AssessmentSave.h"
+#include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "platform/Refusal.h"
@@ -121,23 +122,26 @@ bool frmChangeInvoiceNumber::txtCashNumber_Validate() {
 }
 
 void frmChangeInvoiceNumber::cmdOK_Click() {
-    bool valid = false;
-    reportAndEnd(QStringLiteral("prjTablora.frmChangeInvoiceNumber.cmdOK_Click"),
-                 [&](ErrorScope&) { valid = txtCashNumber_Validate(); });
-    if (!valid) return;
-    const QString typed = txtCashNumber->text().trimmed();
-    qint64 number = 0;
-    numberOf(typed, &number);
-    // The counter's row, changed first, keeps the assessments from taking a number until this ends;
-    // one saved since the box was left refuses the change.
-    if (!runWrite(
-            QStringLiteral("prjTablora.frmChangeInvoiceNumber.cmdOK_Click"),
-            [&] {
-                UpdateRefNum(QString::number(number).right(8));
-                if (const Refusal used = slipNumberUsed(typed)) throw used;
-            },
-            [this] { txtCashNumber->setFocus(); }))
-        return;
+    bool stored = false;
+    QString typed;
+    // The box's check is the save's first read: another workstation's lock there is told as such.
+    runSave(
+        QStringLiteral("prjTablora.frmChangeInvoiceNumber.cmdOK_Click"),
+        [&](ErrorScope&) {
+            if (!txtCashNumber_Validate()) return;
+            typed = txtCashNumber->text().trimmed();
+            qint64 number = 0;
+            numberOf(typed, &number);
+            // The counter's row, changed first, keeps the assessments from taking a number until this ends;
+            // one saved since the box was left refuses the change.
+            UnitOfWork work(db());
+            UpdateRefNum(QString::number(number).right(8));
+            if (const Refusal used = slipNumberUsed(typed)) throw used;
+            work.commit();
+            stored = true;
+        },
+        [this] { txtCashNumber->setFocus(); });
+    if (!stored) return;
     m_number = typed;
     accept();
 }
