@@ -122,6 +122,15 @@ inline Scene takeHome() {
     return scene(f, w, [w] { click(w->cmdSave); });
 }
 
+// An out-patient's issued quantity typed, its prescription printed.
+inline Scene visitPrescription() {
+    auto f = std::make_shared<test::RequestFixture>();
+    test::useSourceReports();
+    auto w = test::openVisitRequest(*f, "I01", 5);
+    test::commitCell(*w, 1, col::Issued, "2");
+    return scene(f, w, [w] { click(w->cmdPrintPrescription); });
+}
+
 // The take-home's issued quantity typed, its prescription printed: the ward's rows take the quantities first.
 inline Scene takeHomePrescription() {
     auto f = std::make_shared<test::TakeHomeFixture>();

@@ -42,9 +42,20 @@ QString toldOf(const SaveKind& kind, const ServerError& error) {
                      : QStringLiteral("Another workstation is saving. ") + kind.notDone;
 }
 
+// A value as compared: a time stamp of these minutes (an audit line's, a posting's) reads as "now",
+// so that two presses a second apart store alike.
+QString comparedValue(const QVariant& v, const QDateTime& now) {
+    if (v.isNull()) return QStringLiteral("NULL");
+    const QString text = v.toString();
+    const QDateTime stamp = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (stamp.isValid() && std::abs(stamp.secsTo(now)) < 600) return QStringLiteral("now");
+    return text;
+}
+
 // Every row of every table of the files, as text, sorted.
 QStringList contents(Database& db) {
     const Database::EmbeddedOnly testSql(db);
+    const QDateTime now = db.serverNow();
     QStringList rows;
     for (const QString& database : databaseNames()) {
         const QString schema = database == QLatin1String("INVENTORY") ? QStringLiteral("main") : database;
@@ -55,7 +66,7 @@ QStringList contents(Database& db) {
             const Recordset all = db.open("SELECT * FROM " + table);
             for (const QVariantList& row : all.rows()) {
                 QStringList values{table};
-                for (const QVariant& v : row) values << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+                for (const QVariant& v : row) values << comparedValue(v, now);
                 rows << values.join(u'|');
             }
         }
@@ -64,13 +75,23 @@ QStringList contents(Database& db) {
     return rows;
 }
 
-// The save pressed once on a scene that nothing failed: what it sends, the
-// files before and after, and the lock wait its unit of work runs with.
+// What a press changed in the files: the rows it added, then those it took away. Compared as changes,
+// since each scene opens on rows of its own.
+QStringList changesBetween(const QStringList& before, const QStringList& after) {
+    QStringList changes;
+    for (const QString& row : after)
+        if (!before.contains(row)) changes << u'+' + row;
+    for (const QString& row : before)
+        if (!after.contains(row)) changes << u'-' + row;
+    return changes;
+}
+
+// The save pressed once on a scene that nothing failed: what it sends, what
+// it changed in the files, and the lock wait its unit of work runs with.
 struct CleanSave {
     QList<Received> sent;
     QList<QStringList> commits;
-    QStringList before;
-    QStringList after;
+    QStringList changes;
     int lockWait = -1;
     int saveCommitted = 0;  // the statement that committed the save's own unit of work
 };
@@ -79,7 +100,7 @@ CleanSave saveOnce(const SaveKind& kind) {
     CleanSave clean;
     Scene s = kind.open();
     Database& db = s.fixture->db();
-    clean.before = contents(db);
+    const QStringList before = contents(db);
     {
         TestServer server(db);
         Prompt::reset();
@@ -87,7 +108,7 @@ CleanSave saveOnce(const SaveKind& kind) {
         clean.sent = server.received();
         clean.commits = server.commits();
     }
-    clean.after = contents(db);
+    clean.changes = changesBetween(before, contents(db));
     for (const Received& r : clean.sent)
         if (r.inWork && !r.controlsTransaction()) {
             clean.lockWait = r.lockTimeout;
@@ -112,6 +133,7 @@ QStringList faultsOfFailure(const SaveKind& kind, const CleanSave& clean, int n,
     Scene s = kind.open();
     Database& db = s.fixture->db();
     const QStringList entry = s.shown();
+    const QStringList before = contents(db);
     TestServer server(db);
     server.failStatement(n, error);
     Prompt::reset();
@@ -130,9 +152,9 @@ QStringList faultsOfFailure(const SaveKind& kind, const CleanSave& clean, int n,
         return faults;
     }
     // A look-up before the save that answered for itself (told its error, read a switch as off) let it go on.
-    if (commits == clean.commits && contents(db) == clean.after) return faults;
+    if (commits == clean.commits && changesBetween(before, contents(db)) == clean.changes) return faults;
     if (!commits.isEmpty()) return faults << QStringLiteral("stored: ") + server.committed().join(u',');
-    if (contents(db) != clean.before) faults << QStringLiteral("the files changed");
+    if (contents(db) != before) faults << QStringLiteral("the files changed");
     if (s.window && !s.window->isVisible()) faults << QStringLiteral("the window closed");
     if (s.shown() != entry) faults << QStringLiteral("the lines changed: ") + s.shown().join(u',');
     const QString told = toldOf(kind, error);
@@ -144,7 +166,7 @@ QStringList faultsOfFailure(const SaveKind& kind, const CleanSave& clean, int n,
     Prompt::reset();
     s.save();
     if (programEndRequested()) faults << QStringLiteral("the program ended at the second press");
-    if (server.commits() != clean.commits || contents(db) != clean.after)
+    if (server.commits() != clean.commits || changesBetween(before, contents(db)) != clean.changes)
         faults << QStringLiteral("the second press stored otherwise: ") +
                       test::shownTexts().join(QStringLiteral(" | "));
     for (const Received& r : server.statementsSince(mark))
@@ -171,6 +193,7 @@ private slots:
             {"ward request, in-patient, save and print", [] { return wardRequest(true); }},
             {"ward request, out-patient", visitRequest},
             {"take-home", takeHome},
+            {"out-patient prescription printed", visitPrescription},
             {"take-home prescription printed", takeHomePrescription},
             {"unit dose", unitDose},
             {"manual posting, in-patient", manualInpatient},
@@ -218,7 +241,7 @@ private slots:
     void eachStatementFailing() {
         QFETCH(SaveKind, kind);
         const CleanSave clean = saveOnce(kind);
-        QVERIFY(clean.after != clean.before);
+        QVERIFY(!clean.changes.isEmpty());
         QVERIFY(clean.lockWait > 0);
         QStringList faults;
         const int last = kind.afterTheSave ? int(clean.sent.size()) : clean.saveCommitted;
