@@ -46,7 +46,7 @@ QString toldOf(const SaveKind& kind, const ServerError& error) {
 // so that two presses a second apart store alike.
 QString comparedValue(const QVariant& v, const QDateTime& now) {
     if (v.isNull()) return QStringLiteral("NULL");
-    const QString text = v.toString();
+    QString text = v.toString();
     const QDateTime stamp = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     if (stamp.isValid() && std::abs(stamp.secsTo(now)) < 600) return QStringLiteral("now");
     return text;
