@@ -2,6 +2,7 @@
 #include "app/mdlMain.h"
 #include "main/frmPharma.h"
 #include "platform/AppError.h"
+#include "platform/ButtonKeys.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tablora"));
     QApplication::setOrganizationName(QStringLiteral("Tablora"));
     QApplication::setQuitOnLastWindowClosed(false);
+    tablora::pressFocusedButtonsOnEnter();
     tablora::setMainWindowFactory([] {
         auto* window = new tablora::frmPharma;
         window->Form_Load();

@@ -731,6 +731,28 @@ private slots:
         if (!message.isEmpty()) QCOMPARE(Prompt::shownTexts().last(), message);
     }
 
+    // By keyboard: the number typed over the one shown, Enter takes it and moves to OK, Enter again stores it.
+    void f1TakesTheNumberByKeyboard() {
+        test::CashFixture f;
+        gPreNumberAssessment = true;
+        frmCashEntry w;
+        test::openWindow(w);
+        Prompt::queueDialog([](QDialog* d) {
+            auto* dialog = static_cast<frmChangeInvoiceNumber*>(d);
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QTest::keyClicks(dialog->txtCashNumber, "45");
+            QTest::keyClick(dialog->txtCashNumber, Qt::Key_Return);
+            QCOMPARE(dialog->txtCashNumber->text(), QString("PH00000045"));
+            QVERIFY(dialog->cmdOK->hasFocus());
+            QTest::keyClick(dialog->cmdOK, Qt::Key_Return);
+            QVERIFY(!dialog->isVisible());
+        });
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_F1);
+        QCOMPARE(w.txtRefNum->text(), QString("PH00000045"));
+        QCOMPARE(counter(f, "PreNumberAssessment"), 45);
+    }
+
     // With no counter row yet, the number set makes the row: the next save takes it, and the series goes on
     // after it on every workstation, in step with the pre-printed forms.
     void f1SetsTheSeriesWithoutACounterRow() {

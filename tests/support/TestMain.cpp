@@ -1,3 +1,4 @@
+#include "platform/ButtonKeys.h"
 #include "support/Fixture.h"
 #include "support/Guards.h"
 #include "support/LockOrder.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     tablora::test::keepDataApart();
     QApplication app(argc, argv);
     tablora::test::keepFoldersApart(QStringLiteral("TabloraTests"));
+    tablora::pressFocusedButtonsOnEnter();
     tablora::test::recordStatements();
     tablora::test::failOnGuards();
     auto& registry = tablora::test::testRegistry();
