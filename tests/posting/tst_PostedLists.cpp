@@ -15,6 +15,7 @@
 #include "suite/PatientService.h"
 #include "support/FailingPrintouts.h"
 #include "support/Fixture.h"
+#include "support/ServerForm.h"
 #include "support/ShownWhole.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
@@ -540,6 +541,45 @@ private slots:
                  "SELECT SeniorCitizenID || '/' || SCBookletNumber FROM PATIENT_DATA..tbMaster WHERE HospNum = 'H1'")
                 .toString(),
             QStringLiteral("/"));
+    }
+
+    // Each box of the senior card holds what its column takes: a longer text is never typed, so the server never
+    // refuses the update (a text beyond its column).
+    void theSeniorCardsBoxesHoldWhatTheServerTakes_data() {
+        QTest::addColumn<bool>("outPatient");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("S.C. ID") << false << "txtSCID"
+                                 << "SeniorCitizenID";
+        QTest::newRow("booklet number") << true << "txtBookletNumber"
+                                        << "SCBookletNumber";
+    }
+    void theSeniorCardsBoxesHoldWhatTheServerTakes() {
+        QFETCH(bool, outPatient);
+        QFETCH(QString, box);
+        QFETCH(QString, column);
+        Fixture f;
+        seed(f);
+        f.exec("UPDATE PATIENT_DATA..tbPatient SET PharmaSeniorDiscounted = 1");
+        f.exec("UPDATE PATIENT_DATA..tbOutPatient SET PharmaSeniorDiscounted = 1");
+        std::unique_ptr<PostedListWindow> w;
+        if (outPatient)
+            w = std::make_unique<frmListPostedOP>();
+        else
+            w = std::make_unique<frmListPosted>();
+        w->show();
+        QTest::keyClicks(w->txtFind, outPatient ? kOpd : kAdm);
+        QTest::keyClick(w->txtFind, Qt::Key_Return);
+        auto* typed = w->findChild<QLineEdit*>(box);
+        typed->selectAll();
+        QTest::keyClicks(typed, QString(31, u'7'));
+        QCOMPARE(typed->text(), QString(30, u'7'));
+        test::SentToServer sent;
+        QTest::mouseClick(w->cmdUpdateSC, Qt::LeftButton);
+        QCOMPARE(Prompt::shownTexts().last(), QStringLiteral("SC Updated. Click ok to continue."));
+        QCOMPARE(f.scalar("SELECT " + column + " FROM PATIENT_DATA..tbMaster WHERE HospNum = 'H1'").toString(),
+                 QString(30, u'7'));
+        QCOMPARE(test::faultsOfWhatWasSent(sent), QStringList());
     }
 
     // The profile names the admission's own sex, which the posted list does not show.
