@@ -20,7 +20,9 @@
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -543,20 +545,42 @@ private slots:
             QStringLiteral("/"));
     }
 
-    // Each box of the senior card holds what its column takes: a longer text is never typed, so the server never
-    // refuses the update (a text beyond its column).
-    void theSeniorCardsBoxesHoldWhatTheServerTakes_data() {
+    // Each box of the senior card takes only what its column keeps: a text longer than the column is never typed
+    // or pasted (the server would refuse the update), and one with a character outside the server's code page is
+    // refused before the update (the server would store "?" for it).
+    void theSeniorCardsBoxesTakeWhatTheServerKeeps_data() {
         QTest::addColumn<bool>("outPatient");
         QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");  // what the box holds
+        QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("column");
-        QTest::newRow("S.C. ID") << false << "txtSCID"
-                                 << "SeniorCitizenID";
-        QTest::newRow("booklet number") << true << "txtBookletNumber"
-                                        << "SCBookletNumber";
+        QTest::addColumn<QString>("stored");
+        const QString updated = QStringLiteral("SC Updated. Click ok to continue.");
+        QTest::newRow("S.C. ID beyond its column") << false << "txtSCID" << QString(31, u'7') << QString(30, u'7')
+                                                   << updated << "SeniorCitizenID" << QString(30, u'7');
+        QTest::newRow("booklet number beyond its column")
+            << true << "txtBookletNumber" << QString(31, u'7') << QString(30, u'7') << updated << "SCBookletNumber"
+            << QString(30, u'7');
+        const QString greek = QString::fromUtf8(
+            "SC-\xCE\xB2"
+            "1");
+        QTest::newRow("S.C. ID outside the code page")
+            << false << "txtSCID" << greek << greek
+            << QString::fromUtf8("The S.C. ID holds a character that cannot be stored: \xCE\xB2. Please remove it.")
+            << "SeniorCitizenID"
+            << "SC-77";
+        QTest::newRow("booklet number outside the code page")
+            << true << "txtBookletNumber" << greek << greek
+            << QString::fromUtf8(
+                   "The booklet number holds a character that cannot be stored: \xCE\xB2. Please remove it.")
+            << "SCBookletNumber"
+            << "B-9";
     }
-    void theSeniorCardsBoxesHoldWhatTheServerTakes() {
+    void theSeniorCardsBoxesTakeWhatTheServerKeeps() {
         QFETCH(bool, outPatient);
         QFETCH(QString, box);
+        QFETCH(QString, typed);
         QFETCH(QString, column);
         Fixture f;
         seed(f);
@@ -570,15 +594,15 @@ private slots:
         w->show();
         QTest::keyClicks(w->txtFind, outPatient ? kOpd : kAdm);
         QTest::keyClick(w->txtFind, Qt::Key_Return);
-        auto* typed = w->findChild<QLineEdit*>(box);
-        typed->selectAll();
-        QTest::keyClicks(typed, QString(31, u'7'));
-        QCOMPARE(typed->text(), QString(30, u'7'));
+        auto* entry = w->findChild<QLineEdit*>(box);
+        QApplication::clipboard()->setText(typed);
+        entry->selectAll();
+        entry->paste();
+        QTEST(entry->text(), "shown");
         test::SentToServer sent;
         QTest::mouseClick(w->cmdUpdateSC, Qt::LeftButton);
-        QCOMPARE(Prompt::shownTexts().last(), QStringLiteral("SC Updated. Click ok to continue."));
-        QCOMPARE(f.scalar("SELECT " + column + " FROM PATIENT_DATA..tbMaster WHERE HospNum = 'H1'").toString(),
-                 QString(30, u'7'));
+        QTEST(Prompt::shownTexts().last(), "message");
+        QTEST(f.scalar("SELECT " + column + " FROM PATIENT_DATA..tbMaster WHERE HospNum = 'H1'").toString(), "stored");
         QCOMPARE(test::faultsOfWhatWasSent(sent), QStringList());
     }
 
