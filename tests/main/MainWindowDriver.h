@@ -6,6 +6,7 @@
 #include "platform/FlexGrid.h"
 #include "suite/PatientService.h"
 #include "suite/SessionLogin.h"
+#include "support/Fixture.h"
 
 #include <QTest>
 #include <QTreeWidget>
@@ -24,6 +25,15 @@ inline void signInRow() {
                        "SELECT ?, ?, 'U', 'U' WHERE NOT EXISTS (SELECT 1 FROM PASSWORD..tbPasswordMain WHERE "
                        "EmployeeId = ? AND DepartmentID = ?)"),
         {gUserCode, department, gUserCode, department});
+}
+
+// Every right of the pharmacy's for the user.
+inline void allRights(Fixture& f, const QString& user = QStringLiteral("1001")) {
+    f.exec(
+        "INSERT INTO tbPharmaUserSettings (EmployeeID, canProcessRequest, canUnitDose, canManualPosting, canReturned, "
+        "canCorrection, canViewPostedMeds, canDrugInquiry, canVerification, canViewReport) VALUES (?, 1, 1, 1, 1, 1, "
+        "1, 1, 1, 1)",
+        {user});
 }
 
 // The main window as the signed-in user opens it.

@@ -64,14 +64,6 @@ const QStringList kWindows{"frmEntry",           "frmEntryOP",
                            "frmSIRange",         "frmCardTransactions",
                            "frmBuildDiscount"};
 
-void allRights(test::Fixture& f, const QString& user = "1001") {
-    f.exec(
-        "INSERT INTO tbPharmaUserSettings (EmployeeID, canProcessRequest, canUnitDose, canManualPosting, canReturned, "
-        "canCorrection, canViewPostedMeds, canDrugInquiry, canVerification, canViewReport) VALUES (?, 1, 1, 1, 1, 1, "
-        "1, 1, 1, 1)",
-        {user});
-}
-
 struct Window {
     explicit Window(test::Fixture& f, const QString& site = QString()) {
         for (const QString& name : kWindows)
@@ -126,7 +118,7 @@ private slots:
 
     void dropDownChoicesAreRememberedPerButton() {
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         Window win(f);
         win.w->toolButton(8)->trigger();
         win.w->toolButton(8)->menu()->actions()[1]->trigger();
@@ -208,7 +200,7 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, properties);
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         // The sales-invoice range report is shown in stand-alone cash mode only.
         if (control == "mnuDIRCashSalesSIRange") {
             f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('24', 1)");
@@ -230,7 +222,7 @@ private slots:
 
     void commandsOfAbsentWindowsStayDisabled() {
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         Window win(f);
         QVERIFY(!win.w->menuAction("mnuSurcharge")->isEnabled());
         // The report dialogs and reports are all there.
@@ -245,7 +237,7 @@ private slots:
     // shows and prints its own report.
     void eachReportRequestShowsItsOwnReport() {
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('16', 1)");
         Window win(f);
         win.run("mnuAdmissionList");
@@ -311,7 +303,7 @@ private slots:
         SaveSetting("Tablora", "Connection", "TestServer", "10.1.1.5");
         SaveSetting("Tablora", "Connection", "LiveServer", "10.1.1.9");
         test::Fixture f(user);
-        allRights(f, user);
+        test::allRights(f, user);
         gCurrentUser->ServerName = server;
         Window win(f, site);
         QTEST(win.w->statusPanel(2)->text(), "shown");
@@ -326,7 +318,7 @@ private slots:
     void reprintCreditAdvise() {
         QFETCH(QString, typed);
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         Window win(f);
         Prompt::queueInput(typed);
         win.run("mnuCashReprint");
@@ -398,7 +390,7 @@ private slots:
         QFETCH(QString, rightCode2);
         QFETCH(bool, shown);
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         f.exec(
             "INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) "
             "VALUES ('1001', ?, '15', 'A', ?)",
@@ -429,7 +421,7 @@ private slots:
         QFETCH(QString, rightCode2);
         QFETCH(bool, supervisor);
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         f.exec(
             "INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) "
             "VALUES ('1001', ?, '15', 'A', ?)",
@@ -455,7 +447,7 @@ private slots:
         QFETCH(bool, right);
         QFETCH(bool, byKey);
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         f.exec("UPDATE tbPharmaUserSettings SET canDrugInquiry = ?", {right ? 1 : 0});
         f.exec(
             "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc) VALUES ('100001', 'BIOGESIC', "
@@ -484,7 +476,7 @@ private slots:
 
     void stockCardComesForwardWithItsItem() {
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         Window win(f, "ZOB");
         QVERIFY(win.w->menuAction("mnuStockCard")->isVisible());
         const auto openCards = [] {
@@ -518,7 +510,7 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, second);
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         f.exec(
             "INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) "
             "VALUES ('1002', ?, '15', ?, ?)",
@@ -545,7 +537,7 @@ private slots:
 
     void unlockingAsAnotherEmployeeAppliesTheirRights() {
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         f.exec(
             "INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) "
             "VALUES "
@@ -591,7 +583,7 @@ private slots:
     void menusFollowWhoeverUnlocks() {
         QFETCH(bool, idle);
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         f.exec("UPDATE tbPharmaUserSettings SET canViewIncomeReport = 0");
         f.exec(
             "INSERT INTO PASSWORD..tbPasswordMain (EmployeeId, Password, DepartmentID, Right_Code1, Right_Code2) "
@@ -633,7 +625,7 @@ private slots:
     void automaticDispensingNeedsTheRight() {
         QFETCH(bool, right);
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         f.exec("UPDATE tbPharmaUserSettings SET canUnitDose = ?", {right ? 1 : 0});
         f.exec(
             "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName) VALUES ('2026000101', '000458', "
@@ -651,7 +643,7 @@ private slots:
     // still admitted and waits under Unit-Dose > All and under the station; a discharged one does not.
     void theUnitDoseQueueListsEveryFormOfNoDischarge() {
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         f.exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station, Status) VALUES ('NS2', '2ND FLOOR', 'A')");
         const QList<std::pair<QString, QVariant>> discharges{{"2026000101", QVariant()},
                                                              {"2026000102", "1900-01-01 00:00:00"},
@@ -679,7 +671,7 @@ private slots:
 
     void changeShiftSetsTheCaption() {
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         Window win(f);
         f.exec(
             "INSERT INTO tbShiftDesc (FirstShift, SecondShift, ThirdShift, FirstHr, FirstMin, SecondHr, SecondMin, "
@@ -701,7 +693,7 @@ private slots:
 
     void optionDialogs() {
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         gClientCode = "ZOB";
         Window win(f, "ZOB");
         bool fromMain = false;
@@ -723,7 +715,7 @@ private slots:
 
     void printerSetupChoosesTheCurrentPrinter() {
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         Window win(f);
         LabelPrinter::setInstalledPrintersSource([] { return QStringList{"Front Desk", "Pharmacy Laser"}; });
         Prompt::queueDialog([](QDialog* d) {
@@ -776,7 +768,7 @@ private slots:
         QFETCH(bool, preview);
         QFETCH(bool, printInPreview);
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         gHospitalName = "ST. JUDE HOSPITAL";
         assessment(f, "PH000123", idNum, orNumber, "DR. REYES");
         f.exec(
@@ -835,7 +827,7 @@ private slots:
     void reprintAmountDueIsWhatTheCustomerPays() {
         QFETCH(int, grossSwitch);
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         assessment(f, "PH000126", "", "", "DR. REYES");
         f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('17', ?)", {grossSwitch});
         Window win(f);
@@ -851,7 +843,7 @@ private slots:
 
     void reprintWithoutLinesSaysSo() {
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         assessment(f, "PH000124", "", "", "DR. REYES");
         Window win(f);
         int printed = 0;
@@ -893,7 +885,7 @@ private slots:
         QFETCH(bool, yes);
         QFETCH(QString, meanwhile);
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         assessment(f, "PH000125", "", "", "DR. REYES");
         Window win(f);
         win.select("_4.1.1");
@@ -917,7 +909,7 @@ private slots:
 
     void aRevokedAssessmentIsNotReprinted() {
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         assessment(f, "PH000127", "", "", "DR. REYES");
         Window win(f);
         int printed = 0;
@@ -955,7 +947,7 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(QString, message);
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         f.exec(
             "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName) VALUES ('2026000101', '000458', "
             "'DELA CRUZ', 'JUAN')");
@@ -994,7 +986,7 @@ private slots:
 
     void deleteKeySwitchesTheRxMarkOnUnitDoseLists() {
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         f.exec(
             "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName) VALUES ('2026000101', '000458', "
             "'DELA CRUZ', 'JUAN')");
@@ -1035,7 +1027,7 @@ private slots:
 
     void rxMarkRefusesAnAdmissionNumberTooLong() {
         test::Fixture f;
-        allRights(f);
+        test::allRights(f);
         f.exec(
             "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName) VALUES ('2026000101-A', "
             "'000458', "

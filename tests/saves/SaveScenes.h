@@ -4,9 +4,11 @@
 // command and what the window shows of the entry.
 #include "cash/CashFixture.h"
 #include "dispensing/TakeHomeFixture.h"
+#include "main/MainWindowDriver.h"
 #include "posting/CompanyFixture.h"
 #include "posting/EmployeeFixture.h"
 #include "posting/ManualFixture.h"
+#include "posting/PostedListFixture.h"
 #include "returns/ReturnFixture.h"
 #include "saves/SavingWindows.h"
 
@@ -15,6 +17,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/frmOptions.h"
 #include "app/frmUserSetting.h"
+#include "cash/builddiscount/frmBuildDiscount.h"
 #include "cash/creditadvice/CreditAdviceLines.h"
 #include "cash/creditadvice/frmPostedOR.h"
 #include "cash/creditadvice/frmReturnCash.h"
@@ -25,7 +28,10 @@
 #include "cash/replacement/frmCashReplace.h"
 #include "cash/sales/CashSaleGrid.h"
 #include "cash/sales/frmEntryCash.h"
+#include "cash/surcharge/Surcharge.h"
 #include "cash/surcharge/frmSurcharge.h"
+#include "cash/surcharge/frmSurchargeList.h"
+#include "dispensing/request/CommEntryGrid.h"
 #include "dispensing/request/frmCommEntryOP.h"
 #include "dispensing/unitdose/UnitDoseGrid.h"
 #include "dispensing/unitdose/frmUDEntry.h"
@@ -33,9 +39,11 @@
 #include "posting/company/frmEntryOPMarkUp.h"
 #include "posting/employee/EmployeeGrid.h"
 #include "posting/employee/frmEmployee.h"
+#include "posting/employee/frmEmployeeList.h"
 #include "posting/manual/ManualEntry.h"
 #include "posting/manual/frmEntry.h"
 #include "posting/manual/frmEntryOP.h"
+#include "posting/posted/frmListPosted.h"
 #include "returns/return/ReturnGrid.h"
 #include "returns/return/frmReturn.h"
 #include "returns/station/frmListPharmaCommunication.h"
@@ -50,6 +58,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -59,7 +68,7 @@ namespace tablora::test {
 // A window with its entry ready for Save, as the user left it.
 struct Scene {
     std::shared_ptr<test::Fixture> fixture;
-    std::shared_ptr<QDialog> window;     // none for a save no window of this program makes
+    std::shared_ptr<QWidget> window;     // none for a save no window of this program makes
     std::function<void()> save;          // the user's press of the save command
     std::function<QStringList()> shown;  // what the window shows of the entry
 };
@@ -113,6 +122,19 @@ inline Scene takeHome() {
     return scene(f, w, [w] { click(w->cmdSave); });
 }
 
+// The take-home's issued quantity typed, its prescription printed: the ward's rows take the quantities first.
+inline Scene takeHomePrescription() {
+    auto f = std::make_shared<test::TakeHomeFixture>();
+    test::useSourceReports();
+    f->homeMed("H1", "I01", 3);
+    f->request("R1", "I01", 9);
+    auto w = std::make_shared<frmCommEntryPres>();
+    test::openTakeHome(*w);
+    w->txtDocCode->setText("D1");
+    test::typeInto(*w, 1, thcol::Issued, "2");
+    return scene(f, w, [w] { click(w->cmdPrintPrescription); });
+}
+
 inline Scene unitDose() {
     auto f = std::make_shared<test::RequestFixture>();
     f->exec("UPDATE tbInvMaster SET OralOrInjectible = 'O'");
@@ -127,6 +149,22 @@ inline Scene unitDose() {
     w->flexMSEntry->setCurrentCell(0, udcol::Code);
     w->refreshButtons();
     return scene(f, w, [w] { click(w->cmdSave); });
+}
+
+// A ward's request line withdrawn from the request window: cancelled, or delayed.
+inline Scene requestWithdrawn(bool cancel) {
+    auto f = std::make_shared<test::RequestFixture>();
+    f->request("R1", "I01", 3);
+    auto w = std::make_shared<frmCommEntry>();
+    test::openRequest(*w);
+    w->grdItemList->setCurrentCell(0, col::Description);
+    QPushButton* button = cancel ? w->cmdCancel : w->cmdDelay;
+    return {f, w,
+            [button] {
+                Prompt::queueAnswer(Prompt::Answer::Yes);
+                click(button);
+            },
+            [w] { return entryOf(*w->lines) << QString::number(int(w->lines->line(1).mark)); }};
 }
 
 // --- manual and account postings ---
@@ -194,6 +232,39 @@ inline Scene companyOutpatient() {
         w.txtHospNum->setText(test::CompanyFixture::kVisit);
         click(w.cmdHospNum);
     });
+}
+
+// An employee's visit registered from the employee list.
+inline Scene employeeVisit() {
+    auto f = std::make_shared<test::EmployeeFixture>();
+    f->exec("INSERT OR REPLACE INTO PATIENT_DATA..tbPatientIDCounter (Kind, LastNumber) VALUES ('OPD', 2026000048)");
+    auto w = std::make_shared<frmEmployeeList>();
+    w->Form_Load(QStringLiteral("LU"));
+    showAndWait(*w);
+    w->flexMSHList->setRow(2);
+    return {f, w, [w] { click(w->cmdRegister); }, [w] { return QStringList{w->registeredVisit()}; }};
+}
+
+// The in-patient's posted list found, and one of its writes: the senior card, the senior mark or "Patients Med".
+inline Scene postedListWrite(const std::function<void(frmListPosted&)>& act,
+                             const std::function<void(frmListPosted&)>& enter = {}) {
+    auto f = std::make_shared<test::Fixture>();
+    test::seedPostedListPatient(*f);
+    auto w = std::make_shared<frmListPosted>();
+    showAndWait(*w);
+    w->txtFind->setText(QString::fromLatin1(test::kPostedListPatient));
+    w->cmdFind_Click();
+    if (enter) enter(*w);
+    return {f, w, [w, act] { act(*w); },
+            [w] {
+                return QStringList{w->txtSCID->text(), QString::number(w->chkSenior->isChecked()),
+                                   QString::number(w->chkPatientsMed->isChecked())};
+            }};
+}
+
+inline Scene seniorCard() {
+    return postedListWrite([](frmListPosted& w) { click(w.cmdUpdateSC); },
+                           [](frmListPosted& w) { w.txtSCID->setText(QStringLiteral("SC-99")); });
 }
 
 // --- returns ---
@@ -398,6 +469,91 @@ inline Scene cashSlipNumber() {
     QTest::keyClicks(w->txtCashNumber, "130");
     QTest::keyClick(w->txtCashNumber, Qt::Key_Return);
     return {f, w, [w] { click(w->cmdOK); }, [w] { return QStringList{w->txtCashNumber->text(), w->number()}; }};
+}
+
+// A surcharge not yet paid, revoked from the surcharge list.
+inline Scene surchargeRevoked() {
+    auto f = std::make_shared<test::CashFixture>();
+    SaveSurcharge(100, 10);
+    auto w = std::make_shared<frmSurchargeList>();
+    showAndWait(*w);
+    w->optSurcharge[0]->click();
+    return {f, w,
+            [w] {
+                Prompt::queueAnswer(Prompt::Answer::Ok);
+                click(w->cmdRevoke);
+            },
+            [w] {
+                QStringList shown;
+                for (int row = 1; row < w->fgSurchargeList->Rows(); ++row)
+                    shown << w->fgSurchargeList->TextMatrix(row, 1);
+                return shown;
+            }};
+}
+
+// The discount rates typed over, ready for Save.
+inline Scene discountRates() {
+    auto f = std::make_shared<test::CashFixture>();
+    auto w = std::make_shared<frmBuildDiscount>();
+    w->Form_Load();
+    showAndWait(*w);
+    w->txtCash->setText(QStringLiteral("5"));
+    w->txtSC->setText(QStringLiteral("20"));
+    return {f, w, [w] { click(w->cmdSave); },
+            [w] {
+                QStringList shown;
+                for (const QLineEdit* box : {w->txtCash, w->txtEmployee, w->txtSC, w->txtVAT}) shown << box->text();
+                return shown;
+            }};
+}
+
+// --- the main window's commands ---
+
+// The main window on a list, its first row selected, as a pharmacist with every right opens it.
+inline std::shared_ptr<frmPharma> mainWindowOn(test::Fixture& f, const QString& node) {
+    f.exec("INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, PHCSRIdleTime) VALUES ('HOSPITAL', 300)");
+    test::allRights(f);
+    auto w = std::make_shared<frmPharma>();
+    test::openMainWindow(*w);
+    test::clickNode(*w, node);
+    w->flexMSHList->setRow(1);
+    return w;
+}
+
+inline QStringList firstRow(const frmPharma& w) {
+    QStringList row;
+    for (int c = 0; c < w.flexMSHList->Cols(); ++c) row << w.flexMSHList->TextMatrix(1, c);
+    return row;
+}
+
+// A patient of the unit-dose list marked for Rx with the Delete key.
+inline Scene rxMark() {
+    auto f = std::make_shared<test::Fixture>();
+    gClientCode = QStringLiteral("TEZOL");
+    f->exec(
+        "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName) VALUES ('2026000101', '000458', "
+        "'DELA CRUZ', 'JUAN')");
+    f->exec(
+        "INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, StationID, RecordStatus) VALUES ('2026000101', "
+        "'100001', 'NS2', NULL)");
+    auto w = mainWindowOn(*f, QStringLiteral("_3.1"));
+    return {f, w, [w] { QTest::keyClick(w->flexMSHList, Qt::Key_Delete); }, [w] { return firstRow(*w); }};
+}
+
+// An unpaid cash assessment revoked from the toolbar.
+inline Scene assessmentRevoked() {
+    auto f = std::make_shared<test::Fixture>();
+    f->exec(
+        "INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, Quantity, Amount, userid, UnitPrice, TransDate) "
+        "VALUES ('PH000125', 'SANTOS, ANA', '100001', 2, 50, 'U77', 25, ?)",
+        {QDateTime(f->db().serverNow().date(), QTime(8, 0))});
+    auto w = mainWindowOn(*f, QStringLiteral("_4.2.1"));
+    return {f, w,
+            [w] {
+                Prompt::queueAnswer(Prompt::Answer::Yes);
+                w->toolButton(18)->trigger();
+            },
+            [w] { return firstRow(*w); }};
 }
 
 // --- settings ---

@@ -12,6 +12,7 @@
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,7 +27,7 @@ inline void showAndWait(QWidget& w) {
     QApplication::setActiveWindow(&w);
 }
 
-inline void click(QPushButton* button) {
+inline void click(QAbstractButton* button) {
     QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
     QTest::mouseClick(button, Qt::LeftButton);
 }

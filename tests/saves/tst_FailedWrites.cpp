@@ -1,6 +1,7 @@
 #include "dispensing/RequestFixture.h"
 #include "dispensing/TakeHomeFixture.h"
 #include "posting/EmployeeFixture.h"
+#include "posting/PostedListFixture.h"
 #include "returns/ReturnFixture.h"
 
 #include "app/frmLogOff.h"
@@ -12,7 +13,6 @@
 #include "posting/employee/frmEmployeeList.h"
 #include "posting/posted/frmListPosted.h"
 #include "returns/station/frmPostReturn.h"
-#include "suite/InpatientPicker.h"
 #include "support/Guards.h"
 #include "support/TestRegistry.h"
 
@@ -48,27 +48,11 @@ struct UserWrite {
     std::function<QString()> act;
 };
 
-// An in-patient with a senior card.
-void seedPostedListPatient(test::Fixture& f) {
-    gPatient = new PatientService;
-    gInpatientList = new InpatientPicker;
-    gDrug = new DrugService;
-    f.connect({gPatient, gInpatientList, gDrug});
-    f.exec(
-        "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, Sex, SeniorCitizenID, SCBookletNumber) "
-        "VALUES ('H1', 'SANTOS', 'ANA', 'FEMALE', 'SC-77', 'B-9')");
-    f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum) VALUES ('2026000101', 'H1', 'H1')");
-    f.exec("INSERT INTO PATIENT_DATA..tbPatient2 (IdNum, PatientsMed) VALUES ('2026000101', 0)");
-    f.exec(
-        "INSERT INTO BILLING..tbAssessmentNum (assessmentnum, PreNumberAssessment, CMAdviseNum, CMNumber) "
-        "VALUES (0, 5, 0, 0)");
-}
-
 // The patient, on files of a folder so that another connection can hold their lock.
 void postedListPatient(test::Fixture& f, const QString& folder) {
     gCurrentUser->useDatabase(Database::openEmbedded(folder, false));
     f.atTheCounter();
-    seedPostedListPatient(f);
+    test::seedPostedListPatient(f);
 }
 
 // The posted list of the patient, its box clicked; answers the box's state after.
@@ -172,7 +156,7 @@ const QList<std::pair<const char*, OwnWrite>>& ownWrites() {
               QCOMPARE(w.lblCSSlip->text(), QString(" PH00000123"));
           }}},
         {"the audit line of a posted list printed",
-         {"tbInvUserLog", "The print was not written to the audit log.", seedPostedListPatient,
+         {"tbInvUserLog", "The print was not written to the audit log.", test::seedPostedListPatient,
           [] {
               frmListPosted w;
               w.show();

@@ -28,10 +28,19 @@ struct SaveKind {
     std::function<Scene()> open;
     // Statements after the save's own commit are failed too (a print's, an audit line's).
     bool afterTheSave = true;
-    // What another workstation's lock is told as; a write outside Save names what was not done;
-    // empty for a save that tells nothing itself (what it shows says whether it stored).
-    QString busy = kBusy;
+    // What a write no Save retries tells was not done ("The request was not cancelled."); empty for a save.
+    QString notDone = {};
+    // False for a save that tells nothing itself: what it shows says whether it stored.
+    bool tells = true;
 };
+
+// What the window tells of the failure: another workstation's lock, or a duplicate in its own words.
+QString toldOf(const SaveKind& kind, const ServerError& error) {
+    const bool duplicate = error.number == 2627;
+    if (kind.notDone.isEmpty()) return duplicate ? QStringLiteral("The save failed: ") + error.text : kBusy;
+    return duplicate ? kind.notDone + u' ' + error.text
+                     : QStringLiteral("Another workstation is saving. ") + kind.notDone;
+}
 
 // Every row of every table of the files, as text, sorted.
 QStringList contents(Database& db) {
@@ -126,9 +135,8 @@ QStringList faultsOfFailure(const SaveKind& kind, const CleanSave& clean, int n,
     if (contents(db) != clean.before) faults << QStringLiteral("the files changed");
     if (s.window && !s.window->isVisible()) faults << QStringLiteral("the window closed");
     if (s.shown() != entry) faults << QStringLiteral("the lines changed: ") + s.shown().join(u',');
-    const QString told = error.number == 2627 ? QStringLiteral("The save failed: ") + error.text : kind.busy;
-    if (!kind.busy.isEmpty() &&
-        !std::any_of(shown.cbegin(), shown.cend(), [&](const QString& t) { return t.startsWith(told); }))
+    const QString told = toldOf(kind, error);
+    if (kind.tells && !std::any_of(shown.cbegin(), shown.cend(), [&](const QString& t) { return t.startsWith(told); }))
         faults << QStringLiteral("told: ") + shown.join(QStringLiteral(" | "));
 
     // Pressed again, it stores what a save that never failed stores, with the save's lock wait.
@@ -163,6 +171,7 @@ private slots:
             {"ward request, in-patient, save and print", [] { return wardRequest(true); }},
             {"ward request, out-patient", visitRequest},
             {"take-home", takeHome},
+            {"take-home prescription printed", takeHomePrescription},
             {"unit dose", unitDose},
             {"manual posting, in-patient", manualInpatient},
             {"manual posting, out-patient", manualOutpatient},
@@ -175,7 +184,7 @@ private slots:
             // The list shown again after it is a look-up whose failure ends the program (the handlers' convention).
             {"station return confirmed", stationReturnConfirmation, false},
             {"station return cancelled whole", stationReturnCancelled, true,
-             QStringLiteral("Another workstation is saving. The request was not cancelled.")},
+             QStringLiteral("The request was not cancelled.")},
             {"discharge clearance", dischargeClearance},
             {"cash assessment, save", [] { return assessment(false, false); }},
             {"cash assessment, save and print", [] { return assessment(true, false); }},
@@ -186,9 +195,23 @@ private slots:
             {"credit advice", creditAdvice},
             {"surcharge", surcharge},
             {"options", options},
+            {"ward request line cancelled", [] { return requestWithdrawn(true); }, true,
+             QStringLiteral("The request was not cancelled.")},
+            {"ward request line delayed", [] { return requestWithdrawn(false); }, true,
+             QStringLiteral("The request was not delayed.")},
+            {"employee visit registered", employeeVisit},
+            {"senior card", seniorCard},
+            {"senior mark", [] { return postedListWrite([](frmListPosted& w) { click(w.chkSenior); }); }},
+            {"patients med", [] { return postedListWrite([](frmListPosted& w) { click(w.chkPatientsMed); }); }},
+            // The list and the rates shown again after them are look-ups, as the confirmed station return's list.
+            {"surcharge revoked", surchargeRevoked, false},
+            {"discount rates", discountRates, false},
+            {"Rx mark", rxMark},
+            // The list shown again after it is a look-up.
+            {"assessment revoked", assessmentRevoked, false},
             {"cash slip number", cashSlipNumber},
             {"user rights", userRights},
-            {"card type", cardType, true, {}},
+            {"card type", cardType, true, {}, false},
         };
         for (const SaveKind& kind : kinds) QTest::newRow(kind.name) << kind;
     }
