@@ -104,6 +104,27 @@ int gridRowOf(const FlexGrid& g, const QString& ref) {
     return -1;
 }
 
+// The out-patients' or the in-patients' posted list, shown with no patient.
+std::unique_ptr<PostedListWindow> postedList(bool outPatient) {
+    std::unique_ptr<PostedListWindow> w;
+    if (outPatient)
+        w = std::make_unique<frmListPostedOP>();
+    else
+        w = std::make_unique<frmListPosted>();
+    w->show();
+    return w;
+}
+
+// The list showing the senior card of a patient marked senior.
+std::unique_ptr<PostedListWindow> seniorCardShown(Fixture& f, bool outPatient) {
+    f.exec("UPDATE PATIENT_DATA..tbPatient SET PharmaSeniorDiscounted = 1");
+    f.exec("UPDATE PATIENT_DATA..tbOutPatient SET PharmaSeniorDiscounted = 1");
+    std::unique_ptr<PostedListWindow> w = postedList(outPatient);
+    QTest::keyClicks(w->txtFind, outPatient ? kOpd : kAdm);
+    QTest::keyClick(w->txtFind, Qt::Key_Return);
+    return w;
+}
+
 // Captures what the report printer receives.
 struct Printed {
     QStringList texts;
@@ -199,12 +220,7 @@ private slots:
         QFETCH(QString, caption);
         Fixture f;
         seed(f);
-        std::unique_ptr<PostedListWindow> w;
-        if (outPatient)
-            w = std::make_unique<frmListPostedOP>();
-        else
-            w = std::make_unique<frmListPosted>();
-        w->show();
+        const std::unique_ptr<PostedListWindow> w = postedList(outPatient);
         QLabel* label = nullptr;
         for (QLabel* l : w->findChildren<QLabel*>()) {
             if (l->text() == caption) label = l;
@@ -229,12 +245,7 @@ private slots:
             "UPDATE PATIENT_DATA..tbMaster SET SeniorCitizenID = 'OSCA-2026-004512', SCBookletNumber = 'BK-0099123'");
         f.exec("UPDATE PATIENT_DATA..tbPatient SET PharmaSeniorDiscounted = 1");
         f.exec("UPDATE PATIENT_DATA..tbOutPatient SET PharmaSeniorDiscounted = 1");
-        std::unique_ptr<PostedListWindow> w;
-        if (outPatient)
-            w = std::make_unique<frmListPostedOP>();
-        else
-            w = std::make_unique<frmListPosted>();
-        w->show();
+        const std::unique_ptr<PostedListWindow> w = postedList(outPatient);
         const auto fits = [](QWidget* box, const QString& text) {
             return box->width() >= box->fontMetrics().horizontalAdvance(text) + 4;
         };
@@ -269,12 +280,7 @@ private slots:
         Fixture f;
         seed(f);
         if (senior) f.exec("UPDATE PATIENT_DATA..tbOutPatient SET PharmaSeniorDiscounted = 1");
-        std::unique_ptr<PostedListWindow> w;
-        if (outPatient)
-            w = std::make_unique<frmListPostedOP>();
-        else
-            w = std::make_unique<frmListPosted>();
-        w->show();
+        const std::unique_ptr<PostedListWindow> w = postedList(outPatient);
         QTest::keyClicks(w->txtFind, outPatient ? kOpd : kAdm);
         QTest::keyClick(w->txtFind, Qt::Key_Return);
         QVERIFY(!programEndRequested());
@@ -523,16 +529,7 @@ private slots:
         QFETCH(bool, outPatient);
         Fixture f;
         seed(f);
-        f.exec("UPDATE PATIENT_DATA..tbPatient SET PharmaSeniorDiscounted = 1");
-        f.exec("UPDATE PATIENT_DATA..tbOutPatient SET PharmaSeniorDiscounted = 1");
-        std::unique_ptr<PostedListWindow> w;
-        if (outPatient)
-            w = std::make_unique<frmListPostedOP>();
-        else
-            w = std::make_unique<frmListPosted>();
-        w->show();
-        QTest::keyClicks(w->txtFind, outPatient ? kOpd : kAdm);
-        QTest::keyClick(w->txtFind, Qt::Key_Return);
+        const std::unique_ptr<PostedListWindow> w = seniorCardShown(f, outPatient);
         QVERIFY(w->fraSC->isVisible());
         w->txtSCID->clear();
         w->txtBookletNumber->setText(" ");
@@ -584,16 +581,7 @@ private slots:
         QFETCH(QString, column);
         Fixture f;
         seed(f);
-        f.exec("UPDATE PATIENT_DATA..tbPatient SET PharmaSeniorDiscounted = 1");
-        f.exec("UPDATE PATIENT_DATA..tbOutPatient SET PharmaSeniorDiscounted = 1");
-        std::unique_ptr<PostedListWindow> w;
-        if (outPatient)
-            w = std::make_unique<frmListPostedOP>();
-        else
-            w = std::make_unique<frmListPosted>();
-        w->show();
-        QTest::keyClicks(w->txtFind, outPatient ? kOpd : kAdm);
-        QTest::keyClick(w->txtFind, Qt::Key_Return);
+        const std::unique_ptr<PostedListWindow> w = seniorCardShown(f, outPatient);
         auto* entry = w->findChild<QLineEdit*>(box);
         QApplication::clipboard()->setText(typed);
         entry->selectAll();
