@@ -195,6 +195,8 @@ private slots:
                                    << "201" << 30 << "SELECT S2ID FROM tbPharmaChargePrint";
         QTest::newRow("SC number") << "txtSCNumber"
                                    << "" << 50 << "SELECT SCNumber FROM BILLING..tbCashAssessment";
+        QTest::newRow("doctor's code") << "txtDoctorID"
+                                       << "" << 20 << "SELECT DoctorID FROM BILLING..tbCashAssessment";
     }
     void eachBoxHoldsWhatTheServerTakes() {
         QFETCH(QString, box);

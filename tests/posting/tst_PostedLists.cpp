@@ -15,11 +15,14 @@
 #include "suite/PatientService.h"
 #include "support/FailingPrintouts.h"
 #include "support/Fixture.h"
+#include "support/ServerForm.h"
 #include "support/ShownWhole.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -99,6 +102,27 @@ int gridRowOf(const FlexGrid& g, const QString& ref) {
     for (int r = 1; r < g.Rows(); ++r)
         if (g.TextMatrix(r, 1) == ref) return r;
     return -1;
+}
+
+// The out-patients' or the in-patients' posted list, shown with no patient.
+std::unique_ptr<PostedListWindow> postedList(bool outPatient) {
+    std::unique_ptr<PostedListWindow> w;
+    if (outPatient)
+        w = std::make_unique<frmListPostedOP>();
+    else
+        w = std::make_unique<frmListPosted>();
+    w->show();
+    return w;
+}
+
+// The list showing the senior card of a patient marked senior.
+std::unique_ptr<PostedListWindow> seniorCardShown(Fixture& f, bool outPatient) {
+    f.exec("UPDATE PATIENT_DATA..tbPatient SET PharmaSeniorDiscounted = 1");
+    f.exec("UPDATE PATIENT_DATA..tbOutPatient SET PharmaSeniorDiscounted = 1");
+    std::unique_ptr<PostedListWindow> w = postedList(outPatient);
+    QTest::keyClicks(w->txtFind, outPatient ? kOpd : kAdm);
+    QTest::keyClick(w->txtFind, Qt::Key_Return);
+    return w;
 }
 
 // Captures what the report printer receives.
@@ -196,12 +220,7 @@ private slots:
         QFETCH(QString, caption);
         Fixture f;
         seed(f);
-        std::unique_ptr<PostedListWindow> w;
-        if (outPatient)
-            w = std::make_unique<frmListPostedOP>();
-        else
-            w = std::make_unique<frmListPosted>();
-        w->show();
+        const std::unique_ptr<PostedListWindow> w = postedList(outPatient);
         QLabel* label = nullptr;
         for (QLabel* l : w->findChildren<QLabel*>()) {
             if (l->text() == caption) label = l;
@@ -226,12 +245,7 @@ private slots:
             "UPDATE PATIENT_DATA..tbMaster SET SeniorCitizenID = 'OSCA-2026-004512', SCBookletNumber = 'BK-0099123'");
         f.exec("UPDATE PATIENT_DATA..tbPatient SET PharmaSeniorDiscounted = 1");
         f.exec("UPDATE PATIENT_DATA..tbOutPatient SET PharmaSeniorDiscounted = 1");
-        std::unique_ptr<PostedListWindow> w;
-        if (outPatient)
-            w = std::make_unique<frmListPostedOP>();
-        else
-            w = std::make_unique<frmListPosted>();
-        w->show();
+        const std::unique_ptr<PostedListWindow> w = postedList(outPatient);
         const auto fits = [](QWidget* box, const QString& text) {
             return box->width() >= box->fontMetrics().horizontalAdvance(text) + 4;
         };
@@ -266,12 +280,7 @@ private slots:
         Fixture f;
         seed(f);
         if (senior) f.exec("UPDATE PATIENT_DATA..tbOutPatient SET PharmaSeniorDiscounted = 1");
-        std::unique_ptr<PostedListWindow> w;
-        if (outPatient)
-            w = std::make_unique<frmListPostedOP>();
-        else
-            w = std::make_unique<frmListPosted>();
-        w->show();
+        const std::unique_ptr<PostedListWindow> w = postedList(outPatient);
         QTest::keyClicks(w->txtFind, outPatient ? kOpd : kAdm);
         QTest::keyClick(w->txtFind, Qt::Key_Return);
         QVERIFY(!programEndRequested());
@@ -520,16 +529,7 @@ private slots:
         QFETCH(bool, outPatient);
         Fixture f;
         seed(f);
-        f.exec("UPDATE PATIENT_DATA..tbPatient SET PharmaSeniorDiscounted = 1");
-        f.exec("UPDATE PATIENT_DATA..tbOutPatient SET PharmaSeniorDiscounted = 1");
-        std::unique_ptr<PostedListWindow> w;
-        if (outPatient)
-            w = std::make_unique<frmListPostedOP>();
-        else
-            w = std::make_unique<frmListPosted>();
-        w->show();
-        QTest::keyClicks(w->txtFind, outPatient ? kOpd : kAdm);
-        QTest::keyClick(w->txtFind, Qt::Key_Return);
+        const std::unique_ptr<PostedListWindow> w = seniorCardShown(f, outPatient);
         QVERIFY(w->fraSC->isVisible());
         w->txtSCID->clear();
         w->txtBookletNumber->setText(" ");
@@ -540,6 +540,58 @@ private slots:
                  "SELECT SeniorCitizenID || '/' || SCBookletNumber FROM PATIENT_DATA..tbMaster WHERE HospNum = 'H1'")
                 .toString(),
             QStringLiteral("/"));
+    }
+
+    // Each box of the senior card takes only what its column keeps: a text longer than the column is never typed
+    // or pasted (the server would refuse the update), and one with a character outside the server's code page is
+    // refused before the update (the server would store "?" for it).
+    void theSeniorCardsBoxesTakeWhatTheServerKeeps_data() {
+        QTest::addColumn<bool>("outPatient");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");  // what the box holds
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        const QString updated = QStringLiteral("SC Updated. Click ok to continue.");
+        QTest::newRow("S.C. ID beyond its column") << false << "txtSCID" << QString(31, u'7') << QString(30, u'7')
+                                                   << updated << "SeniorCitizenID" << QString(30, u'7');
+        QTest::newRow("booklet number beyond its column")
+            << true << "txtBookletNumber" << QString(31, u'7') << QString(30, u'7') << updated << "SCBookletNumber"
+            << QString(30, u'7');
+        const QString greek = QString::fromUtf8(
+            "SC-\xCE\xB2"
+            "1");
+        QTest::newRow("S.C. ID outside the code page")
+            << false << "txtSCID" << greek << greek
+            << QString::fromUtf8("The S.C. ID holds a character that cannot be stored: \xCE\xB2. Please remove it.")
+            << "SeniorCitizenID"
+            << "SC-77";
+        QTest::newRow("booklet number outside the code page")
+            << true << "txtBookletNumber" << greek << greek
+            << QString::fromUtf8(
+                   "The booklet number holds a character that cannot be stored: \xCE\xB2. Please remove it.")
+            << "SCBookletNumber"
+            << "B-9";
+    }
+    void theSeniorCardsBoxesTakeWhatTheServerKeeps() {
+        QFETCH(bool, outPatient);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, column);
+        Fixture f;
+        seed(f);
+        const std::unique_ptr<PostedListWindow> w = seniorCardShown(f, outPatient);
+        auto* entry = w->findChild<QLineEdit*>(box);
+        QApplication::clipboard()->setText(typed);
+        entry->selectAll();
+        entry->paste();
+        QTEST(entry->text(), "shown");
+        test::SentToServer sent;
+        QTest::mouseClick(w->cmdUpdateSC, Qt::LeftButton);
+        QTEST(Prompt::shownTexts().last(), "message");
+        QTEST(f.scalar("SELECT " + column + " FROM PATIENT_DATA..tbMaster WHERE HospNum = 'H1'").toString(), "stored");
+        QCOMPARE(test::faultsOfWhatWasSent(sent), QStringList());
     }
 
     // The profile names the admission's own sex, which the posted list does not show.
