@@ -73,12 +73,8 @@ struct Window {
             });
         gClientCode = site;
         f.exec("INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, PHCSRIdleTime) VALUES ('HOSPITAL', 300)");
-        test::signInRow();
-        gPatient = new PatientService;
-        gPatient->InitConnection(gCurrentUser->SQLConnection()->connectionString());
         w = std::make_unique<frmPharma>();
-        w->Form_Load();
-        w->show();
+        test::openMainWindow(*w);
     }
     void select(const QString& key) {
         QTreeWidgetItem* item = w->node(key);
