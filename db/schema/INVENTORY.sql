@@ -579,6 +579,14 @@ CREATE TABLE IF NOT EXISTS tbPharmaComputerLocation (
     UpdateDate DATETIME
 );
 
+-- Each connection's row, given the number of its last save inside that save's
+-- own transaction: a save whose COMMIT lost its answer is settled by reading it.
+CREATE TABLE IF NOT EXISTS tbPharmaSaveMark (
+    MarkID VARCHAR(40) NOT NULL PRIMARY KEY,
+    SaveNumber INTEGER NOT NULL DEFAULT 0,
+    MarkedOn DATETIME
+);
+
 -- Locations each employee may open in the stock card.
 CREATE TABLE IF NOT EXISTS tbInvUserLocation (
     EmployeeID VARCHAR(30) NOT NULL,

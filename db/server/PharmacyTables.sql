@@ -255,3 +255,10 @@ IF OBJECT_ID(N'dbo.tbPharmaRxMark', N'U') IS NULL
         RxOn INT NULL DEFAULT (0),
         MarkDate DATETIME NULL
     );
+
+IF OBJECT_ID(N'dbo.tbPharmaSaveMark', N'U') IS NULL
+    CREATE TABLE dbo.tbPharmaSaveMark (
+        MarkID VARCHAR(40) NOT NULL PRIMARY KEY,
+        SaveNumber INT NOT NULL DEFAULT (0),
+        MarkedOn DATETIME NULL
+    );

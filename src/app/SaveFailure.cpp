@@ -1,4 +1,5 @@
 #include "app/SaveFailure.h"
+#include "app/UnsettledSave.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/Prompt.h"
@@ -11,6 +12,8 @@
 namespace tablora {
 
 namespace {
+const QString kConnectionLost = QStringLiteral("The connection to the database server was lost.");
+
 // The error's own words, without the "in ... at line N" lines the scopes add.
 QString firstCause(const QString& description) {
     const qsizetype where = description.indexOf(QStringLiteral("\r\nin "));
@@ -28,14 +31,17 @@ QString plainCause(QString cause) {
     if (has("readonly") || has("read-only") || has("unable to open database file"))
         return QStringLiteral("The database cannot be written to.");
     if (has("Communication link failure") || has("General network error") || has("connection is busy") ||
-        has("not connected"))
-        return QStringLiteral("The connection to the database server was lost.");
+        has("not connected") || has("Read from the server failed") || has("Write to the server failed") ||
+        has("Unexpected EOF from the server") || has("timeout expired"))
+        return kConnectionLost;
     return cause.isEmpty() ? QStringLiteral("Unknown error") : cause;
 }
 }  // namespace
 
 QString failedSaveText(const RolledBackWork& work, const QString& description) {
     if (work.busy) return QStringLiteral("Another workstation is saving. Nothing was saved; press Save again.");
+    // The server ended the lost session's transaction (or its mark shows it did not store it).
+    if (work.linkLost) return kConnectionLost + QStringLiteral(" Nothing was saved; press Save again.");
     // Only a lock wait passes on a second try; any other failure comes back the same.
     return QStringLiteral("The save failed: ") +
            plainCause(work.cause.isEmpty() ? firstCause(description) : work.cause) +
@@ -49,12 +55,14 @@ using FailureText = std::function<QString(const RolledBackWork&, const QString& 
 struct SaveStart {
     int unitsFailed = UnitOfWork::failedCount();
     int unitsCommitted = UnitOfWork::committedCount();
+    int unitsUnknown = UnitOfWork::unknownCount();
     qint64 statementsFailed = 0;
 };
 
 // What failed the save: its unit of work rolled back, or, before any of its
 // units of work committed, a statement of it gave up waiting for another
-// workstation's lock (nothing was written then); none for any other error.
+// workstation's lock or lost its answer with the link (nothing was written
+// then); none for any other error.
 std::optional<RolledBackWork> failedSave(const SaveStart& start) {
     if (UnitOfWork::failedCount() != start.unitsFailed) return UnitOfWork::lastFailed();
     const Database* connection = SessionLogin::activeDatabase();
@@ -62,11 +70,14 @@ std::optional<RolledBackWork> failedSave(const SaveStart& start) {
         UnitOfWork::committedCount() != start.unitsCommitted)
         return std::nullopt;
     const std::optional<StatementFailure>& statement = connection->lastFailure();
-    if (statement && statement->busy) return RolledBackWork{statement->text, true};
+    if (statement && (statement->busy || statement->answerLost))
+        return RolledBackWork{statement->text, statement->busy, statement->answerLost};
     return std::nullopt;
 }
 
 void keepOnFailure(const std::function<void()>& save, const std::function<void()>& keep, const FailureText& told) {
+    watchLostConnections();
+    if (!settledBeforeSave()) return;
     SaveStart start;
     if (const Database* connection = SessionLogin::activeDatabase())
         start.statementsFailed = connection->failedStatements();
@@ -78,6 +89,11 @@ void keepOnFailure(const std::function<void()>& save, const std::function<void()
         refusal.tell();
         if (keep) keep();
     } catch (...) {
+        // Whatever the error became on its way here, a save the server may have kept is never told as failed.
+        if (UnitOfWork::unknownCount() != start.unitsUnknown) {
+            keepUnsettled(keep);
+            return;
+        }
         const std::optional<RolledBackWork> failed = failedSave(start);
         if (!failed) throw;
         Prompt::message(told(*failed, describeCurrentException()), QStringLiteral("Tablora"),
@@ -106,6 +122,12 @@ bool runUnitOfWork(const QString& location, const std::function<void()>& write, 
     });
     return landed;
 }
+
+FailureText notDoneTold(const QString& notDone) {
+    return [notDone](const RolledBackWork& work, const QString& description) {
+        return notDoneText(work, description, notDone);
+    };
+}
 }  // namespace
 
 void keepWorkOnFailure(const std::function<void()>& save, const std::function<void()>& keep) {
@@ -121,9 +143,18 @@ bool runWrite(const QString& location, const std::function<void()>& write, const
 }
 
 bool runOwnWrite(const QString& location, const QString& notDone, const std::function<void()>& write) {
-    return runUnitOfWork(location, write, {}, [&notDone](const RolledBackWork& work, const QString& description) {
-        return notDoneText(work, description, notDone);
-    });
+    return runUnitOfWork(location, write, {}, notDoneTold(notDone));
+}
+
+bool keepOwnWorkOnFailure(const QString& notDone, const std::function<void()>& work) {
+    bool done = false;
+    keepOnFailure(
+        [&] {
+            work();
+            done = true;
+        },
+        {}, notDoneTold(notDone));
+    return done;
 }
 
 }  // namespace tablora

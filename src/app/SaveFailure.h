@@ -18,6 +18,13 @@ QString failedSaveText(const RolledBackWork& work, const QString& description);
 // on to the handler around it.
 void keepWorkOnFailure(const std::function<void()>& save, const std::function<void()>& keep = {});
 
+// Work of a window that has no Save (a reprint's print buffer, a report's
+// tables) running units of work: a failure that rolled one back tells what was
+// not done (notDone, a sentence), after another workstation's lock or with the
+// cause, and the program runs on. Any other error passes on. False when the
+// work did not end.
+bool keepOwnWorkOnFailure(const QString& notDone, const std::function<void()>& work);
+
 // A save command's handler: reportAndEnd around keepWorkOnFailure.
 void runSave(const QString& location, const std::function<void(ErrorScope&)>& body,
              const std::function<void()>& keep = {});

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 #include "app/HospitalSettings.h"
+#include "app/UnsettledSave.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmSplash.h"
 #include "app/mdlMain.h"
@@ -127,6 +128,7 @@ void Main() {
     }
 
     Database& connection = *gCurrentUser->SQLConnection();
+    watchLostConnections();
     // A save waits up to four minutes behind another workstation's posting; a look-up only briefly.
     connection.setCommandTimeout(240);
     connection.setDefaultDatabase(QStringLiteral("INVENTORY"));

@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QUuid>
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -71,7 +72,32 @@ bool isDuplicateKey(SqlDialect dialect, const QString& nativeCodes) {
     return dialect == SqlDialect::Sqlite ? hasCode(nativeCodes, {1555, 2067}) : hasCode(nativeCodes, {2627, 2601});
 }
 
-bool endsServerTransaction(const QString& nativeCodes) { return hasCode(nativeCodes, {1205}); }
+bool endsServerTransaction(const QString& nativeCodes) { return hasCode(nativeCodes, {1205, 266, 3998, 245}); }
+
+namespace {
+bool mentionsAny(const QString& codes, const QString& text, std::initializer_list<const char*> marks) {
+    return std::any_of(marks.begin(), marks.end(), [&](const char* mark) {
+        const QLatin1String m(mark);
+        return codes.contains(m, Qt::CaseInsensitive) || text.contains(m, Qt::CaseInsensitive);
+    });
+}
+
+// The link itself is gone: ODBC's SQLSTATEs of a lost connection, FreeTDS's
+// own numbers (20004 read failed, 20006 write failed, 20017 end of file,
+// 20047 dead process) and words.
+bool isLinkDown(const QString& codes, const QString& text) {
+    return hasCode(codes, {20004, 20006, 20017, 20047}) ||
+           mentionsAny(codes, text,
+                       {"08S01", "08S02", "08003", "Communication link failure", "Read from the server failed",
+                        "Write to the server failed", "General network error", "Unexpected EOF from the server",
+                        "is dead or not enabled"});
+}
+}  // namespace
+
+bool isAnswerLost(const QString& nativeCodes, const QString& text) {
+    return isLinkDown(nativeCodes, text) || hasCode(nativeCodes, {20003}) ||
+           mentionsAny(nativeCodes, text, {"HYT00", "HYT01", "timeout expired", "connection timed out"});
+}
 
 namespace {
 std::optional<QString>& defaultHostId() {
@@ -101,6 +127,17 @@ bool writesToFiles(const QString& sql) {
 }  // namespace
 
 Database::WriteGuard Database::setWriteGuard(WriteGuard guard) { return std::exchange(writeGuard(), std::move(guard)); }
+
+namespace {
+Database::ReopenNotice& reopenNotice() {
+    static Database::ReopenNotice notice;
+    return notice;
+}
+}  // namespace
+
+Database::ReopenNotice Database::setReopenNotice(ReopenNotice notice) {
+    return std::exchange(reopenNotice(), std::move(notice));
+}
 
 namespace {
 Database::HoldGuard& holdGuard() {
@@ -255,7 +292,8 @@ const QStringList& databaseNames() {
     return names;
 }
 
-Database::Database(SqlDialect dialect) : m_dialect(dialect) {
+Database::Database(SqlDialect dialect)
+    : m_dialect(dialect), m_markKey(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
     static std::atomic<int> counter{0};
     m_name = QStringLiteral("tablora_%1").arg(++counter);
 }
@@ -351,17 +389,42 @@ bool Database::isReadOnly() {
     return readOnly;
 }
 
-std::unique_ptr<Database> Database::openOdbc(const QString& connectionString) {
+std::unique_ptr<Database> Database::openOdbc(const QString& connectionString, const QString& driver) {
     std::unique_ptr<Database> db(new Database(SqlDialect::SqlServer));
-    db->m_db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), db->m_name);
+    db->m_db = QSqlDatabase::addDatabase(driver, db->m_name);
     db->m_db.setDatabaseName(connectionString);
     if (!db->m_db.open()) db->fail(db->m_db.lastError(), QStringLiteral("open"));
     db->m_connectionString = connectionString;
+    db->setOptionsOnServer();
     return db;
 }
 
+// A DSN or a driver may set any of these otherwise: a text too wide for its
+// column would be cut instead of refused (ANSI_WARNINGS), an error would roll
+// back the whole save (XACT_ABORT), a statement would open a transaction of
+// its own (IMPLICIT_TRANSACTIONS), a guarded update would count no rows
+// (NOCOUNT). The driver stays in autocommit: the transactions are the
+// program's own BEGIN, COMMIT and ROLLBACK batches, never the driver's.
+QString Database::connectionOptions() {
+    return QStringLiteral(
+        "SET XACT_ABORT OFF; SET IMPLICIT_TRANSACTIONS OFF; SET ANSI_WARNINGS ON; SET ANSI_NULLS ON; "
+        "SET ANSI_PADDING ON; SET CONCAT_NULL_YIELDS_NULL ON; SET QUOTED_IDENTIFIER ON; SET NOCOUNT OFF");
+}
+
+void Database::setOptionsOnServer() {
+    ++m_statementCount;
+    const QString sql = connectionOptions();
+    if (m_observer) m_observer(sql, {});
+    QSqlQuery q(m_db);
+    if (!q.exec(sql)) fail(q.lastError(), sql);
+    readLaterResults(q, sql);
+}
+
 QString Database::forServer(const QString& sql, const QVariantList& values) const {
-    if (isEmbedded() && m_embeddedOnly == 0) sendToServer(sql, values);
+    if (isEmbedded() && m_embeddedOnly == 0) {
+        sendToServer(sql, values);
+        answerFromServer(sql);
+    }
     return sql;
 }
 
@@ -373,7 +436,46 @@ void Database::sendToServer(const QString& sql, const QVariantList& values) cons
             fail(*error, sql, SqlDialect::SqlServer);
 }
 
+void Database::answerFromServer(const QString& sql) const {
+    if (m_standIn)
+        if (const std::optional<QSqlError> error = m_standIn->answer()) fail(*error, sql, SqlDialect::SqlServer);
+}
+
 bool Database::serverListens() const { return statementWatcher() || m_standIn; }
+
+void Database::reachServer() {
+    if (!m_linkLost || m_depth > 0 || reopenLostLink()) return;
+    fail(StatementFailure{QStringLiteral("Communication link failure: the server cannot be reached."), false, false,
+                          false, true},
+         QStringLiteral("(the connection opened again)"));
+}
+
+bool Database::reopenLostLink() {
+    m_linkLost = false;
+    // A new session: its lock wait and options are the server's defaults again.
+    m_lockWait = m_serverWait = -1;
+    try {
+        if (m_standIn) {
+            m_linkLost = !m_standIn->reconnect();
+        } else if (!isEmbedded()) {
+            m_serverQuery = QSqlQuery();
+            m_db.close();
+            m_linkLost = !m_db.open();
+            if (!m_linkLost) {
+                setOptionsOnServer();
+                setDefaultDatabase(m_defaultDatabase);
+            }
+        }
+    } catch (const AppError&) {
+        m_linkLost = true;
+    }
+    if (m_linkLost) {
+        qCWarning(lcDatabase).noquote() << "The connection to the server could not be opened again";
+        return false;
+    }
+    if (reopenNotice()) reopenNotice()();
+    return true;
+}
 
 void Database::refuseAfterEndedWork(const QString& sql) const {
     if (!m_workEnded || m_depth == 0) return;
@@ -408,6 +510,7 @@ int Database::lookUpWait() const { return qMin(kLookUpLockWait, m_saveWait); }
 // the server would be sent, by the same rule; the schema's and a test's own
 // rows are none of the program's statements.
 void Database::waitForLocks(bool save) {
+    reachServer();
     const int wait = save ? m_saveWait : lookUpWait();
     if (isEmbedded()) {
         if (wait != m_serverWait && m_settingUp == 0 && m_embeddedOnly == 0) {
@@ -461,6 +564,7 @@ void Database::sendTransactionBatch(const QString& statement, int wait) {
         if (m_observer) m_observer(sql, {});
         QSqlQuery q(m_db);
         if (!q.exec(sql)) fail(q.lastError(), sql);
+        readLaterResults(q, sql);
         m_lockWait = wait;
     }
     m_serverWait = wait;
@@ -491,10 +595,14 @@ void Database::fail(const QSqlError& error, const QString& sql, SqlDialect from)
     // The only LIKE pattern long enough for SQLite to refuse is a typed search text.
     if (text.contains(QLatin1String("LIKE or GLOB pattern too complex"))) text = searchTooLongText();
     const QString codes = error.nativeErrorCode();
+    const QString words = text + u' ' + error.text();
+    const bool answerLost = from == SqlDialect::SqlServer && isAnswerLost(codes, words);
+    // The server ends a lost session's transaction: nothing more of the unit of work reaches it.
+    if (from == SqlDialect::SqlServer && isLinkDown(codes, words)) m_linkLost = true;
     const bool ended = m_depth > 0 &&
-                       (from == SqlDialect::SqlServer ? endsServerTransaction(codes)
+                       (from == SqlDialect::SqlServer ? endsServerTransaction(codes) || m_linkLost
                                                       : runsFilesTransaction() && sqliteEndedTransaction(m_db));
-    fail(StatementFailure{text, isLockWait(from, codes, text), isDuplicateKey(from, codes), ended}, sql);
+    fail(StatementFailure{text, isLockWait(from, codes, text), isDuplicateKey(from, codes), ended, answerLost}, sql);
 }
 
 void Database::fail(const StatementFailure& failure, const QString& sql) const {
@@ -544,6 +652,7 @@ QSqlQuery& Database::prepare(const QString& sql, const QVariantList& params) {
     if (m_procedureDepth == 0) ++m_statementCount;
     if (m_observer) m_observer(sql, params);
     if (m_depth == 0) guardWrite(sql);
+    if (m_depth > 0 && writesToFiles(sql)) m_wroteInWork = true;
     followForHolds(sql);
     if (m_embeddedOnly == 0) sendToServer(sql, params);
     QSqlQuery& query = statement(sql);
@@ -554,6 +663,7 @@ QSqlQuery& Database::prepare(const QString& sql, const QVariantList& params) {
         m_statements.remove(sql);
         fail(error, text);
     }
+    if (m_embeddedOnly == 0) answerFromServer(sql);
     return query;
 }
 
@@ -621,15 +731,27 @@ Recordset Database::readAll(QSqlQuery& query) {
 QSqlQuery& Database::read(const QString& sql, const QVariantList& params) {
     waitForLocks(m_depth > 0);
     QSqlQuery& query = prepare(sql, params);
-    // A procedure on the server may answer with row counts before its rows.
-    while (!isEmbedded() && !query.isSelect() && query.nextResult()) {
+    // A procedure on the server may answer with row counts before its rows;
+    // the error of a later statement of it comes as the next result's.
+    while (!isEmbedded() && !query.isSelect()) {
+        if (query.nextResult()) continue;
+        if (query.lastError().isValid()) fail(query.lastError(), sql);
+        break;
     }
     return query;
+}
+
+void Database::readLaterResults(QSqlQuery& query, const QString& sql) {
+    if (isEmbedded()) return;
+    while (query.nextResult()) {
+    }
+    if (query.lastError().isValid()) fail(query.lastError(), sql);
 }
 
 Recordset Database::open(const QString& sql, const QVariantList& params) {
     QSqlQuery& query = read(sql, params);
     Recordset rows = readAll(query);
+    readLaterResults(query, sql);
     // A kept statement must not hold its read open until its next use.
     query.finish();
     return rows;
@@ -639,6 +761,7 @@ int Database::execute(const QString& sql, const QVariantList& params) {
     waitForLocks(true);
     QSqlQuery& query = prepare(sql, params);
     const int affected = query.numRowsAffected();
+    readLaterResults(query, sql);
     query.finish();
     return affected;
 }
@@ -647,6 +770,9 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     // One value: no recordset is built for it.
     QSqlQuery& query = read(sql, params);
     QVariant value = query.next() ? query.value(0) : QVariant();
+    while (query.next()) {
+    }
+    readLaterResults(query, sql);
     query.finish();
     return value;
 }
@@ -731,25 +857,31 @@ int Database::executeGuarded(const QString& sql, const QVariantList& params) {
 // One call sent to the server; what the procedure runs stays on the server.
 Recordset Database::runProcedure(const ProcedureDef& def, const ProcArgs& args) {
     refuseAfterEndedWork(def.name);
-    if (m_procedureDepth == 0) ++m_statementCount;
+    const bool called = m_procedureDepth == 0;
+    if (called) ++m_statementCount;
     ++m_procedureDepth;
     const ProcedureDef* caller = std::exchange(m_runningProcedure, &def);
+    Recordset rows;
     try {
         EmbeddedOnly body(*this);
-        Recordset rows = def.body(*this, args);
+        rows = def.body(*this, args);
         --m_procedureDepth;
         m_runningProcedure = caller;
-        return rows;
     } catch (...) {
         --m_procedureDepth;
         m_runningProcedure = caller;
         throw;
     }
+    if (called && m_embeddedOnly == 0 && serverListens()) answerFromServer(def.name);
+    return rows;
 }
 
 // Both calls bind through the procedure's declared list on the server, so a
 // value is sent one way whether it is given by position or by name.
 Recordset Database::call(const QString& procedure, const QVariantList& args) {
+    reachServer();
+    // The server cannot tell which procedure writes: inside a unit of work any call may.
+    if (m_depth > 0 && m_procedureDepth == 0) m_wroteInWork = true;
     const ProcedureDef& def = this->procedure(procedure);
     if (!isEmbedded()) return callOdbc(procedure, serverPositionalValues(def, args), {});
     // The tests see a text longer than its parameter as given, which the server would cut.
@@ -758,6 +890,8 @@ Recordset Database::call(const QString& procedure, const QVariantList& args) {
 }
 
 Recordset Database::callNamed(const QString& procedure, const NamedValues& args) {
+    reachServer();
+    if (m_depth > 0 && m_procedureDepth == 0) m_wroteInWork = true;
     const ProcedureDef& def = this->procedure(procedure);
     if (!isEmbedded()) {
         const NamedValues call = serverNamedValues(def, args);
@@ -770,8 +904,9 @@ Recordset Database::callNamed(const QString& procedure, const NamedValues& args)
     return runProcedure(def, bindNamed(def, args));
 }
 
+// Its answer comes once the embedded body ran (runProcedure).
 void Database::showServerCall(const QString& procedure, const QStringList& names, const QVariantList& values) const {
-    forServer(execStatement(procedure, names, int(values.size())), values);
+    if (m_embeddedOnly == 0) sendToServer(execStatement(procedure, names, int(values.size())), values);
 }
 
 const ProcedureDef& Database::procedure(const QString& name) {
@@ -831,9 +966,11 @@ Recordset Database::callOdbc(const QString& procedure, const QVariantList& args,
 }
 
 void Database::beginTransaction() {
+    if (m_depth == 0) reachServer();
     if (m_depth++ > 0) return;
     m_rollbackOnly = false;
     m_workEnded = false;
+    m_wroteInWork = false;
     m_lastFailure.reset();
     m_readUnheld.clear();
     m_heldOrWritten.clear();
@@ -855,6 +992,17 @@ void Database::beginTransaction() {
     }
 }
 
+// The row is the connection's own: no other save waits on it, and it is taken last.
+void Database::writeSaveMark() {
+    ++m_saveNumber;
+    const QString update = QStringLiteral(
+                               "UPDATE tbPharmaSaveMark SET SaveNumber = ?, MarkedOn = GETDATE() WHERE MarkID = %1")
+                               .arg(textKey());
+    if (m_markStored && execute(update, {m_saveNumber, m_markKey}) > 0) return;
+    execute(QStringLiteral("INSERT INTO tbPharmaSaveMark (MarkID, SaveNumber, MarkedOn) VALUES (?, ?, GETDATE())"),
+            {m_markKey, m_saveNumber});
+}
+
 void Database::commitTransaction() {
     if (m_depth <= 0) return;
     if (m_depth > 1) {
@@ -873,8 +1021,12 @@ void Database::commitTransaction() {
                        QStringLiteral("The posting was undone because part of it failed."));
     }
     // A COMMIT that fails (a reader holding the files past the busy wait, the
-    // server gone) leaves the transaction open: it is rolled back here.
+    // server refusing it) leaves the transaction open: it is rolled back here.
+    // One whose answer never came may have landed.
+    bool committing = false;
     try {
+        if (m_wroteInWork) writeSaveMark();
+        committing = true;
         sendTransactionBatch(QStringLiteral("COMMIT TRANSACTION"), lookUpWait());
         if (runsFilesTransaction()) {
             const QString commit = QStringLiteral("COMMIT");
@@ -884,11 +1036,48 @@ void Database::commitTransaction() {
             setBusyWait(lookUpWait());
         }
     } catch (...) {
+        if (committing && m_lastFailure && m_lastFailure->answerLost) loseCommit();
         rollbackTransaction();
         throw;
     }
     m_depth = 0;
+    if (m_wroteInWork) m_markStored = true;
     tellLockOrder();
+}
+
+void Database::loseCommit() {
+    m_depth = 0;
+    m_rollbackOnly = false;
+    m_workEnded = false;
+    m_lostCommit = m_saveNumber;
+    m_lockWait = m_serverWait = -1;
+    tellLockOrder();
+    throw CommitAnswerLost(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
+                           m_lastFailure ? m_lastFailure->text : QString());
+}
+
+LostCommit Database::settleLostCommit() {
+    if (m_lostCommit == 0) return LostCommit::Stored;
+    if (m_linkLost && !reopenLostLink()) return LostCommit::Unknown;
+    const LostCommit outcome = lookForMark();
+    if (outcome == LostCommit::Unknown) return outcome;
+    if (outcome == LostCommit::Stored) m_markStored = true;
+    m_lostCommit = 0;
+    return outcome;
+}
+
+// A COMMIT whose answer timed out may have left the transaction open on this
+// session, where the mark reads as written: it is ended first. The mark read
+// waits as a look-up does: the lost session may still hold its row.
+LostCommit Database::lookForMark() {
+    try {
+        if (!m_linkLost) sendTransactionBatch(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"), lookUpWait());
+        const QVariant number = scalar(
+            QStringLiteral("SELECT SaveNumber FROM tbPharmaSaveMark WHERE MarkID = %1").arg(textKey()), {m_markKey});
+        return !number.isNull() && number.toInt() == m_lostCommit ? LostCommit::Stored : LostCommit::NotStored;
+    } catch (const AppError&) {
+        return LostCommit::Unknown;
+    }
 }
 
 void Database::rollbackTransaction() {
@@ -900,13 +1089,14 @@ void Database::rollbackTransaction() {
     }
     m_depth = 0;
     m_rollbackOnly = false;
-    // After a failure that ended the transaction nothing is left to roll back (the server would refuse
-    // the ROLLBACK), and the save's lock wait stays set on the connection until a look-up sets its own.
-    // A rollback that fails leaves nothing to undo; its error is not what failed the save.
+    // The server's rollback is asked only while a transaction stands, so it is sent after any failure,
+    // also one that ended the transaction (whatever the server made of it, none stays open); a lost
+    // link leaves nothing to send. A rollback that fails leaves nothing to undo; its error is not what
+    // failed the save.
     const bool ended = std::exchange(m_workEnded, false);
     const std::optional<StatementFailure> cause = m_lastFailure;
     try {
-        if (!ended) sendTransactionBatch(QStringLiteral("ROLLBACK TRANSACTION"), lookUpWait());
+        if (!m_linkLost) sendTransactionBatch(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"), lookUpWait());
         if (runsFilesTransaction()) {
             if (!ended) QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
             setBusyWait(lookUpWait());
@@ -933,11 +1123,12 @@ QString Database::embeddedNowText() const {
     return m_nowText;
 }
 
-QDateTime Database::serverNow() const {
+QDateTime Database::serverNow() {
     const QString sql = QStringLiteral("SELECT GETDATE()");
     // Asked of the server as a statement of its own, counted so on either side; an embedded procedure's
     // clock is the procedure's own.
     if (m_procedureDepth == 0) {
+        reachServer();
         ++m_statementCount;
         forServer(sql, {});
     }
@@ -955,6 +1146,7 @@ void Database::runScript(const QString& script, const QString& databaseName) {
 namespace {
 thread_local int g_failedUnits = 0;
 thread_local int g_committedUnits = 0;
+thread_local int g_unknownUnits = 0;
 thread_local RolledBackWork g_lastFailed;
 }  // namespace
 
@@ -985,23 +1177,56 @@ UnitOfWork::CommitCheck UnitOfWork::setCommitCheck(CommitCheck check) {
     return std::exchange(commitCheck(), std::move(check));
 }
 
+namespace {
+UnitOfWork::LostCommitResolver& lostCommitResolver() {
+    static UnitOfWork::LostCommitResolver resolver;
+    return resolver;
+}
+}  // namespace
+
+UnitOfWork::LostCommitResolver UnitOfWork::setLostCommitResolver(LostCommitResolver resolver) {
+    return std::exchange(lostCommitResolver(), std::move(resolver));
+}
+
 void UnitOfWork::commit() {
     if (m_outermost && commitCheck()) commitCheck()();
-    m_db.commitTransaction();
+    try {
+        m_db.commitTransaction();
+    } catch (const CommitAnswerLost&) {
+        // The transaction is the server's now: nothing is held, and the save waits for its outcome.
+        m_done = true;
+        m_open.reset();
+        settleLostCommit();
+    }
     m_done = true;
     m_open.reset();
     if (m_outermost) ++g_committedUnits;
 }
 
+void UnitOfWork::settleLostCommit() {
+    const LostCommit outcome = lostCommitResolver() ? lostCommitResolver()(m_db) : m_db.settleLostCommit();
+    if (outcome == LostCommit::Stored) return;
+    const QString cause = m_db.lastFailure() ? m_db.lastFailure()->text : QString();
+    if (outcome == LostCommit::NotStored) {
+        ++g_failedUnits;
+        g_lastFailed = RolledBackWork{cause, false, true};
+        throw AppError(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"), cause);
+    }
+    ++g_unknownUnits;
+    throw CommitAnswerLost(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"), cause);
+}
+
 void UnitOfWork::noteFailure() const {
     ++g_failedUnits;
     const std::optional<StatementFailure>& failure = m_db.lastFailure();
-    g_lastFailed = failure ? RolledBackWork{failure->text, failure->busy} : RolledBackWork{};
+    g_lastFailed = failure ? RolledBackWork{failure->text, failure->busy, failure->answerLost} : RolledBackWork{};
 }
 
 int UnitOfWork::failedCount() { return g_failedUnits; }
 
 int UnitOfWork::committedCount() { return g_committedUnits; }
+
+int UnitOfWork::unknownCount() { return g_unknownUnits; }
 
 const RolledBackWork& UnitOfWork::lastFailed() { return g_lastFailed; }
 

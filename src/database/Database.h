@@ -30,6 +30,9 @@ struct StatementFailure {
     bool busy = false;
     bool duplicateKey = false;
     bool endedWork = false;
+    // No answer came: the link to the server was lost, or its answer timed
+    // out. What the statement did on the server is not known.
+    bool answerLost = false;
 };
 
 // Whether a failed statement gave up waiting for another workstation's lock:
@@ -41,10 +44,26 @@ bool isLockWait(SqlDialect dialect, const QString& nativeCodes, const QString& t
 // the server's 2627 (primary or unique key) and 2601 (unique index), SQLite's
 // primary-key and unique constraints (extended codes 1555 and 2067).
 bool isDuplicateKey(SqlDialect dialect, const QString& nativeCodes);
-// Whether the server rolled back the whole transaction with the error and
-// ended its batch: a deadlock victim (1205). Any other of its errors (a lock
-// time-out, a duplicate key) ends only its statement: XACT_ABORT stays off.
+// Whether the server rolled back the whole transaction with the error: a
+// deadlock victim (1205), a procedure that rolled back (266), a transaction
+// found uncommittable (3998), a conversion that aborted the batch (245).
+// Any other of its errors (a lock time-out, a duplicate key) ends only its
+// statement: XACT_ABORT stays off.
 bool endsServerTransaction(const QString& nativeCodes);
+// Whether a failed statement's answer never came: the link to the server was
+// lost (SQLSTATE 08S01 and its kin, the driver's own words) or the answer
+// timed out (HYT00). The statement may have run on the server all the same.
+bool isAnswerLost(const QString& nativeCodes, const QString& text);
+
+// A save's COMMIT whose answer never came: the server may have stored it.
+// Thrown by the commit once the transaction is out of the program's hands.
+class CommitAnswerLost : public AppError {
+public:
+    using AppError::AppError;
+};
+
+// What became of a save whose COMMIT lost its answer, as its mark tells.
+enum class LostCommit { Stored, NotStored, Unknown };
 
 // The hospital's server as a test stands one in on the embedded files
 // (tests/support/TestServer.h). It is sent every statement and transaction
@@ -58,6 +77,13 @@ public:
     // and end a transaction and set the lock wait: the server's error when it
     // fails; none when the statement is to run on the files.
     virtual std::optional<QSqlError> receive(const QString& sql, const QVariantList& values) = 0;
+    // Once the statement received last ran on the files: the error its answer
+    // carries (one in a later result of a procedure, or the link lost before
+    // the answer came); none when it answered.
+    virtual std::optional<QSqlError> answer() = 0;
+    // The connection opened again after its link was lost: a new session, or
+    // false while the server cannot be reached.
+    virtual bool reconnect() = 0;
 };
 
 // Rows a save holds (Database::holdRows): those of `table` whose key columns
@@ -98,7 +124,12 @@ public:
     // gets the schema, and the demo data when asked.
     static std::unique_ptr<Database> openEmbedded(const QString& folder, bool withDemoData);
     // A hospital's SQL Server through ODBC ("DRIVER={FreeTDS};SERVER=...;DATABASE=INVENTORY;UID=...;PWD=...").
-    static std::unique_ptr<Database> openOdbc(const QString& connectionString);
+    // The tests name a driver of their own that answers as the server would.
+    static std::unique_ptr<Database> openOdbc(const QString& connectionString,
+                                              const QString& driver = QStringLiteral("QODBC"));
+    // What every connection to the server is set to as it opens, whatever its
+    // DSN or driver says: the transaction rules the saves are written for.
+    static QString connectionOptions();
 
     SqlDialect dialect() const { return m_dialect; }
     bool isEmbedded() const { return m_dialect == SqlDialect::Sqlite; }
@@ -147,7 +178,8 @@ public:
     //     stock-card lines, billing's discount rows, unit-dose orders, ward
     //     requests, station returns (tbPharmaCommunication), a receipt's credit
     //     advices then its own rows, sales invoices;
-    //  6. the rest it changes: print buffers, a cashier's invoice series.
+    //  6. the rest it changes: print buffers, a cashier's invoice series,
+    //     and last of all the save's mark (tbPharmaSaveMark), before its COMMIT.
     // A table taken once stays where it was first taken. A row inserted is new,
     // no other save waits for it, and takes no place. The test build checks
     // each unit of work against this order.
@@ -190,10 +222,24 @@ public:
     using StatementObserver = std::function<void(const QString& sql, const QVariantList& params)>;
     void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
 
-    // Transactions nest: only the outermost begins and ends one.
+    // Transactions nest: only the outermost begins and ends one. The
+    // outermost commit writes the save's mark first; a COMMIT whose answer
+    // never came throws CommitAnswerLost, the transaction no longer the
+    // program's, and the save's outcome stays to be settled.
     void beginTransaction();
     void commitTransaction();
     void rollbackTransaction();
+    // A save whose COMMIT lost its answer waits to be settled.
+    bool hasLostCommit() const { return m_lostCommit > 0; }
+    // Looks once, by the save's mark, whether the server stored that save:
+    // the link opened again first if it was lost. Settled either way, it is
+    // forgotten; Unknown while the server cannot be reached or the save's
+    // session still holds its rows.
+    LostCommit settleLostCommit();
+    // Once the link to the server was lost, the next statement outside a unit
+    // of work opens the connection again, once; then this hears of it.
+    using ReopenNotice = std::function<void()>;
+    static ReopenNotice setReopenNotice(ReopenNotice notice);
     int transactionDepth() const { return m_depth; }
     // The last statement that failed since the outermost transaction began;
     // once a failure ended the transaction, that one: what is refused after it,
@@ -212,9 +258,11 @@ public:
     // The tests' stand-in for the hospital's server on the embedded files;
     // null for none.
     void setServerStandIn(ServerStandIn* standIn) { m_standIn = standIn; }
+    // Whether the link to the server was lost and is not yet opened again.
+    bool linkLost() const { return m_linkLost; }
 
     // The server's clock; tests may set it.
-    QDateTime serverNow() const;
+    QDateTime serverNow();
     // The embedded clock as stored text, for GETDATE(): read and written once
     // per second, however many rows a statement stamps.
     QString embeddedNowText() const;
@@ -308,6 +356,25 @@ private:
     void refuseAfterEndedWork(const QString& sql) const;
     // The statement run and ready to read its rows.
     QSqlQuery& read(const QString& sql, const QVariantList& params);
+    // The server's later results of the statement read to their end (row
+    // counts, a procedure's further statements): an error there is the
+    // statement's own.
+    void readLaterResults(QSqlQuery& query, const QString& sql);
+    // The stand-in server's answer to the statement it received last.
+    void answerFromServer(const QString& sql) const;
+    // Before a statement outside a unit of work: the connection opened again,
+    // once, if its link was lost.
+    void reachServer();
+    // Whether the connection opened again; the notice hears of it.
+    bool reopenLostLink();
+    // The save's mark as the server holds it now: Unknown while it cannot be read.
+    LostCommit lookForMark();
+    void setOptionsOnServer();
+    // The save's mark, the last statement before its COMMIT: the connection's
+    // row in tbPharmaSaveMark given the number of this save.
+    void writeSaveMark();
+    // The COMMIT's answer never came: the transaction is the server's to finish.
+    [[noreturn]] void loseCommit();
     Recordset readAll(QSqlQuery& query);
     Recordset runProcedure(const ProcedureDef& def, const ProcArgs& args);
     Recordset callOdbc(const QString& procedure, const QVariantList& args, const QStringList& names);
@@ -364,6 +431,16 @@ private:
     mutable bool m_workEnded = false;
     mutable qint64 m_failedStatements = 0;
     ServerStandIn* m_standIn = nullptr;
+    // The link to the server was lost; the next statement outside a unit of work opens it again.
+    mutable bool m_linkLost = false;
+    // The save's mark: this connection's key, the number of its last save, whether its row stands.
+    QString m_markKey;
+    int m_saveNumber = 0;
+    bool m_markStored = false;
+    // The number of the save whose COMMIT lost its answer; 0: none.
+    int m_lostCommit = 0;
+    // The open unit of work wrote (or called a procedure, which may): its commit writes the mark.
+    bool m_wroteInWork = false;
     std::function<QDateTime()> m_clock;
     mutable qint64 m_nowSecond = -1;
     mutable QString m_nowText;
@@ -392,6 +469,9 @@ private:
 struct RolledBackWork {
     QString cause;
     bool busy = false;
+    // The link to the server was lost before the save was stored (its session
+    // ended, or its mark shows it was not): nothing was saved.
+    bool linkLost = false;
 };
 
 // A unit of work: rolls back unless commit() is reached. Nested scopes join
@@ -411,15 +491,26 @@ public:
     using CommitCheck = std::function<void()>;
     static CommitCheck setCommitCheck(CommitCheck check);
 
+    // Settles a save whose COMMIT lost its answer: looks by its mark whether
+    // the server stored it, as often as the resolver says (the program asks
+    // the pharmacist whether to look again); none set, once.
+    using LostCommitResolver = std::function<LostCommit(Database&)>;
+    static LostCommitResolver setLostCommitResolver(LostCommitResolver resolver);
+
     // Outermost units of work of this thread that an error rolled back (its
     // start, a statement, or the commit), and what ended the last of them.
     static int failedCount();
     static const RolledBackWork& lastFailed();
     // Outermost units of work of this thread that committed.
     static int committedCount();
+    // Outermost units of work of this thread whose COMMIT lost its answer and
+    // whose outcome could not be settled then.
+    static int unknownCount();
 
 private:
     void noteFailure() const;
+    // The COMMIT lost its answer: returns when the save was stored, else throws.
+    void settleLostCommit();
     // Open from the start until the commit or the rollback.
     std::optional<OpenWork> m_open{std::in_place};
     Database& m_db;

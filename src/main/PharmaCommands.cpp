@@ -565,17 +565,19 @@ void PharmaCommands::mnuReprintAssess_Click() {
         const bool paid = item && item->parent() && m_window.nodeKey(item->parent()).left(4) == QLatin1String("_4.1");
         const RowCell cell = m_window.currentRow();
         const QString refNum = cell(paid ? 7 : 0), name = cell(paid ? 2 : 1);
-        const assessment::SlipKind kind = assessment::slipKindOf(refNum);
-        const assessment::ReprintLines lines = assessment::fillReprintBuffer(refNum);
-        if (lines.count == 0) {
-            Prompt::message(QStringLiteral("Assessment # ") + refNum + QStringLiteral(" has no lines to reprint."),
-                            QStringLiteral("Message"), Prompt::Icon::Information);
-            return;
-        }
-        ReprintPrintAssessSlip(name, lines.userId, refNum, int(kind), lines.doctor);
-        SaveUserLogAlone(
-            QStringLiteral("Reprint Assessment under Patient : ") + name + QStringLiteral(" | Reference# : ") + refNum,
-            kPrintNotLogged);
+        keepOwnWorkOnFailure(QString::fromLatin1(assessment::kAssessmentNotReprinted), [&] {
+            const assessment::SlipKind kind = assessment::slipKindOf(refNum);
+            const assessment::ReprintLines lines = assessment::fillReprintBuffer(refNum);
+            if (lines.count == 0) {
+                Prompt::message(QStringLiteral("Assessment # ") + refNum + QStringLiteral(" has no lines to reprint."),
+                                QStringLiteral("Message"), Prompt::Icon::Information);
+                return;
+            }
+            ReprintPrintAssessSlip(name, lines.userId, refNum, int(kind), lines.doctor);
+            SaveUserLogAlone(QStringLiteral("Reprint Assessment under Patient : ") + name +
+                                 QStringLiteral(" | Reference# : ") + refNum,
+                             kPrintNotLogged);
+        });
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace tablora {
@@ -106,6 +107,23 @@ void showLookUpError() {
     Prompt::message(describeCurrentException(), QStringLiteral("Tablora"));
 }
 
+namespace {
+StayingFailure& stayingFailure() {
+    static StayingFailure failure;
+    return failure;
+}
+
+// Tells the failure the program runs on after; false for any other.
+bool toldAndStays() {
+    const std::optional<QString> words = stayingFailure() ? stayingFailure()() : std::nullopt;
+    if (!words) return false;
+    Prompt::message(*words, QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+    return true;
+}
+}  // namespace
+
+StayingFailure setStayingFailure(StayingFailure failure) { return std::exchange(stayingFailure(), std::move(failure)); }
+
 void reportAndEnd(const QString& location, const std::function<void(ErrorScope&)>& body) {
     ErrorScope scope(location);
     try {
@@ -118,6 +136,7 @@ void reportAndEnd(const QString& location, const std::function<void(ErrorScope&)
         refusal.tell();
     } catch (...) {
         if (OpenWork::any()) scope.raise();
+        if (toldAndStays()) return;
         QString text = scope.reportText(describeCurrentException());
         try {
             Prompt::message(text, QStringLiteral("Application Error"), Prompt::Icon::Exclamation);
@@ -132,6 +151,7 @@ void runUnhandled(const std::function<void()>& body) {
         body();
     } catch (const ProgramEnded&) {
     } catch (...) {
+        if (toldAndStays()) return;
         qint64 code = kPassedOnErrorCode;
         QString description = describeCurrentException();
         try {

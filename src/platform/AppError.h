@@ -2,6 +2,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tablora {
@@ -93,6 +94,12 @@ void reportAndEnd(const QString& location, const std::function<void(ErrorScope&)
 // Handler that traps nothing: an error ends the program after a plain box
 // with the error's code and description.
 void runUnhandled(const std::function<void()>& body);
+// A failure of the workstation's surroundings, not of the program (the
+// database server out of reach), after which both handlers tell these words
+// and the program runs on; none for any other. Set by whoever can tell (the
+// connection's watcher); returns the one it replaces.
+using StayingFailure = std::function<std::optional<QString>()>;
+StayingFailure setStayingFailure(StayingFailure failure);
 // Timer and resize handlers: an error is skipped, and only logged.
 void ignoreErrors(const std::function<void()>& body);
 

@@ -103,12 +103,14 @@ private slots:
         QCOMPARE(workRows(f), refs);
 
         const QString load = execStatement(procedure, {}, int(values.size()));
-        // One unit of work, its begin and its commit each one batch that also sets the lock wait.
+        // One unit of work, its begin and its commit each one batch that also sets the lock wait; the save's
+        // mark before its commit.
         QCOMPARE(
-            sentBeforeTheReport.mid(0, 5),
+            sentBeforeTheReport.mid(0, 6),
             (QStringList{"SET LOCK_TIMEOUT 15000; BEGIN TRANSACTION", "DELETE FROM Pharma_IncomeCash",
                          catalogueLookUps(QString(), ProcedureRegistry::instance().namesIn(QString())).constFirst().sql,
-                         load, "COMMIT TRANSACTION; SET LOCK_TIMEOUT 2000"}));
+                         load, "INSERT INTO tbPharmaSaveMark (MarkID, SaveNumber, MarkedOn) VALUES (?, ?, GETDATE())",
+                         "COMMIT TRANSACTION; SET LOCK_TIMEOUT 2000"}));
         QCOMPARE(sent.valuesOf("DELETE FROM Pharma_IncomeCash"), QVariantList());
         QCOMPARE(sent.valuesOf(load), values);
         for (const QStringList& faults : test::serverFormFaults(sentBeforeTheReport))
@@ -116,7 +118,7 @@ private slots:
     }
 
     // The delete and the load are one unit of work: a load that fails leaves
-    // the earlier rows as they were.
+    // the earlier rows as they were, is told, and shows no report.
     void aFailedLoadKeepsTheEarlierRows() {
         Fixture f;
         seed(f);
@@ -125,8 +127,9 @@ private slots:
         frmCashReport w;
         chooseDay(w, true);
         w.cmdGenerate_Click();
-        QVERIFY(programEndRequested());
-        QCOMPARE(Prompt::shown().last().title, QString("Application Error"));
+        QVERIFY(!programEndRequested());
+        QVERIFY2(Prompt::shownTexts().last().startsWith("The cash report was not made. no such table"),
+                 qPrintable(Prompt::shownTexts().last()));
         QCOMPARE(workRows(f), (QStringList{"OLD", "X-1"}));
         QCOMPARE(f.db().transactionDepth(), 0);
         QVERIFY(!Prompt::shownTexts().contains("frmView"));

@@ -186,6 +186,7 @@ const QList<Form>& forms() {
          {"1001", QString(30, u'9'),
           QString::fromUtf8("CAF\xC3\x89 \xE2\x82\xAC 5 \xE2\x80\x94 \xE2\x80\x9CSTAT\xE2\x80\x9D")}},
         {"a unit of work's batches", "SET LOCK_TIMEOUT 30000; BEGIN TRANSACTION", ""},
+        {"a unit of work's rollback", "IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION; SET LOCK_TIMEOUT 2000", ""},
         {"the number batch",
          "DECLARE @IdNum varchar(10); SET @IdNum = ''; EXEC Patient_Data..sp_aopd_GetNewOPDID @IdNum = @IdNum "
          "OUTPUT; SELECT @IdNum AS IdNum",

@@ -64,8 +64,10 @@ private slots:
         }
         QCOMPARE(cardTypes(f), QList<int>());
         QCOMPARE(server.committed(), QStringList());
-        QCOMPARE(server.received().last().sql, kInsert);
-        QCOMPARE(server.received().last().error, 1205);
+        const QList<Received> sent = server.received();
+        const auto failed = std::find_if(sent.cbegin(), sent.cend(), [](const Received& r) { return !r.ran(); });
+        QCOMPARE(failed->sql, kInsert);
+        QCOMPARE(failed->error, 1205);
     }
 
     // The deadlock ends its batch; a lock time-out (like any statement's own
@@ -114,7 +116,8 @@ private slots:
             work.commit();
         }
         QCOMPARE(cardTypes(f), (QList<int>{1, 3}));
-        QCOMPARE(server.committed(), (QStringList{"INSERT main.tbPharmaCardType 1", "INSERT main.tbPharmaCardType 3"}));
+        QCOMPARE(server.committed(), (QStringList{"INSERT main.tbPharmaCardType 1", "INSERT main.tbPharmaCardType 3",
+                                                  "INSERT main.tbPharmaSaveMark 1"}));
         const QList<Received> sent = server.received();
         const auto failed = std::find_if(sent.cbegin(), sent.cend(), [](const Received& r) { return !r.ran(); });
         QCOMPARE(failed->error, error.number);
@@ -194,8 +197,8 @@ private slots:
     // On the seam: once the server ended the unit of work's transaction, a
     // statement the unit of work would still send (code that caught the
     // failure and went on) is refused and never reaches the server, the
-    // commit sends no COMMIT and the rollback no ROLLBACK, and the deadlock
-    // stays the cause: another workstation's lock.
+    // commit sends no COMMIT, the rollback only one that rolls back what may
+    // still stand, and the deadlock stays the cause: another workstation's lock.
     void nothingOfAUnitOfWorkIsSentAfterTheServerEndedIt() {
         test::Fixture f;
         test::TestServer server(f.db());
@@ -210,7 +213,8 @@ private slots:
             work.commit();
         }));
         QCOMPARE(statementsOf(server.statementsSince(mark)),
-                 (QStringList{"SET LOCK_TIMEOUT 15000", "BEGIN TRANSACTION", kInsert, kInsert}));
+                 (QStringList{"SET LOCK_TIMEOUT 15000", "BEGIN TRANSACTION", kInsert, kInsert,
+                              "IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION", "SET LOCK_TIMEOUT 2000"}));
         QCOMPARE(server.committed(), QStringList());
         QCOMPARE(cardTypes(f), QList<int>());
         QCOMPARE(UnitOfWork::failedCount(), failedBefore + 1);
@@ -229,10 +233,11 @@ private slots:
     }
 
     // The server ended the transaction on an error the program cannot know
-    // does so (a hospital's trigger): the ROLLBACK is refused (3903) and the
-    // rest of its batch sets the look-ups' lock wait. The cause stays the
-    // first failure, and the next unit of work sets its own lock wait again.
-    void aRefusedRollbackKeepsTheCauseAndTheNextLockWait() {
+    // does so (a hospital's trigger): the rollback, asked only while a
+    // transaction stands, is not refused, and the rest of its batch sets the
+    // look-ups' lock wait. The cause stays the first failure, and the next
+    // unit of work sets its own lock wait again.
+    void anErrorThatEndedTheTransactionUnknownLeavesNoneOpen() {
         test::Fixture f;
         test::TestServer server(f.db());
         const ServerError trigger{50000, QStringLiteral("The stock may not go below zero."), true, true};
@@ -243,8 +248,8 @@ private slots:
         });
         const QList<Received> sent = server.received();
         QCOMPARE(statementsOf(sent.mid(sent.size() - 2)),
-                 (QStringList{"ROLLBACK TRANSACTION", "SET LOCK_TIMEOUT 2000"}));
-        QCOMPARE(sent[sent.size() - 2].error, 3903);
+                 (QStringList{"IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION", "SET LOCK_TIMEOUT 2000"}));
+        QVERIFY(sent[sent.size() - 2].ran());
         QCOMPARE(server.lockTimeout(), 2000);
         QVERIFY(UnitOfWork::lastFailed().cause.endsWith("The stock may not go below zero."));
         {
@@ -254,6 +259,101 @@ private slots:
             work.commit();
         }
         QCOMPARE(cardTypes(f), QList<int>{2});
+    }
+
+    // An error in a later result of a statement (a procedure's later write
+    // answered after its first row count) comes once the statement ran: what
+    // it did stands in the open transaction, unless the error ended it, and
+    // the seam fails the statement all the same, so the save rolls back.
+    void anErrorInALaterResultComesAfterTheStatementRan_data() {
+        QTest::addColumn<ServerError>("error");
+        QTest::newRow("lock time-out, 1222") << ServerError::later(ServerError::lockTimeout());
+        QTest::newRow("deadlock, 1205") << ServerError::later(ServerError::deadlock());
+        QTest::newRow("procedure rolled back, 266") << ServerError::procedureRolledBack();
+    }
+    void anErrorInALaterResultComesAfterTheStatementRan() {
+        QFETCH(ServerError, error);
+        test::Fixture f;
+        test::TestServer server(f.db());
+        QVERIFY(fails([&] {
+            UnitOfWork work(f.db());
+            insertCard(f.db(), 1);
+            server.failStatement(1, error);
+            insertCard(f.db(), 2);
+            work.commit();
+        }));
+        const QList<Received> sent = server.received();
+        const auto failed = std::find_if(sent.cbegin(), sent.cend(), [](const Received& r) { return !r.ran(); });
+        QCOMPARE(failed->error, error.number);
+        QCOMPARE(failed->changes, QStringList{"INSERT main.tbPharmaCardType 2"});
+        QCOMPARE(server.committed(), QStringList());
+        QCOMPARE(cardTypes(f), QList<int>());
+        QCOMPARE(server.transactionCount(), 0);
+    }
+
+    // Errors other than a deadlock that end the transaction: a procedure that
+    // rolled back (266), an uncommittable transaction (3998), a conversion
+    // that aborted the batch (245). The seam sends nothing more of the unit
+    // of work, and no COMMIT.
+    void otherErrorsThatEndTheTransaction_data() {
+        QTest::addColumn<ServerError>("error");
+        QTest::newRow("266") << ServerError::procedureRolledBack();
+        QTest::newRow("3998") << ServerError::uncommittable();
+        QTest::newRow("245") << ServerError::conversionFailed();
+    }
+    void otherErrorsThatEndTheTransaction() {
+        QFETCH(ServerError, error);
+        test::Fixture f;
+        test::TestServer server(f.db());
+        const qsizetype mark = server.mark();
+        QVERIFY(fails([&] {
+            UnitOfWork work(f.db());
+            insertCard(f.db(), 1);
+            server.failStatement(1, error);
+            fails([&] { insertCard(f.db(), 2); });
+            QVERIFY(fails([&] { insertCard(f.db(), 3); }));
+            work.commit();
+        }));
+        QCOMPARE(statementsOf(server.statementsSince(mark)),
+                 (QStringList{"SET LOCK_TIMEOUT 15000", "BEGIN TRANSACTION", kInsert, kInsert,
+                              "IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION", "SET LOCK_TIMEOUT 2000"}));
+        QCOMPARE(cardTypes(f), QList<int>());
+        QVERIFY(UnitOfWork::lastFailed().cause.contains(error.text.left(20)));
+    }
+
+    // The link drops as the COMMIT's answer is on its way: the server committed,
+    // ended the session, and refuses the connection until it is opened again,
+    // as a new session with the server's default lock wait. A request lost on
+    // its way never ran, and the open transaction went with the session.
+    void aLostLinkEndsTheSession_data() {
+        QTest::addColumn<ServerError>("error");
+        QTest::addColumn<QList<int>>("stored");
+        QTest::newRow("answer lost") << ServerError::answerLost() << QList<int>{1};
+        QTest::newRow("request lost") << ServerError::requestLost() << QList<int>{};
+    }
+    void aLostLinkEndsTheSession() {
+        QFETCH(ServerError, error);
+        QFETCH(QList<int>, stored);
+        test::Fixture f;
+        test::TestServer server(f.db());
+        QVERIFY(!server.receive("SET LOCK_TIMEOUT 15000; BEGIN TRANSACTION", {}));
+        {
+            const Database::SettingUp rows(f.db());
+            insertCard(f.db(), 1);
+        }
+        server.failStatement(1, error);
+        const std::optional<QSqlError> lost = server.receive("COMMIT TRANSACTION; SET LOCK_TIMEOUT 2000", {});
+        QVERIFY(lost && lost->databaseText().contains(error.text));
+        QCOMPARE(server.transactionCount(), 0);
+        QCOMPARE(cardTypes(f), stored);
+        QVERIFY(server.linkDown());
+        QVERIFY(server.receive("SELECT CardTypeID FROM tbPharmaCardType", {}));
+        server.setReachable(false);
+        QVERIFY(!server.reconnect());
+        server.setReachable(true);
+        QVERIFY(server.reconnect());
+        QVERIFY(!server.receive("SELECT CardTypeID FROM tbPharmaCardType", {}));
+        QCOMPARE(server.received().last().lockTimeout, -1);
     }
 };
 

@@ -776,7 +776,7 @@ private slots:
         w.flexMSHList->setRow(1);
         QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
         QVERIFY(!programEndRequested());
-        QVERIFY(Prompt::shownTexts().last().startsWith("The save failed: the print buffer is full\r\n"));
+        QCOMPARE(Prompt::shownTexts().last(), QString("The charge slip was not reprinted. the print buffer is full"));
         QVERIFY(w.isVisible());
         QCOMPARE(printed.texts.size(), 0);
         QCOMPARE(f.count("tbInvUserLog", "LogText LIKE 'Re-Printed%'"), 0);

@@ -18,6 +18,7 @@
 #include "app/frmOptions.h"
 #include "app/frmUserSetting.h"
 #include "cash/builddiscount/frmBuildDiscount.h"
+#include "cash/cashreport/frmCashReport.h"
 #include "cash/creditadvice/CreditAdviceLines.h"
 #include "cash/creditadvice/frmPostedOR.h"
 #include "cash/creditadvice/frmReturnCash.h"
@@ -44,6 +45,7 @@
 #include "posting/manual/frmEntry.h"
 #include "posting/manual/frmEntryOP.h"
 #include "posting/posted/frmListPosted.h"
+#include "reports/dialogs/frmReportsRange.h"
 #include "returns/return/ReturnGrid.h"
 #include "returns/return/frmReturn.h"
 #include "returns/station/frmListPharmaCommunication.h"
@@ -55,6 +57,8 @@
 #include "support/SourcePaths.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -563,6 +567,84 @@ inline Scene assessmentRevoked() {
                 w->toolButton(18)->trigger();
             },
             [w] { return firstRow(*w); }};
+}
+
+// --- reprints and report runs: their print buffers and report tables refilled in a unit of work ---
+
+// A posted slip's charge slip, or a credit memo, reprinted from the in-patient's posted list.
+inline Scene postedReprint(bool memo) {
+    auto f = std::make_shared<test::Fixture>();
+    test::useSourceReports();
+    test::seedPostedListPatient(*f);
+    const char* line =
+        "INSERT INTO tbInvStockCard (IdNum, ItemID, TransDate, SummaryCode, PostOrReturn, RefNum, CreditMemoNum, "
+        "Quantity, Amount, UserID, DosageID, RoomID) VALUES (?, '100001', '2026-12-11 14:05:00', ?, ?, ?, ?, 2, 20, "
+        "'1001', 'BID', '301')";
+    f->exec(line, {test::kPostedListPatient, "PH", 1, "CS-5", QVariant()});
+    if (memo) f->exec(line, {test::kPostedListPatient, "PC", 2, "CS-5", "CM-1"});
+    auto w = std::make_shared<frmListPosted>(QString::fromLatin1(test::kPostedListPatient));
+    showAndWait(*w);
+    for (int row = 1; row < w->flexMSHList->Rows(); ++row)
+        if (w->flexMSHList->TextMatrix(row, 1).trimmed() == (memo ? QLatin1String("CM-1") : QLatin1String("CS-5")))
+            w->flexMSHList->setRow(row);
+    return {f, w, [w] { click(w->cmdPrint); },
+            [w] { return QStringList{w->flexMSHList->TextMatrix(w->flexMSHList->Row(), 1)}; }};
+}
+
+// An unpaid cash assessment reprinted from the main window's menu.
+inline Scene assessmentReprinted() {
+    auto f = std::make_shared<test::Fixture>();
+    test::useSourceReports();
+    f->exec(
+        "INSERT INTO BILLING..tbCashAssessment (RefNum, Name, ItemID, Quantity, Amount, userid, UnitPrice, TransDate) "
+        "VALUES ('PH000125', 'SANTOS, ANA', '100001', 2, 50, 'U77', 25, ?)",
+        {QDateTime(f->db().serverNow().date(), QTime(8, 0))});
+    auto w = mainWindowOn(*f, QStringLiteral("_4.2.1"));
+    return {f, w, [w] { w->menuAction(QStringLiteral("mnuReprintAssess"))->trigger(); }, [w] { return firstRow(*w); }};
+}
+
+// The day's cash report: the hospital's report table emptied and refilled, then the report shown.
+inline Scene cashReport() {
+    auto f = std::make_shared<test::Fixture>();
+    test::useSourceReports();
+    f->exec(
+        "INSERT INTO BILLING..tbCashAssessment (IDNum, Name, RefNum, ItemID, Description, Quantity, Amount, Discount, "
+        "ORNumber, RevenueID, userid, TransDate) VALUES ('CASH', 'WALK IN', 'A-1', '100001', 'BIOGESIC', 1, 100, 0, "
+        "'OR-1', 'PH', '1001', '2026-12-11 09:00:00')");
+    frmCashReport::ReportType = 1;
+    auto w = std::make_shared<frmCashReport>();
+    showAndWait(*w);
+    w->dpReportDate->setDate(QDate(2026, 12, 11));
+    w->optAll->setChecked(true);
+    return {f, w,
+            [w] {
+                Prompt::queueDialog([](QDialog*) {});
+                click(w->cmdGenerate);
+            },
+            [w] { return QStringList{w->dpReportDate->date().toString(Qt::ISODate)}; }};
+}
+
+// The income summary: the summary tables loaded for the period, then the report shown.
+inline Scene incomeSummary() {
+    auto f = std::make_shared<test::Fixture>();
+    test::useSourceReports();
+    test::seedPostedListPatient(*f);
+    f->exec(
+        "INSERT INTO tbInvStockCard (IdNum, ItemID, TransDate, SummaryCode, PostOrReturn, RefNum, Quantity, Amount, "
+        "UserID, LocationID, RoomID, InOut) VALUES (?, '100001', '2026-12-10 14:05:00', 'PH', 1, 'CS-5', 2, 20, "
+        "'1001', '20', '301', 'I')",
+        {test::kPostedListPatient});
+    auto w = std::make_shared<frmReportsRange>(1);
+    showAndWait(*w);
+    w->dpStartDate->setDate(QDate(2026, 12, 1));
+    w->dpEndDate->setDate(QDate(2026, 12, 11));
+    w->cboLocation->setCurrentIndex(w->cboLocation->findData(QString()));
+    return {f, w,
+            [w] {
+                Prompt::queueDialog([](QDialog*) {});
+                click(w->cmdGenerate);
+            },
+            [w] { return QStringList{w->dpStartDate->date().toString(Qt::ISODate)}; }};
 }
 
 // --- settings ---

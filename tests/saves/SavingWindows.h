@@ -27,8 +27,20 @@ inline void showAndWait(QWidget& w) {
     QApplication::setActiveWindow(&w);
 }
 
+// While one lives, a click on a disabled button does what a person's click does there: nothing.
+inline bool& pressesMayMiss() {
+    static bool miss = false;
+    return miss;
+}
+struct PressesMayMiss {
+    PressesMayMiss() { pressesMayMiss() = true; }
+    ~PressesMayMiss() { pressesMayMiss() = false; }
+    PressesMayMiss(const PressesMayMiss&) = delete;
+    PressesMayMiss& operator=(const PressesMayMiss&) = delete;
+};
+
 inline void click(QAbstractButton* button) {
-    QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+    if (!pressesMayMiss()) QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
     QTest::mouseClick(button, Qt::LeftButton);
 }
 

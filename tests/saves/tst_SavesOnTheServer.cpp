@@ -1,13 +1,19 @@
 // Every kind of save on a stand-in for the hospital's server, failing at each
 // of the statements its press sends in turn: as the deadlock victim (1205),
-// on a lock time-out (1222) and, where the statement inserts, on a duplicate
-// key (2627). After each, all of the save is stored or none of it; a save not
-// stored leaves the window with the pharmacist's lines, tells another
-// workstation's lock as such and a duplicate in its own words, and the next
-// press stores it once, as a save that never failed does, with its lock wait.
+// on a lock time-out (1222), with the link lost as its answer came back, and,
+// where the statement inserts, on a duplicate key (2627); a procedure's call
+// also with a deadlock or a lock time-out in a later result and with 266 (it
+// rolled back), a statement of the unit of work with 3998 and 245. After
+// each, all of the save is stored or none of it; a save not stored leaves the
+// window with the pharmacist's lines, tells another workstation's lock, the
+// link lost and a duplicate each in its own words, and the next press stores
+// it once, as a save that never failed does, with its lock wait. A save whose
+// COMMIT lost its answer is never told as not saved, and is stored once
+// whatever is pressed next.
 #include "saves/SaveScenes.h"
 
 #include "app/SaveFailure.h"
+#include "app/UnsettledSave.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "support/Guards.h"
@@ -22,6 +28,7 @@ using namespace tablora::test;
 namespace {
 
 const QString kBusy = QStringLiteral("Another workstation is saving. Nothing was saved; press Save again.");
+const QString kLinkLost = QStringLiteral("The connection to the database server was lost.");
 
 struct SaveKind {
     const char* name;
@@ -32,14 +39,19 @@ struct SaveKind {
     QString notDone = {};
     // False for a save that tells nothing itself: what it shows says whether it stored.
     bool tells = true;
+    // What the window itself says of a failure other than a lock's or the link's; empty: the save's handler.
+    QString failedWords = {};
 };
 
-// What the window tells of the failure: another workstation's lock, or a duplicate in its own words.
+// What the window tells of the failure: another workstation's lock, the link lost, or the server's own words.
 QString toldOf(const SaveKind& kind, const ServerError& error) {
-    const bool duplicate = error.number == 2627;
-    if (kind.notDone.isEmpty()) return duplicate ? QStringLiteral("The save failed: ") + error.text : kBusy;
-    return duplicate ? kind.notDone + u' ' + error.text
-                     : QStringLiteral("Another workstation is saving. ") + kind.notDone;
+    if (error.linkLost)
+        return kind.notDone.isEmpty() ? kLinkLost + QStringLiteral(" Nothing was saved; press Save again.")
+                                      : kind.notDone + u' ' + kLinkLost;
+    if (error.number == 1205 || error.number == 1222)
+        return kind.notDone.isEmpty() ? kBusy : QStringLiteral("Another workstation is saving. ") + kind.notDone;
+    if (!kind.failedWords.isEmpty()) return kind.failedWords;
+    return kind.notDone.isEmpty() ? QStringLiteral("The save failed: ") + error.text : kind.notDone + u' ' + error.text;
 }
 
 // A value as compared: a time stamp of these minutes (an audit line's, a posting's) reads as "now",
@@ -63,6 +75,8 @@ QStringList contents(Database& db) {
                                         ".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'");
              !tables.eof(); tables.MoveNext()) {
             const QString table = schema + u'.' + tables.text("name");
+            // Each connection marks its saves under a key of its own: what a save stores is the rest.
+            if (table == QLatin1String("main.tbPharmaSaveMark")) continue;
             const Recordset all = db.open("SELECT * FROM " + table);
             for (const QVariantList& row : all.rows()) {
                 QStringList values{table};
@@ -127,6 +141,28 @@ QString insertedTable(const Received& statement) {
     return {};
 }
 
+// The errors a statement is failed with: a lock's and a lost link's everywhere, a duplicate where it
+// inserts, a lock's in a later result where it calls a procedure inside the unit of work; the errors
+// that end the transaction otherwise at the first such call (266) and the first write (3998, 245); a
+// COMMIT's request lost too. A batch that begins or ends a transaction fails only as its link is lost.
+QList<ServerError> errorsOf(const Received& statement, bool firstCallInWork, bool firstWriteInWork) {
+    if (statement.controlsTransaction()) {
+        if (!statement.sql.startsWith(QLatin1String("COMMIT"))) return {ServerError::answerLost()};
+        return {ServerError::answerLost(), ServerError::requestLost()};
+    }
+    QList<ServerError> errors{ServerError::deadlock(), ServerError::lockTimeout(), ServerError::answerLost()};
+    if (const QString table = insertedTable(statement); !table.isEmpty()) {
+        ServerError duplicate = ServerError::duplicateKey();
+        duplicate.text = duplicate.text.arg(table);
+        errors << duplicate;
+    }
+    if (statement.inWork && statement.sql.startsWith(QLatin1String("EXEC")))
+        errors << ServerError::later(ServerError::deadlock()) << ServerError::later(ServerError::lockTimeout());
+    if (firstCallInWork) errors << ServerError::procedureRolledBack();
+    if (firstWriteInWork) errors << ServerError::uncommittable() << ServerError::conversionFailed();
+    return errors;
+}
+
 // What went wrong when the n-th statement failed with the error; empty when nothing did.
 QStringList faultsOfFailure(const SaveKind& kind, const CleanSave& clean, int n, const ServerError& error) {
     QStringList faults;
@@ -151,8 +187,13 @@ QStringList faultsOfFailure(const SaveKind& kind, const CleanSave& clean, int n,
         if (commits.value(0) != clean.commits.value(0)) faults << QStringLiteral("the save was not stored");
         return faults;
     }
-    // A look-up before the save that answered for itself (told its error, read a switch as off) let it go on.
-    if (commits == clean.commits && changesBetween(before, contents(db)) == clean.changes) return faults;
+    // A look-up before the save that answered for itself (told its error, read a switch as off) let it go on;
+    // a COMMIT whose answer the link lost landed.
+    if (commits == clean.commits && changesBetween(before, contents(db)) == clean.changes) {
+        if (std::any_of(shown.cbegin(), shown.cend(), [](const QString& t) { return t.contains("Nothing was saved"); }))
+            faults << QStringLiteral("stored, but told: ") + shown.join(QStringLiteral(" | "));
+        return faults;
+    }
     if (!commits.isEmpty()) return faults << QStringLiteral("stored: ") + server.committed().join(u',');
     if (contents(db) != before) faults << QStringLiteral("the files changed");
     if (s.window && !s.window->isVisible()) faults << QStringLiteral("the window closed");
@@ -179,6 +220,126 @@ QStringList faultsOfFailure(const SaveKind& kind, const CleanSave& clean, int n,
     return faults;
 }
 
+// What went wrong when the save's COMMIT lost its answer with the server out of reach (the pharmacist
+// leaves it to be looked at later): landed, the COMMIT ran before the link dropped. Empty when nothing did.
+QStringList faultsOfUnsettledSave(const SaveKind& kind, const CleanSave& clean, bool landed) {
+    QStringList faults;
+    Scene s = kind.open();
+    Database& db = s.fixture->db();
+    const QStringList entry = s.shown();
+    TestServer server(db);
+    server.failStatement(clean.saveCommitted, landed ? ServerError::answerLost() : ServerError::requestLost());
+    server.setReachable(false);
+    Prompt::reset();
+    // Its question whether to look again is left to Enter: the program looks later.
+    s.save();
+    const auto told = [](const QString& words) {
+        const QStringList shown = test::shownTexts();
+        return std::any_of(shown.cbegin(), shown.cend(), [&](const QString& t) { return t.contains(words); });
+    };
+    const QList<QStringList> stored = landed ? clean.commits.mid(0, 1) : QList<QStringList>{};
+    if (programEndRequested()) faults << QStringLiteral("the program ended");
+    if (db.transactionDepth() != 0) faults << QStringLiteral("a transaction stays open");
+    if (told("Nothing was saved")) faults << QStringLiteral("told nothing was saved");
+    if (!told("the server may have kept it")) faults << QStringLiteral("told: ") + test::shownTexts().join(" | ");
+    if (s.window && !s.window->isVisible()) faults << QStringLiteral("the window closed");
+    if (s.shown().isEmpty() != entry.isEmpty()) faults << QStringLiteral("the entries are gone");
+    if (server.commits() != stored) faults << QStringLiteral("stored: ") + server.committed().join(u',');
+
+    // Pressed again while the server is away: the save is not offered, or says why it waits.
+    {
+        const PressesMayMiss miss;
+        Prompt::reset();
+        s.save();
+    }
+    if (programEndRequested()) faults << QStringLiteral("the program ended at the second press");
+    if (server.commits() != stored) faults << QStringLiteral("the second press stored");
+
+    // The server is back: the next statement opens the connection again, and the program tells.
+    server.setReachable(true);
+    Prompt::reset();
+    {
+        const Database::EmbeddedOnly testSql(db);
+        db.scalar("SELECT 1");
+    }
+    QCoreApplication::processEvents();
+    if (!told(landed ? "was stored on the server" : "was not stored"))
+        faults << QStringLiteral("when reached, told: ") + test::shownTexts().join(" | ");
+
+    // Whatever is pressed now, the document is stored once. (What the main window acts on is listed
+    // afresh: pressed there again after the save was found stored, it is a new action.)
+    const bool holdsEntries = !s.window || !s.window->inherits("QMainWindow");
+    if (!landed || holdsEntries) {
+        const PressesMayMiss miss;
+        Prompt::reset();
+        s.save();
+    }
+    if (programEndRequested()) faults << QStringLiteral("the program ended at the last press");
+    const QList<QStringList> once = landed ? stored : clean.commits;
+    if (server.commits() != once) faults << QStringLiteral("in the end stored: ") + server.committed().join(u',');
+    return faults;
+}
+
+// Every save, mark and setting a user writes.
+QList<SaveKind> saveKinds() {
+    return {
+        {"ward request, in-patient", [] { return wardRequest(false); }},
+        {"ward request, in-patient, save and print", [] { return wardRequest(true); }},
+        {"ward request, out-patient", visitRequest},
+        {"take-home", takeHome},
+        {"out-patient prescription printed", visitPrescription},
+        {"take-home prescription printed", takeHomePrescription},
+        {"unit dose", unitDose},
+        {"manual posting, in-patient", manualInpatient},
+        {"manual posting, out-patient", manualOutpatient},
+        {"employee medicines", employee},
+        {"company medicines, in-patient", companyInpatient},
+        {"company medicines, out-patient", companyOutpatient},
+        {"return, in-patient", [] { return patientReturn(true, 1); }},
+        {"correction, out-patient", [] { return patientReturn(false, 2); }},
+        {"station return", stationReturn},
+        // The list shown again after it is a look-up whose failure ends the program (the handlers' convention).
+        {"station return confirmed", stationReturnConfirmation, false, {}, true, QStringLiteral("Can't save.")},
+        {"station return cancelled whole", stationReturnCancelled, true,
+         QStringLiteral("The request was not cancelled.")},
+        {"discharge clearance", dischargeClearance},
+        {"cash assessment, save", [] { return assessment(false, false); }},
+        {"cash assessment, save and print", [] { return assessment(true, false); }},
+        {"stand-alone sale", [] { return assessment(false, true); }},
+        {"stand-alone sale cancelled", invoiceCancellation},
+        {"cash sale of a note", noteSale},
+        {"replacement", cashReplacement},
+        {"credit advice", creditAdvice},
+        {"surcharge", surcharge},
+        {"options", options},
+        {"ward request line cancelled", [] { return requestWithdrawn(true); }, true,
+         QStringLiteral("The request was not cancelled.")},
+        {"ward request line delayed", [] { return requestWithdrawn(false); }, true,
+         QStringLiteral("The request was not delayed.")},
+        {"employee visit registered", employeeVisit},
+        {"senior card", seniorCard},
+        {"senior mark", [] { return postedListWrite([](frmListPosted& w) { click(w.chkSenior); }); }},
+        {"patients med", [] { return postedListWrite([](frmListPosted& w) { click(w.chkPatientsMed); }); }},
+        // The list and the rates shown again after them are look-ups, as the confirmed station return's list.
+        {"surcharge revoked", surchargeRevoked, false},
+        {"discount rates", discountRates, false},
+        {"Rx mark", rxMark},
+        // The list shown again after it is a look-up.
+        {"assessment revoked", assessmentRevoked, false},
+        {"cash slip number", cashSlipNumber},
+        {"user rights", userRights},
+        {"card type", cardType, true, {}, false},
+        {"charge slip reprinted", [] { return postedReprint(false); }, true,
+         QStringLiteral("The charge slip was not reprinted.")},
+        {"credit memo reprinted", [] { return postedReprint(true); }, true,
+         QStringLiteral("The credit memo was not reprinted.")},
+        {"assessment reprinted", assessmentReprinted, true, QStringLiteral("The assessment was not reprinted.")},
+        // The report shown after its tables are made reads them: its failure ends the program, as any look-up's.
+        {"cash report", cashReport, false, QStringLiteral("The cash report was not made.")},
+        {"income summary", incomeSummary, false, QStringLiteral("The report was not made.")},
+    };
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(SaveKind)
@@ -188,55 +349,7 @@ class SavesOnTheServer : public QObject {
 private slots:
     void eachStatementFailing_data() {
         QTest::addColumn<SaveKind>("kind");
-        const QList<SaveKind> kinds{
-            {"ward request, in-patient", [] { return wardRequest(false); }},
-            {"ward request, in-patient, save and print", [] { return wardRequest(true); }},
-            {"ward request, out-patient", visitRequest},
-            {"take-home", takeHome},
-            {"out-patient prescription printed", visitPrescription},
-            {"take-home prescription printed", takeHomePrescription},
-            {"unit dose", unitDose},
-            {"manual posting, in-patient", manualInpatient},
-            {"manual posting, out-patient", manualOutpatient},
-            {"employee medicines", employee},
-            {"company medicines, in-patient", companyInpatient},
-            {"company medicines, out-patient", companyOutpatient},
-            {"return, in-patient", [] { return patientReturn(true, 1); }},
-            {"correction, out-patient", [] { return patientReturn(false, 2); }},
-            {"station return", stationReturn},
-            // The list shown again after it is a look-up whose failure ends the program (the handlers' convention).
-            {"station return confirmed", stationReturnConfirmation, false},
-            {"station return cancelled whole", stationReturnCancelled, true,
-             QStringLiteral("The request was not cancelled.")},
-            {"discharge clearance", dischargeClearance},
-            {"cash assessment, save", [] { return assessment(false, false); }},
-            {"cash assessment, save and print", [] { return assessment(true, false); }},
-            {"stand-alone sale", [] { return assessment(false, true); }},
-            {"stand-alone sale cancelled", invoiceCancellation},
-            {"cash sale of a note", noteSale},
-            {"replacement", cashReplacement},
-            {"credit advice", creditAdvice},
-            {"surcharge", surcharge},
-            {"options", options},
-            {"ward request line cancelled", [] { return requestWithdrawn(true); }, true,
-             QStringLiteral("The request was not cancelled.")},
-            {"ward request line delayed", [] { return requestWithdrawn(false); }, true,
-             QStringLiteral("The request was not delayed.")},
-            {"employee visit registered", employeeVisit},
-            {"senior card", seniorCard},
-            {"senior mark", [] { return postedListWrite([](frmListPosted& w) { click(w.chkSenior); }); }},
-            {"patients med", [] { return postedListWrite([](frmListPosted& w) { click(w.chkPatientsMed); }); }},
-            // The list and the rates shown again after them are look-ups, as the confirmed station return's list.
-            {"surcharge revoked", surchargeRevoked, false},
-            {"discount rates", discountRates, false},
-            {"Rx mark", rxMark},
-            // The list shown again after it is a look-up.
-            {"assessment revoked", assessmentRevoked, false},
-            {"cash slip number", cashSlipNumber},
-            {"user rights", userRights},
-            {"card type", cardType, true, {}, false},
-        };
-        for (const SaveKind& kind : kinds) QTest::newRow(kind.name) << kind;
+        for (const SaveKind& kind : saveKinds()) QTest::newRow(kind.name) << kind;
     }
     void eachStatementFailing() {
         QFETCH(SaveKind, kind);
@@ -245,24 +358,75 @@ private slots:
         QVERIFY(clean.lockWait > 0);
         QStringList faults;
         const int last = kind.afterTheSave ? int(clean.sent.size()) : clean.saveCommitted;
+        bool called = false, wrote = false;
         for (int n = 1; n <= last; ++n) {
             const Received& statement = clean.sent[n - 1];
-            if (statement.controlsTransaction()) continue;
-            QList<ServerError> errors{ServerError::deadlock(), ServerError::lockTimeout()};
-            if (const QString table = insertedTable(statement); !table.isEmpty()) {
-                ServerError duplicate = ServerError::duplicateKey();
-                duplicate.text = duplicate.text.arg(table);
-                errors << duplicate;
-            }
-            for (const ServerError& error : errors)
+            const bool inWork = statement.inWork && !statement.controlsTransaction();
+            const bool firstCall = inWork && statement.sql.startsWith(QLatin1String("EXEC")) &&
+                                   !std::exchange(called, true);
+            const bool firstWrite = inWork && !statement.changes.isEmpty() && !std::exchange(wrote, true);
+            for (const ServerError& error : errorsOf(statement, firstCall, firstWrite))
                 for (const QString& fault : faultsOfFailure(kind, clean, n, error))
                     faults << QStringLiteral("statement %1 (%2) failing with %3: %4")
                                   .arg(n)
                                   .arg(statement.sql.simplified().left(100))
-                                  .arg(error.number)
+                                  .arg(error.linkLost ? error.text : QString::number(error.number))
                                   .arg(fault);
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // The save's COMMIT loses its answer and the server cannot be reached:
+    // whether the COMMIT ran or not, the window never says nothing was saved,
+    // keeps the entries and offers nothing twice; once the server is reached
+    // the program tells what became of the save, and the document is stored
+    // exactly once whatever is pressed. (The card type is saved by no window
+    // and asks nobody.)
+    void aSaveTheServerMayHaveKeptIsStoredOnce_data() {
+        QTest::addColumn<SaveKind>("kind");
+        QTest::addColumn<bool>("landed");
+        for (const SaveKind& kind : saveKinds()) {
+            if (!kind.tells) continue;
+            QTest::addRow("%s, the COMMIT ran", kind.name) << kind << true;
+            QTest::addRow("%s, the COMMIT never came", kind.name) << kind << false;
+        }
+    }
+    void aSaveTheServerMayHaveKeptIsStoredOnce() {
+        QFETCH(SaveKind, kind);
+        QFETCH(bool, landed);
+        const CleanSave clean = saveOnce(kind);
+        const QStringList faults = faultsOfUnsettledSave(kind, clean, landed);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // The server out of reach: an action's look-up that cannot reopen the connection is told as such and
+    // the program runs on; the next action reopens it, once, and says so.
+    void anActionWhileTheServerIsAwayIsToldAndTheProgramRunsOn() {
+        test::Fixture f;
+        Database& db = f.db();
+        watchLostConnections();
+        TestServer server(db);
+        const auto lookUp = [&] {
+            reportAndEnd(QStringLiteral("prjTablora.frmTest.cmdFind_Click"),
+                         [&](ErrorScope&) { db.open("SELECT CardTypeID FROM tbPharmaCardType"); });
+        };
+        server.failStatement(1, ServerError::requestLost());
+        server.setReachable(false);
+        lookUp();
+        lookUp();
+        QVERIFY(!programEndRequested());
+        QCOMPARE(Prompt::shownTexts().size(), 2);
+        for (const QString& told : Prompt::shownTexts())
+            QVERIFY2(told.startsWith("The connection to the database server was lost, and it cannot be opened again "
+                                     "now: this was not done."),
+                     qPrintable(told));
+        server.setReachable(true);
+        Prompt::reset();
+        lookUp();
+        QCoreApplication::processEvents();
+        QCOMPARE(Prompt::shownTexts(),
+                 QStringList{"The connection to the database server was lost; Tablora opened it again."});
+        QVERIFY(server.received().last().ran());
     }
 
     // A save's statement beside its unit of work gives up waiting for another workstation's lock:
@@ -285,9 +449,9 @@ private slots:
         };
         read();
         TestServer server(db);
-        // The read is the first statement sent, or the sixth: after the begin's batch (two statements),
-        // the insert and the commit's batch (two more).
-        server.failStatement(before ? 1 : 6, ServerError::lockTimeout());
+        // The read is the first statement sent, or the seventh: after the begin's batch (two statements),
+        // the insert, the save's mark and the commit's batch (two more).
+        server.failStatement(before ? 1 : 7, ServerError::lockTimeout());
         bool passedOn = false;
         try {
             keepWorkOnFailure([&] {
@@ -301,7 +465,7 @@ private slots:
         QCOMPARE(passedOn, !before);
         QCOMPARE(Prompt::shownTexts(), before ? QStringList{kBusy} : QStringList{});
         QCOMPARE(f.count("tbPharmaCardType"), before ? 0 : 1);
-        QVERIFY(server.received()[before ? 0 : 5].error == 1222);
+        QVERIFY(server.received()[before ? 0 : 6].error == 1222);
     }
 };
 

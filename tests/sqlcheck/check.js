@@ -634,7 +634,7 @@ function check(sent) {
   const checker = new Checker(/\b(sys|INFORMATION_SCHEMA)\.\w/i.test(sql));
   const widthCheck = new WidthCheck(typeof sent === 'string' ? {} : sent, (what) => checker.fault(what));
   for (const part of splitBatch(serverToParser(sql))) {
-    if (/^(BEGIN\s+TRAN(SACTION)?|(COMMIT|ROLLBACK)(\s+TRAN(SACTION)?)?)$/i.test(part)) continue;
+    if (/^(BEGIN\s+TRAN(SACTION)?|((IF\s+@@TRANCOUNT\s*>\s*0\s+)?ROLLBACK|COMMIT)(\s+TRAN(SACTION)?)?)$/i.test(part)) continue;
     // SET @v = x is read as the value it assigns.
     const statement = /^EXEC/i.test(part) ? execToParser(part) : part.replace(/^SET\s+@(\w+)\s*=\s*(.*)$/is, 'SELECT $2 AS $1');
     let tree;

@@ -47,6 +47,7 @@ const QHash<QString, QList<int>>& writtenSteps() {
         {QStringLiteral("inventory.tbpharmachargeprint"), {6}},
         {QStringLiteral("inventory.tbpharmacmprint"), {6}},
         {QStringLiteral("inventory.tbpharmacashprint"), {6}},
+        {QStringLiteral("inventory.tbpharmasavemark"), {7}},
     };
     return steps;
 }

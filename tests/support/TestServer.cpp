@@ -17,7 +17,8 @@ const QRegularExpression& lockTimeoutStatement() {
 
 const QRegularExpression& transactionStatement() {
     static const QRegularExpression control(
-        QStringLiteral("^(SET LOCK_TIMEOUT -?\\d+|(BEGIN|COMMIT|ROLLBACK) TRANSACTION)$"),
+        QStringLiteral("^(SET LOCK_TIMEOUT -?\\d+|(BEGIN|COMMIT|ROLLBACK) TRANSACTION|IF @@TRANCOUNT > 0 ROLLBACK "
+                       "TRANSACTION)$"),
         QRegularExpression::CaseInsensitiveOption);
     return control;
 }
@@ -49,6 +50,12 @@ sqlite3* handleOf(Database& db) {
 
 // What the hospital's driver puts before the server's own words.
 const QString kDriver = QStringLiteral("[FreeTDS][SQL Server]");
+
+// FreeTDS's own words and number for a link that dropped, with ODBC's SQLSTATE.
+QSqlError linkError(const QString& words) {
+    return QSqlError(QStringLiteral("[FreeTDS]"), QStringLiteral("[FreeTDS][SQL Server]") + words + ", 08S01",
+                     QSqlError::ConnectionError, QStringLiteral("20004"));
+}
 }  // namespace
 
 // The errors' words as SQL Server gives them.
@@ -68,6 +75,45 @@ ServerError ServerError::duplicateKey() {
 
 ServerError ServerError::duplicateIndexKey() {
     return {2601, QStringLiteral("Cannot insert duplicate key row in object 'dbo.%1' with unique index 'IX_%1'.")};
+}
+
+ServerError ServerError::later(ServerError error) {
+    error.inLaterResult = true;
+    return error;
+}
+
+ServerError ServerError::procedureRolledBack() {
+    ServerError error{266,
+                      QStringLiteral("Transaction count after EXECUTE indicates a mismatching number of BEGIN and "
+                                     "COMMIT statements. Previous count = 1, current count = 0."),
+                      true, false};
+    error.inLaterResult = true;
+    return error;
+}
+
+ServerError ServerError::uncommittable() {
+    return {3998,
+            QStringLiteral("Uncommittable transaction is detected at the end of the batch. The transaction is rolled "
+                           "back."),
+            true, true};
+}
+
+ServerError ServerError::conversionFailed() {
+    return {245, QStringLiteral("Conversion failed when converting the varchar value 'N/A' to data type int."), true,
+            true};
+}
+
+ServerError ServerError::answerLost() {
+    ServerError error{0, QStringLiteral("Read from the server failed")};
+    error.linkLost = true;
+    error.ranFirst = true;
+    return error;
+}
+
+ServerError ServerError::requestLost() {
+    ServerError error{0, QStringLiteral("Write to the server failed")};
+    error.linkLost = true;
+    return error;
 }
 
 QStringList TestServer::committed() const {
@@ -111,6 +157,9 @@ void TestServer::changed(void* server, int operation, const char* database, cons
 }
 
 std::optional<QSqlError> TestServer::receive(const QString& sql, const QVariantList& values) {
+    // The statement before was shown only, its answer never asked for: its link is lost all the same.
+    if (const std::optional<ServerError> pending = std::exchange(m_answer, std::nullopt); pending && pending->linkLost)
+        dropLink(m_received.last(), *pending);
     std::optional<QSqlError> first;
     m_batchEnded = false;
     for (const QString& statement : statementsOf(sql)) {
@@ -124,14 +173,32 @@ std::optional<QSqlError> TestServer::receive(const QString& sql, const QVariantL
 std::optional<QSqlError> TestServer::run(const QString& statement, const QVariantList& values) {
     m_received.append({statement, values, m_lockTimeout, m_transactionCount > 0, m_db.transactionDepth() > 0, 0, {}});
     Received& now = m_received.last();
+    if (m_linkDown) {
+        now.error = -1;
+        m_batchEnded = true;
+        return linkError(QStringLiteral("Communication link failure"));
+    }
     if (m_failAt > 0 && --m_failAt == 0) {
         if (m_meanwhile) {
             m_othersWriting = true;
             std::exchange(m_meanwhile, {})();
             m_othersWriting = false;
         }
-        return failed(m_received.last(), m_failWith);
+        const ServerError error = m_failWith;
+        if (error.linkLost && !error.ranFirst) return dropLink(now, error);
+        if (!error.linkLost && !error.inLaterResult) return failed(now, error);
+        // It runs first: a control statement here, any other on the files, and its answer carries the error.
+        if (now.controlsTransaction()) {
+            control(statement, now);
+            return error.linkLost ? std::optional<QSqlError>(dropLink(now, error)) : failed(now, error);
+        }
+        m_answer = error;
+        return std::nullopt;
     }
+    return control(statement, now);
+}
+
+std::optional<QSqlError> TestServer::control(const QString& statement, Received& now) {
     if (const QRegularExpressionMatch set = lockTimeoutStatement().match(statement); set.hasMatch()) {
         m_lockTimeout = set.captured(1).toInt();
     } else if (statement.startsWith(QLatin1String("BEGIN"), Qt::CaseInsensitive)) {
@@ -141,6 +208,11 @@ std::optional<QSqlError> TestServer::run(const QString& statement, const QVarian
             return failed(now, {3902, QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN "
                                                      "TRANSACTION.")});
         if (--m_transactionCount == 0) endTransaction(true);
+    } else if (statement.startsWith(QLatin1String("IF @@TRANCOUNT"), Qt::CaseInsensitive)) {
+        if (m_transactionCount > 0) {
+            m_transactionCount = 0;
+            endTransaction(false);
+        }
     } else if (statement.startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive)) {
         if (m_transactionCount == 0)
             return failed(now, {3903, QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN "
@@ -149,6 +221,34 @@ std::optional<QSqlError> TestServer::run(const QString& statement, const QVarian
         endTransaction(false);
     }
     return std::nullopt;
+}
+
+std::optional<QSqlError> TestServer::answer() {
+    if (!m_answer) return std::nullopt;
+    const ServerError error = *std::exchange(m_answer, std::nullopt);
+    Received& last = m_received.last();
+    if (error.linkLost) return dropLink(last, error);
+    return failed(last, error);
+}
+
+QSqlError TestServer::dropLink(Received& statement, const ServerError& error) {
+    statement.error = -1;
+    m_linkDown = true;
+    m_batchEnded = true;
+    if (m_transactionCount > 0) {
+        m_transactionCount = 0;
+        endTransaction(false);
+    }
+    return linkError(error.text);
+}
+
+bool TestServer::reconnect() {
+    if (!m_reachable) return false;
+    m_linkDown = false;
+    m_answer.reset();
+    // A new session: the server's default lock wait, no transaction.
+    m_lockTimeout = -1;
+    return true;
 }
 
 std::optional<QSqlError> TestServer::failed(Received& statement, const ServerError& error) {

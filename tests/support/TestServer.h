@@ -18,6 +18,15 @@ struct ServerError {
     QString text;  // "%1": the table the statement inserts into
     bool endsTransaction = false;
     bool endsBatch = false;
+    // The statement runs and the error comes in a later result of it (a
+    // procedure's later statement, with NOCOUNT off): what it did stays,
+    // unless the error ends the transaction.
+    bool inLaterResult = false;
+    // The link is lost: after the statement ran (its answer lost), or before
+    // it reached the server; the server then ends the session and its open
+    // transaction, and the connection is refused until opened again.
+    bool linkLost = false;
+    bool ranFirst = false;
 
     // The deadlock victim: the server rolls back its whole transaction, ends
     // its batch and returns 1205.
@@ -29,6 +38,20 @@ struct ServerError {
     // 2601 (a unique index).
     static ServerError duplicateKey();
     static ServerError duplicateIndexKey();
+    // An error of a procedure's later statement, after a first result that
+    // counted its rows: the same error, in a later result.
+    static ServerError later(ServerError error);
+    // A procedure that rolled back the caller's transaction: 266, after its
+    // statements ran; the transaction is gone.
+    static ServerError procedureRolledBack();
+    // 3998: the transaction was found uncommittable and rolled back with the batch.
+    static ServerError uncommittable();
+    // A conversion that failed (245): the batch is aborted and its transaction rolled back.
+    static ServerError conversionFailed();
+    // The link drops as the statement's answer is on its way: the server ran it.
+    static ServerError answerLost();
+    // The link drops before the statement reaches the server: it never ran.
+    static ServerError requestLost();
 };
 
 // One statement as the server received it: a batch's statements each apart.
@@ -38,7 +61,7 @@ struct Received {
     int lockTimeout = -1;        // the connection's SET LOCK_TIMEOUT as it ran; -1: never set (waits forever)
     bool inTransaction = false;  // @@TRANCOUNT > 0 as it ran
     bool inWork = false;         // the program sent it inside a unit of work
-    int error = 0;               // the server's error number; 0: it ran
+    int error = 0;               // the server's error number (the link's own when lost); 0: it ran
     QStringList changes;         // the rows it changed: "INSERT main.tbInvStockCard 3"
     bool ran() const { return error == 0; }
     bool controlsTransaction() const;  // SET LOCK_TIMEOUT, BEGIN, COMMIT or ROLLBACK
@@ -79,12 +102,22 @@ public:
     int transactionCount() const { return m_transactionCount; }
     int lockTimeout() const { return m_lockTimeout; }
 
+    // While unreachable, opening the connection again fails.
+    void setReachable(bool reachable) { m_reachable = reachable; }
+    bool linkDown() const { return m_linkDown; }
+
     std::optional<QSqlError> receive(const QString& sql, const QVariantList& values) override;
+    std::optional<QSqlError> answer() override;
+    bool reconnect() override;
 
 private:
     static void changed(void* server, int operation, const char* database, const char* table, long long rowid);
     std::optional<QSqlError> run(const QString& statement, const QVariantList& values);
     std::optional<QSqlError> failed(Received& statement, const ServerError& error);
+    // The control statements (BEGIN, COMMIT, ROLLBACK, SET LOCK_TIMEOUT) as the server runs them.
+    std::optional<QSqlError> control(const QString& statement, Received& now);
+    // The link drops: the session and its open transaction end.
+    QSqlError dropLink(Received& statement, const ServerError& error);
     void filesTransaction(const char* statement);
     void endTransaction(bool commit);
 
@@ -99,6 +132,10 @@ private:
     std::function<void()> m_meanwhile;
     bool m_othersWriting = false;
     bool m_batchEnded = false;
+    // The error the last statement's answer carries, once it ran on the files.
+    std::optional<ServerError> m_answer;
+    bool m_linkDown = false;
+    bool m_reachable = true;
 };
 
 }  // namespace tablora::test

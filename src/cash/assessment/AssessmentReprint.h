@@ -20,6 +20,8 @@ struct ReprintLines {
 // Empties and refills the charge-print buffer of (user, "CASH", number) with
 // the assessment's lines, all in one unit of work; no lines leave it untouched.
 ReprintLines fillReprintBuffer(const QString& refNum);
+// What a reprint that could not refill its buffer tells was not done.
+inline const char* const kAssessmentNotReprinted = "The assessment was not reprinted.";
 
 struct SlipValues {
     QString name, userId, refNum, doctor, remarks;

@@ -1,4 +1,5 @@
 #include "cash/cashreport/frmCashReport.h"
+#include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -69,7 +70,7 @@ void frmCashReport::cmdGenerate_Click() {
         // and adds stay locked until it ends, so another workstation's run
         // waits and then replaces them whole. The report itself reads the
         // posted lines, never this table.
-        {
+        const bool made = keepOwnWorkOnFailure(QStringLiteral("The cash report was not made."), [&] {
             UnitOfWork work(db());
             db().execute(QStringLiteral("DELETE FROM Pharma_IncomeCash"));
             if (all)
@@ -77,6 +78,10 @@ void frmCashReport::cmdGenerate_Click() {
             else
                 db().call(QStringLiteral("Pharma_CashDailyReportLoadUserid"), {day, gCurrentUser->EmployeeCode});
             work.commit();
+        });
+        if (!made) {
+            if (!all) QApplication::restoreOverrideCursor();
+            return;
         }
         s.line(102);
         frmView& view = frmView::instance();

@@ -1,4 +1,5 @@
 #include "cash/posted/frmListPostedCash.h"
+#include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/AssessmentReprint.h"
 #include "cash/posted/PostedCashList.h"
@@ -111,16 +112,18 @@ void frmListPostedCash::reprint() {
 void frmListPostedCash::GetChargeRecords1() {
     const QString refNum = flexMSHList->TextMatrix(flexMSHList->Row(), kRefCol).trimmed();
     try {
-        const assessment::ReprintLines lines = assessment::fillReprintBuffer(refNum);
-        if (lines.count == 0) {
-            Prompt::message(QStringLiteral("Assessment # ") + refNum + QStringLiteral(" was not found."),
-                            QStringLiteral("Tablora"), Prompt::Icon::Information);
-            return;
-        }
-        // An in-patient's assessment reprints on the slip it was first printed on.
-        const ReportPtr slip = assessment::openAssessSlip(
-            {patientName(), lines.userId, refNum, lines.doctor, g_reprintRemarks, assessment::slipKindOf(refNum)});
-        PrintOut(*slip);
+        keepOwnWorkOnFailure(QString::fromLatin1(assessment::kAssessmentNotReprinted), [&] {
+            const assessment::ReprintLines lines = assessment::fillReprintBuffer(refNum);
+            if (lines.count == 0) {
+                Prompt::message(QStringLiteral("Assessment # ") + refNum + QStringLiteral(" was not found."),
+                                QStringLiteral("Tablora"), Prompt::Icon::Information);
+                return;
+            }
+            // An in-patient's assessment reprints on the slip it was first printed on.
+            const ReportPtr slip = assessment::openAssessSlip(
+                {patientName(), lines.userId, refNum, lines.doctor, g_reprintRemarks, assessment::slipKindOf(refNum)});
+            PrintOut(*slip);
+        });
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {

@@ -41,7 +41,9 @@ void PatientPostedList::reprint() {
     rq.remarks = remarks;
     ReprintOutcome outcome;
     // A print buffer that cannot be refilled is told; the list stays for another try.
-    keepWorkOnFailure([&] {
+    const QString notDone = kind == QLatin1String("Issued") ? QStringLiteral("The charge slip was not reprinted.")
+                                                            : QStringLiteral("The credit memo was not reprinted.");
+    keepOwnWorkOnFailure(notDone, [&] {
         if (m_patientId.isEmpty()) return;
         if (kind == QLatin1String("Issued"))
             outcome = ReprintChargeSlip(rq);

@@ -1,4 +1,5 @@
 #include "reports/dialogs/frmReportsRange.h"
+#include "app/SaveFailure.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -270,14 +271,14 @@ void frmReportsRange::ViewReportType1() {
     const SiteSummary& site = siteSummary(gClientCode);
     const QVariantList period{dpStartDate->date(), dpEndDate->date()};
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    {
+    const bool made = keepOwnWorkOnFailure(QStringLiteral("The report was not made."), [&] {
         UnitOfWork work(db());
         for (const SummaryStep& step : site.steps)
             db().call(QString::fromLatin1(step.procedure), step.withPeriod ? period : QVariantList());
         work.commit();
-    }
+    });
     QApplication::restoreOverrideCursor();
-    ViewReport(site.code);
+    if (made) ViewReport(site.code);
 }
 
 void frmReportsRange::cmdGenerate_Click() {

@@ -219,11 +219,16 @@ void frmListPharmaCommunication::cmdConfirm_Click() {
         steps.post = [&] { return Confirm_ReturnMeds(memo, patient) ? Refusal() : closed(); };
         PostingResult result = PostingResult::Refused;
         const int failedBefore = UnitOfWork::failedCount();
+        const int unknownBefore = UnitOfWork::unknownCount();
         try {
             result = runPosting(steps);
         } catch (const AppError&) {
-            // Another workstation's lock is told as such by the save's handler.
-            if (UnitOfWork::failedCount() != failedBefore && UnitOfWork::lastFailed().busy) throw;
+            // Another workstation's lock, a lost link and a save the server may have kept are told as such
+            // by the save's handler.
+            const bool failed = UnitOfWork::failedCount() != failedBefore;
+            if ((failed && (UnitOfWork::lastFailed().busy || UnitOfWork::lastFailed().linkLost)) ||
+                UnitOfWork::unknownCount() != unknownBefore)
+                throw;
             Prompt::message(QStringLiteral("Can't save."), QStringLiteral("Message"), Prompt::Icon::Information);
             return;
         }

@@ -1,0 +1,147 @@
+#include "support/ScriptedOdbc.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+namespace tablora::test {
+
+namespace {
+
+ScriptedOdbc*& script() {
+    static ScriptedOdbc* current = nullptr;
+    return current;
+}
+
+class ScriptedResult : public QSqlResult {
+public:
+    explicit ScriptedResult(const QSqlDriver* driver) : QSqlResult(driver) {}
+
+protected:
+    bool reset(const QString& sql) override {
+        setQuery(sql);
+        return run({});
+    }
+    bool prepare(const QString& sql) override {
+        setQuery(sql);
+        return true;
+    }
+    bool exec() override { return run(boundValues()); }
+
+    QVariant data(int field) override { return current().rows.value(at()).value(field); }
+    bool isNull(int field) override { return data(field).isNull(); }
+    bool fetch(int row) override {
+        if (row < 0 || row >= current().rows.size()) return false;
+        setAt(row);
+        return true;
+    }
+    bool fetchFirst() override { return fetch(0); }
+    bool fetchLast() override { return fetch(int(current().rows.size()) - 1); }
+    int size() override { return int(current().rows.size()); }
+    int numRowsAffected() override { return current().rowsAffected; }
+    QSqlRecord record() const override {
+        QSqlRecord record;
+        for (const QString& name : current().fields) record.append(QSqlField(name, QMetaType(QMetaType::QString)));
+        return record;
+    }
+    bool nextResult() override {
+        setActive(false);
+        setAt(QSql::BeforeFirstRow);
+        if (++m_at >= m_answer.results.size()) return false;
+        if (current().error) {
+            setLastError(*current().error);
+            return false;
+        }
+        show();
+        return true;
+    }
+
+private:
+    const OdbcResult& current() const {
+        static const OdbcResult none;
+        return m_at < m_answer.results.size() ? m_answer.results.at(m_at) : none;
+    }
+    void show() {
+        setSelect(!current().fields.isEmpty());
+        setActive(true);
+    }
+    bool run(const QVariantList& values) {
+        setAt(QSql::BeforeFirstRow);
+        m_answer = script()->take(lastQuery(), values);
+        m_at = 0;
+        if (m_answer.error) {
+            setLastError(*m_answer.error);
+            return false;
+        }
+        if (m_answer.results.isEmpty()) m_answer.results << OdbcResult::count(0);
+        show();
+        return true;
+    }
+
+    OdbcAnswer m_answer;
+    qsizetype m_at = 0;
+};
+
+class ScriptedDriver : public QSqlDriver {
+public:
+    bool hasFeature(DriverFeature feature) const override {
+        return feature == PreparedQueries || feature == PositionalPlaceholders || feature == MultipleResultSets;
+    }
+    bool open(const QString&, const QString&, const QString&, const QString&, int, const QString&) override {
+        const bool reached = script() && script()->reachable();
+        if (reached) script()->noteOpened();
+        setOpen(reached);
+        setOpenError(!reached);
+        if (!reached) setLastError(ScriptedOdbc::linkLost());
+        return reached;
+    }
+    void close() override { setOpen(false); }
+    QSqlResult* createResult() const override { return new ScriptedResult(this); }
+};
+
+}  // namespace
+
+ScriptedOdbc::ScriptedOdbc() {
+    static const bool registered = [] {
+        QSqlDatabase::registerSqlDriver(QString::fromLatin1(kDriver), new QSqlDriverCreator<ScriptedDriver>);
+        return true;
+    }();
+    (void)registered;
+    script() = this;
+}
+
+ScriptedOdbc::~ScriptedOdbc() { script() = nullptr; }
+
+ScriptedOdbc& ScriptedOdbc::current() { return *script(); }
+
+void ScriptedOdbc::answer(const QString& start, const OdbcAnswer& answer, int times) {
+    m_script.append({start, answer, times});
+}
+
+OdbcAnswer ScriptedOdbc::take(const QString& sql, const QVariantList& values) {
+    m_sent << sql;
+    m_values << values;
+    for (qsizetype i = m_script.size() - 1; i >= 0; --i) {
+        Scripted& s = m_script[i];
+        if (!sql.startsWith(s.start, Qt::CaseInsensitive)) continue;
+        const OdbcAnswer answer = s.answer;
+        if (s.times > 0 && --s.times == 0) m_script.removeAt(i);
+        return answer;
+    }
+    return {};
+}
+
+QSqlError ScriptedOdbc::linkLost() {
+    return QSqlError(QStringLiteral("QODBC: Unable to execute statement"),
+                     QStringLiteral("[FreeTDS][SQL Server]Read from the server failed, 08S01"),
+                     QSqlError::ConnectionError, QStringLiteral("20004"));
+}
+
+QSqlError ScriptedOdbc::serverError(int number, const QString& text) {
+    return QSqlError(QStringLiteral("QODBC: Unable to fetch last"), QStringLiteral("[FreeTDS][SQL Server]") + text,
+                     QSqlError::StatementError, QString::number(number));
+}
+
+}  // namespace tablora::test
