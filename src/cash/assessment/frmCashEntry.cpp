@@ -547,7 +547,7 @@ void frmCashEntry::Form_Load() {
         s.line(102);
         presenter->fillDiscountLists();
         ClearAll(true);
-        txtSCPWDID->hide();
+        showSeniorId(false);
         const bool s2 = GetPharmaSwitch(QStringLiteral("201"));
         lblS2Number->setVisible(s2);
         txtS2Number->setVisible(s2);
