@@ -211,8 +211,8 @@ bool frmLogOff::eventFilter(QObject* watched, QEvent* event) {
         const QString typed = key->text();
         const bool box = watched == txtEmplNo || watched == txtPassword;
         // The lock screen has no access keys, and Alt with a letter types none.
-        if (box && (key->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) &&
-            !typed.isEmpty() && typed.at(0).isLetterOrNumber())
+        if (box && (key->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) && !typed.isEmpty() &&
+            typed.at(0).isLetterOrNumber())
             return true;
         if (box && typed.size() == 1 && typed.at(0).isLower()) {
             static_cast<QLineEdit*>(watched)->insert(typed.toUpper());

@@ -34,8 +34,7 @@ protected:
         m_pressedButton = (button && button->hasFocus()) || pressesDefault(watched);
         const Qt::KeyboardModifiers others = key->modifiers() & ~Qt::KeypadModifier;
         // A default button already takes Enter itself.
-        if (!button || others != Qt::NoModifier || button->autoDefault() || button->isDefault() ||
-            !button->hasFocus())
+        if (!button || others != Qt::NoModifier || button->autoDefault() || button->isDefault() || !button->hasFocus())
             return QObject::eventFilter(watched, event);
         button->click();
         return true;

@@ -118,9 +118,9 @@ bool DateBox::endTyping() {
     const std::optional<QDate> day = typedDay(typed);
     const QString box = caption();
     if (!day) {
-        refuse(typed.isEmpty() ? QStringLiteral("The %1 box takes a date as MM/DD/YYYY.").arg(box)
-                               : QStringLiteral("The %1 box takes a date as MM/DD/YYYY: \"%2\" is not one.")
-                                     .arg(box, typed));
+        refuse(typed.isEmpty()
+                   ? QStringLiteral("The %1 box takes a date as MM/DD/YYYY.").arg(box)
+                   : QStringLiteral("The %1 box takes a date as MM/DD/YYYY: \"%2\" is not one.").arg(box, typed));
         return false;
     }
     if (*day > maximumDate() || *day < minimumDate()) {
@@ -194,8 +194,7 @@ bool DateBox::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseButtonRelease)
             setSelectedSection(std::exchange(m_clicked, true) ? currentSection() : MonthSection);
         break;
-    default:
-        break;
+    default: break;
     }
     return QDateEdit::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #include "cash/cardtransactions/frmCardTransactions.h"
 #include "cash/cashreport/frmCashReport.h"
 #include "platform/DateBox.h"
+#include "platform/Prompt.h"
 #include "reports/dialogs/frmAuditTrail.h"
 #include "reports/dialogs/frmDispReport.h"
 #include "reports/dialogs/frmEmployeeReport.h"
@@ -16,7 +17,6 @@
 #include "reports/dialogs/frmStockCard.h"
 #include "reports/engine/frmView.h"
 #include "returns/station/frmListPharmaCommunication.h"
-#include "platform/Prompt.h"
 #include "support/Fixture.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
@@ -162,8 +162,8 @@ private slots:
             QTest::addRow("last day of %s", qPrintable(last.toString("MMMM")))
                 << last.toString("MMddyyyy") << last.toString("MMddyyyy") << last;
         }
-        for (const char* typed : {"04312024", "4/31/2024", "06312025", "09312025", "11312025", "02302024",
-                                  "2/29/2025", "13/01/2025", "12/32/2025", "1212025", "12/1/25", "12/01/2025/"})
+        for (const char* typed : {"04312024", "4/31/2024", "06312025", "09312025", "11312025", "02302024", "2/29/2025",
+                                  "13/01/2025", "12/32/2025", "1212025", "12/1/25", "12/01/2025/"})
             QTest::addRow("not a date: %s", typed) << typed << typed << QDate();
         QTest::newRow("erased") << "\b"
                                 << "" << QDate();
@@ -218,17 +218,15 @@ private slots:
         QTest::addColumn<QString>("startSent");
         QTest::addColumn<QString>("endSent");
         for (const char* ending : {"Enter", "access key", "click"}) {
-            QTest::addRow("income, %s", ending)
-                << 1 << "2/1/2025"
-                << "2/28/2025" << ending << 54 << "02/01/2025"
-                << "02/28/2025";
-            QTest::addRow("Senior Citizen Logbook, %s", ending)
-                << 4 << "2/29/2024"
-                << "12/1/2025" << ending << 62 << "02/29/2024"
-                << "12/01/2025";
+            QTest::addRow("income, %s", ending) << 1 << "2/1/2025"
+                                                << "2/28/2025" << ending << 54 << "02/01/2025"
+                                                << "02/28/2025";
+            QTest::addRow("Senior Citizen Logbook, %s", ending) << 4 << "2/29/2024"
+                                                                << "12/1/2025" << ending << 62 << "02/29/2024"
+                                                                << "12/01/2025";
             QTest::addRow("no such day, %s", ending) << 1 << "2/1/2025"
-                                                      << "2/29/2025" << ending << 0 << ""
-                                                      << "";
+                                                     << "2/29/2025" << ending << 0 << ""
+                                                     << "";
         }
     }
     void typedDatesReachTheReport() {
@@ -252,6 +250,9 @@ private slots:
             QTest::keyClick(dialog.dpEndDate, Qt::Key_G, Qt::AltModifier);
         else
             QTest::mouseClick(dialog.cmdGenerate, Qt::LeftButton);
+        // An access key presses its button a moment later, as a click shows.
+        if (code) QTRY_COMPARE(int(opened.sent.WhatReport), code);
+        QTest::qWait(200);
         QCOMPARE(int(opened.sent.WhatReport), code);
         if (code) {
             QTEST(opened.sent.StartDate, "startSent");

@@ -122,16 +122,14 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("in-patient detailed") << 11 << false << "Monthly Income Report Detailed (In-Patient)"
                                              << "MONTHLY INCOME REPORT DETAILED (IN-PATIENT)";
-        QTest::newRow("in-patient detailed per shift")
-            << 11 << true << "Monthly Income Report Detailed (In-Patient)"
-            << "MONTHLY INCOME REPORT DETAILED PER SHIFT (IN-PATIENT)";
+        QTest::newRow("in-patient detailed per shift") << 11 << true << "Monthly Income Report Detailed (In-Patient)"
+                                                       << "MONTHLY INCOME REPORT DETAILED PER SHIFT (IN-PATIENT)";
         QTest::newRow("in-patient summary") << 12 << false << "Monthly Income Report Summary (In-Patient)"
                                             << "MONTHLY INCOME REPORT SUMMARY (IN-PATIENT)";
         QTest::newRow("out-patient detailed") << 9 << false << "Monthly Income Report Detailed (Out-Patient)"
                                               << "MONTHLY INCOME REPORT DETAILED (OUT-PATIENT)";
-        QTest::newRow("out-patient detailed per shift")
-            << 9 << true << "Monthly Income Report Detailed (Out-Patient)"
-            << "MONTHLY INCOME REPORT DETAILED PER SHIFT (OUT-PATIENT)";
+        QTest::newRow("out-patient detailed per shift") << 9 << true << "Monthly Income Report Detailed (Out-Patient)"
+                                                        << "MONTHLY INCOME REPORT DETAILED PER SHIFT (OUT-PATIENT)";
         QTest::newRow("out-patient summary") << 10 << false << "Monthly Income Report Summary (Out-Patient)"
                                              << "MONTHLY INCOME REPORT SUMMARY (OUT-PATIENT)";
     }

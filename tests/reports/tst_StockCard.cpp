@@ -11,16 +11,16 @@
 #include "support/ShownWhole.h"
 #include "support/TestRegistry.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
-#include <QLineEdit>
-#include <QLabel>
 #include <QKeySequence>
-#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>

@@ -96,7 +96,8 @@ inline QStringList cutShortIn(const QWidget& window) {
         const bool field = (label && !label->wordWrap() && label->pixmap().isNull()) ||
                            qobject_cast<const QLineEdit*>(w) ||
                            (qobject_cast<const QAbstractButton*>(w) && !w->inherits("QToolButton"));
-        if (!field || !w->isVisible() || w->inherits("QAbstractSpinBox") || w->parentWidget()->inherits("QAbstractSpinBox"))
+        if (!field || !w->isVisible() || w->inherits("QAbstractSpinBox") ||
+            w->parentWidget()->inherits("QAbstractSpinBox"))
             continue;
         const QString fault = cutShort(*w);
         if (!fault.isEmpty()) cut << fault;

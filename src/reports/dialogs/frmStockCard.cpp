@@ -152,9 +152,9 @@ void frmStockCard::buildLayout() {
     for (QLabel* l : findChildren<QLabel*>()) l->setTextFormat(Qt::PlainText);
     // Tab goes along the window's rows, left to right.
     QWidget* previous = cboLocation;
-    for (QWidget* next : std::initializer_list<QWidget*>{txtOnHand, txtProdCode, txtAveCons, txtProdName, txtAveCost,
-                                                         txtLastInvCount, txtListCost, txtStartDate, txtEndDate, optDESC,
-                                                         optASC, chkTabular, cmdOK, grdStock, cmdPrint, cmdClose})
+    for (QWidget* next : std::initializer_list<QWidget*>{
+             txtOnHand, txtProdCode, txtAveCons, txtProdName, txtAveCost, txtLastInvCount, txtListCost, txtStartDate,
+             txtEndDate, optDESC, optASC, chkTabular, cmdOK, grdStock, cmdPrint, cmdClose})
         setTabOrder(std::exchange(previous, next), next);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
