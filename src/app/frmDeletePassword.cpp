@@ -84,8 +84,10 @@ void frmDeletePassword::fitRows() {
     // The rows' heights are known once their fonts and style are applied.
     ensurePolished();
     layout()->invalidate();
-    const QSize needed = layout()->totalMinimumSize();
-    setFixedSize(qMax(twips(kDesignWidth), needed.width()), qMax(twips(m_heightTwips), needed.height()));
+    const int width = qMax(twips(kDesignWidth), layout()->totalMinimumSize().width());
+    // The note's words wrap: its height depends on the width.
+    const int height = qMax(layout()->totalMinimumSize().height(), layout()->totalHeightForWidth(width));
+    setFixedSize(width, qMax(twips(m_heightTwips), height));
 }
 
 bool frmDeletePassword::GetPassword(const QString& employeeId, const QString& password) {

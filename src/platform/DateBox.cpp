@@ -36,6 +36,20 @@ bool movesInText(const QKeyEvent* key) {
            key->key() == Qt::Key_End;
 }
 
+// Shift, Ctrl, Alt or another modifier pressed alone, on its way to a key it changes.
+bool isModifier(const QKeyEvent* key) {
+    switch (key->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R: return true;
+    default: return false;
+    }
+}
+
 // Any other character: a date has none, and it ends nothing.
 bool typesOtherCharacter(const QKeyEvent* key) {
     const QString text = key->text();
@@ -215,8 +229,9 @@ bool DateBox::event(QEvent* event) {
     // A key with Ctrl or Alt the text does not take is a shortcut: an access key fires its button with the
     // focus still here, so the date it reads is the one typed, or the shortcut waits for a date the box takes.
     const auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->modifiers() & kCommandKeys) && !event->isAccepted() && !endTyping()) event->accept();
-    return handled;
+    if (!(key->modifiers() & kCommandKeys) || isModifier(key) || event->isAccepted() || endTyping()) return handled;
+    event->accept();
+    return true;
 }
 
 void DateBox::keyPressEvent(QKeyEvent* event) {
@@ -225,7 +240,7 @@ void DateBox::keyPressEvent(QKeyEvent* event) {
         typeIntoText(event);
         return;
     }
-    if (m_typing && typesOtherCharacter(event)) return;
+    if (m_typing && (typesOtherCharacter(event) || isModifier(event))) return;
     if (event->key() == Qt::Key_Escape && m_typing)
         dropTyping();
     else if (!endTyping())

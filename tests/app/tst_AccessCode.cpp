@@ -117,7 +117,7 @@ private slots:
         });
         QCOMPARE(Prompt::exec(&window), int(QDialog::Accepted));
         QCOMPARE(focused, static_cast<QWidget*>(window.txtUserID));
-        QCOMPARE(cut, QStringList());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
         QCOMPARE(window.approver(), std::optional<QString>("S01"));
     }
 

@@ -169,7 +169,7 @@ private slots:
             QTest::keyClick(window.txtPassword, Qt::Key_Return);
         });
         QCOMPARE(Prompt::exec(&window), int(QDialog::Accepted));
-        QCOMPARE(cut, QStringList());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
     }
 
     void everyLockStartsEmptyAndCentred() {

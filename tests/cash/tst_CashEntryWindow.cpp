@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(w.grdItemList->Row(), 1);
         QCOMPARE(w.grdItemList->Col(), int(cashcol::Code));
         QCOMPARE(w.txtEntry->text(), QString("AMOX"));
-        QCOMPARE(cut, QStringList());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
     }
 
     void walkInCustomerWithThreeItems() {

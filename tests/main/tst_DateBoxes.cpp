@@ -1,6 +1,6 @@
 #include "cash/cardtransactions/frmCardTransactions.h"
 #include "cash/cashreport/frmCashReport.h"
-#include "platform/DateBox.h"
+#include "platform/ListGrid.h"
 #include "platform/Prompt.h"
 #include "reports/dialogs/frmAuditTrail.h"
 #include "reports/dialogs/frmDispReport.h"

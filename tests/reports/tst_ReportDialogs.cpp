@@ -137,12 +137,13 @@ private slots:
         QFETCH(int, selector);
         QFETCH(bool, perShift);
         Fixture f;
+        addReportFixture(f);
         frmReportsRange dialog(selector);
         dialog.chkShift->setChecked(perShift);
         QString caption, printed;
         Prompt::queueDialog([&](QDialog* d) {
             caption = d->windowTitle();
-            printed = viewerReport(d)->document().text();
+            if (const ReportPtr report = static_cast<frmView*>(d)->report()) printed = report->document().text();
         });
         QTest::mouseClick(dialog.cmdGenerate, Qt::LeftButton);
         QTEST(caption, "caption");

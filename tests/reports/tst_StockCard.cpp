@@ -166,7 +166,7 @@ private slots:
         QTest::keyClick(window.txtProdCode, Qt::Key_Return);
         QCOMPARE(window.txtProdName->text(),
                  QString("FIXTUREMOL PARACETAMOL WITH A LONG NAME 500 MG FILM-COATED TABLET, BLISTER OF TEN"));
-        QTRY_COMPARE(cutShortIn(window), QStringList());
+        QVERIFY2(cutShortIn(window).isEmpty(), qPrintable(cutShortIn(window).join("; ")));
 
         window.txtProdName->setFocus();
         QList<QWidget*> visited;

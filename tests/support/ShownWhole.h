@@ -45,6 +45,7 @@ inline QString cutShort(const FlexGrid& grid, int row, int col) {
 // "" when a one-line box or label shows its whole text, as tall as its font's line and the box's frame need,
 // else what is cut short.
 inline QString cutShort(const QWidget& field) {
+    static const QRegularExpression accessKey(QStringLiteral("&(.)"));
     int room = 0;
     int height = field.height();
     int tall = field.fontMetrics().height();
@@ -60,6 +61,8 @@ inline QString cutShort(const QWidget& field) {
         room = label->contentsRect().width() - 2 * label->margin();
         height = label->contentsRect().height() - 2 * label->margin();
         text = label->text();
+        // A caption with a buddy shows its access key underlined, not its ampersand.
+        if (label->buddy()) text.replace(accessKey, QStringLiteral("\\1"));
     } else if (const auto* button = qobject_cast<const QAbstractButton*>(&field);
                button && !button->inherits("QToolButton")) {
         // What the style leaves a button's caption, its access key's ampersand not shown.
@@ -72,7 +75,6 @@ inline QString cutShort(const QWidget& field) {
         const QRect rect = button->style()->subElementRect(contents, &option, button);
         room = rect.width();
         height = rect.height();
-        static const QRegularExpression accessKey(QStringLiteral("&(.)"));
         text = QString(button->text()).replace(accessKey, QStringLiteral("\\1"));
     }
     const int needed = field.fontMetrics().horizontalAdvance(text);
@@ -96,9 +98,12 @@ inline QStringList cutShortIn(const QWidget& window) {
         const bool field = (label && !label->wordWrap() && label->pixmap().isNull()) ||
                            qobject_cast<const QLineEdit*>(w) ||
                            (qobject_cast<const QAbstractButton*>(w) && !w->inherits("QToolButton"));
-        if (!field || !w->isVisible() || w->inherits("QAbstractSpinBox") ||
-            w->parentWidget()->inherits("QAbstractSpinBox"))
-            continue;
+        // A spin box's, a combo box's or a grid's own editor is the parent's to fit.
+        bool part = false;
+        for (const QWidget* p = w->parentWidget(); p && p != &window; p = p->parentWidget())
+            part = part || p->inherits("QAbstractSpinBox") || p->inherits("QComboBox") ||
+                   p->inherits("QAbstractItemView");
+        if (!field || !w->isVisible() || part) continue;
         const QString fault = cutShort(*w);
         if (!fault.isEmpty()) cut << fault;
     }

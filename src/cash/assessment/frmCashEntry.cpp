@@ -102,6 +102,8 @@ bool frmCashEntry::open(const QMap<QString, QString>& properties) {
     frmCashEntry& w = instance();
     w.isTransNote = properties.value(QStringLiteral("isTransNote")) == QLatin1String("True");
     w.Form_Load();
+    // The cashier types the first item's code at once.
+    w.goToCode(1);
     Prompt::exec(&w);
     return false;
 }
