@@ -218,9 +218,9 @@ bool DateBox::event(QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool back = key->key() == Qt::Key_Backtab || key->modifiers() & Qt::ShiftModifier;
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !(key->modifiers() & kCommandKeys)) {
+            if (!endTyping()) return true;
             // The date typed whole leaves the box, not for its next part.
-            if (endTyping()) QWidget::focusNextPrevChild(!back);
-            return true;
+            setCurrentSection(back ? MonthSection : YearSection);
         }
     }
     if (m_typing && event->type() == QEvent::Wheel && !endTyping()) return true;

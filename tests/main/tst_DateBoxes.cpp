@@ -25,6 +25,7 @@
 #include <QDateEdit>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
