@@ -17,7 +17,7 @@
 namespace tablora {
 
 namespace {
-constexpr int kDesignHeight = 3660;
+constexpr int kDesignWidth = 3690;
 }
 
 frmDeletePassword::frmDeletePassword(QWidget* parent) : QDialog(parent) {
@@ -67,7 +67,7 @@ frmDeletePassword::frmDeletePassword(QWidget* parent) : QDialog(parent) {
     layout->addWidget(panel);
     layout->addWidget(shpNote);
     layout->addStretch();
-    setFixedSize(twips(3690), twips(kDesignHeight));
+    fitRows();
 
     connect(cmdEnter, &QPushButton::clicked, this, &frmDeletePassword::cmdEnter_Click);
     txtUserID->installEventFilter(this);
@@ -75,8 +75,19 @@ frmDeletePassword::frmDeletePassword(QWidget* parent) : QDialog(parent) {
 }
 
 void frmDeletePassword::setHeightTwips(int heightTwips) {
-    setFixedHeight(twips(heightTwips));
+    m_heightTwips = heightTwips;
     shpNote->setVisible(heightTwips >= kDesignHeight);
+    fitRows();
+}
+
+void frmDeletePassword::fitRows() {
+    // The rows' heights are known once their fonts and style are applied.
+    ensurePolished();
+    layout()->invalidate();
+    const int width = qMax(twips(kDesignWidth), layout()->totalMinimumSize().width());
+    // The note's words wrap: its height depends on the width.
+    const int height = qMax(layout()->totalMinimumSize().height(), layout()->totalHeightForWidth(width));
+    setFixedSize(width, qMax(twips(m_heightTwips), height));
 }
 
 bool frmDeletePassword::GetPassword(const QString& employeeId, const QString& password) {
@@ -105,6 +116,7 @@ void frmDeletePassword::cmdEnter_Click() {
 
 void frmDeletePassword::showEvent(QShowEvent* event) {
     m_approver.reset();
+    fitRows();
     QDialog::showEvent(event);
     txtUserID->setFocus();
 }

@@ -23,7 +23,9 @@ public:
     bool GetPassword(const QString& employeeId, const QString& password);
 
     // The openers that ask because the site requires validation set 2400,
-    // which leaves the note about a billed account outside the window.
+    // which leaves the note about a billed account outside the window. The
+    // window is never lower than its rows need: a squeezed box cuts off the
+    // typed code.
     void setHeightTwips(int heightTwips);
 
     QLineEdit* txtUserID = nullptr;
@@ -38,7 +40,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static constexpr int kDesignHeight = 3660;
+    void fitRows();
     std::optional<QString> m_approver;
+    int m_heightTwips = kDesignHeight;
 };
 
 // The one approval question of a save. Where the site validates saves

@@ -209,7 +209,12 @@ bool frmLogOff::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         const QString typed = key->text();
-        if ((watched == txtEmplNo || watched == txtPassword) && typed.size() == 1 && typed.at(0).isLower()) {
+        const bool box = watched == txtEmplNo || watched == txtPassword;
+        // The lock screen has no access keys, and Alt with a letter types none.
+        if (box && (key->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) && !typed.isEmpty() &&
+            typed.at(0).isLetterOrNumber())
+            return true;
+        if (box && typed.size() == 1 && typed.at(0).isLower()) {
             static_cast<QLineEdit*>(watched)->insert(typed.toUpper());
             return true;
         }

@@ -3,8 +3,10 @@
 #include "platform/PasswordCipher.h"
 #include "platform/Prompt.h"
 #include "support/Fixture.h"
+#include "support/ShownWhole.h"
 #include "support/TestRegistry.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,6 +88,37 @@ private slots:
         QCOMPARE(Prompt::exec(&window), int(QDialog::Accepted));
         QCOMPARE(window.approver(), std::optional<QString>("S01"));
         QVERIFY(Prompt::shownTexts().filter("Password not valid!").isEmpty());
+    }
+
+    // Whatever asks for it, the window shows its boxes at their full height and its captions whole, with the
+    // focus in the ID box, where the code is typed at once.
+    void shownWholeWhateverAsks_data() {
+        QTest::addColumn<int>("heightTwips");
+        QTest::newRow("an approval with the note") << 0;
+        QTest::newRow("a save's approval") << 2400;
+    }
+    void shownWholeWhateverAsks() {
+        QFETCH(int, heightTwips);
+        test::Fixture f;
+        supervisors(f);
+        frmDeletePassword window;
+        if (heightTwips) window.setHeightTwips(heightTwips);
+        QWidget* focused = nullptr;
+        QStringList cut;
+        Prompt::queueDialog([&](QDialog*) {
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            focused = QApplication::focusWidget();
+            QTest::keyClicks(focused, "S01");
+            QTest::keyClick(focused, Qt::Key_Return);
+            QTest::keyClicks(QApplication::focusWidget(), "Secret1");
+            cut = test::cutShortIn(window);
+            QTest::mouseClick(window.cmdEnter, Qt::LeftButton);
+        });
+        QCOMPARE(Prompt::exec(&window), int(QDialog::Accepted));
+        QCOMPARE(focused, static_cast<QWidget*>(window.txtUserID));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+        QCOMPARE(window.approver(), std::optional<QString>("S01"));
     }
 
     void wrongPasswordKeepsTheWindowOpen() {

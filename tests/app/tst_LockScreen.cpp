@@ -6,6 +6,7 @@
 #include "platform/Prompt.h"
 #include "suite/SessionLogin.h"
 #include "support/Fixture.h"
+#include "support/ShownWhole.h"
 #include "support/TestRegistry.h"
 
 #include <QLabel>
@@ -145,6 +146,30 @@ private slots:
         QVERIFY(window.isUnlocked());
         QCOMPARE(gUserCode, QString("1002"));
         QVERIFY(!gExitRequested);
+    }
+
+    // The lock screen has no access keys: Alt with a letter types nothing into its boxes, which show what is
+    // typed whole, as their captions are.
+    void altKeysTypeNothing() {
+        test::Fixture f;
+        employees(f);
+        frmLogOff window;
+        QStringList cut;
+        Prompt::queueDialog([&](QDialog*) {
+            activate(&window);
+            QVERIFY(window.txtEmplNo->hasFocus());
+            QTest::keyClick(window.txtEmplNo, Qt::Key_R, Qt::AltModifier);
+            QTest::keyClicks(window.txtEmplNo, "1002");
+            QCOMPARE(window.txtEmplNo->text(), QString("1002"));
+            QTest::keyClick(window.txtEmplNo, Qt::Key_Return);
+            QTest::keyClick(window.txtPassword, Qt::Key_O, Qt::AltModifier);
+            QTest::keyClicks(window.txtPassword, "dispense");
+            QCOMPARE(window.txtPassword->text(), QString("DISPENSE"));
+            cut = test::cutShortIn(window);
+            QTest::keyClick(window.txtPassword, Qt::Key_Return);
+        });
+        QCOMPARE(Prompt::exec(&window), int(QDialog::Accepted));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
     }
 
     void everyLockStartsEmptyAndCentred() {

@@ -4,6 +4,7 @@
 #include "platform/Geometry.h"
 #include "shared/entry/EntryMarks.h"
 #include "shared/frmOverStock.h"
+#include "support/ShownWhole.h"
 #include "support/TestRegistry.h"
 
 #include <QCheckBox>
@@ -59,6 +60,8 @@ private slots:
                                             << "txtRefund" << true << "";
         QTest::newRow("stand-alone in-patient") << "standalone"
                                                 << "chkInPatient" << false << "In-Patient";
+        QTest::newRow("SC/PWD ID caption hidden with its box") << ""
+                                                               << "lblSCPWDID" << false << "SC/PWD ID";
     }
 
     void layoutBySiteAndSettings() {
@@ -84,6 +87,28 @@ private slots:
         } else if (auto* frame = qobject_cast<QGroupBox*>(widget); frame && !text.isEmpty()) {
             QCOMPARE(frame->title(), text);
         }
+    }
+
+    // Opened as the toolbar opens it, the assessment has the focus in the first line's Code box, which takes
+    // the keys typed at once, and shows every caption and box whole.
+    void opensWhereTheKeysLand() {
+        test::CashFixture f;
+        frmCashEntry& w = frmCashEntry::instance();
+        QWidget* focused = nullptr;
+        QStringList cut;
+        Prompt::queueDialog([&](QDialog*) {
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            focused = QApplication::focusWidget();
+            QTest::keyClicks(focused, "amox");
+            cut = test::cutShortIn(w);
+        });
+        frmCashEntry::open({});
+        QCOMPARE(focused, static_cast<QWidget*>(w.txtEntry));
+        QCOMPARE(w.grdItemList->Row(), 1);
+        QCOMPARE(w.grdItemList->Col(), int(cashcol::Code));
+        QCOMPARE(w.txtEntry->text(), QString("AMOX"));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
     }
 
     void walkInCustomerWithThreeItems() {

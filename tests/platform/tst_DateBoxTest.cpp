@@ -44,7 +44,8 @@ struct DateWindow {
 
 }  // namespace
 
-// The date box takes a date as a date picker does: digits fill the month, the day and the year in turn.
+// The date box takes a date typed whole, as digits or with separators; what is no date, or a day beyond the
+// latest it allows, leaves it on the date it had.
 class DateBoxTest : public QObject {
     Q_OBJECT
 private slots:
@@ -58,7 +59,7 @@ private slots:
         QTest::newRow("clicked in") << "click" << none << "12012025" << QDate(2025, 12, 1);
         QTest::newRow("a month later than the latest day's") << "click" << kShown << "12012025" << QDate(2025, 12, 1);
         QTest::newRow("a day later than the latest") << "tab" << kShown << "12012026" << kShown;
-        QTest::newRow("a digit that no second follows") << "tab" << none << "352026" << QDate(2026, 3, 5);
+        QTest::newRow("digits of a one-digit month and day") << "tab" << none << "352026" << kShown;
         QTest::newRow("with separators") << "tab" << none << "1/5/2026" << QDate(2026, 1, 5);
         QTest::newRow("a click in a box that had the focus") << "focused" << none << "12012025" << QDate(2025, 12, 1);
         QTest::newRow("a second click, in the year") << "again" << none << "2024" << QDate(2024, 3, 10);
@@ -81,13 +82,14 @@ private slots:
         if (latest.isValid()) QCOMPARE(w.box->maximumDate(), latest);
     }
 
-    // A date half typed beyond the latest day is never read: leaving the box or an access key brings it within.
-    void aDateHalfTypedIsReadWithinItsDays_data() {
+    // A date half typed is never read: leaving the box or an access key is refused, the box keeps its date and
+    // the focus, and the access key's button is not pressed.
+    void aDateHalfTypedIsNeverRead_data() {
         QTest::addColumn<bool>("accessKey");
         QTest::newRow("the focus leaves") << false;
         QTest::newRow("an access key") << true;
     }
-    void aDateHalfTypedIsReadWithinItsDays() {
+    void aDateHalfTypedIsNeverRead() {
         QFETCH(bool, accessKey);
         DateWindow w;
         w.box->setMaximumDate(kShown);
@@ -95,13 +97,15 @@ private slots:
         QTest::keyClicks(w.box, "12");
         if (accessKey) {
             QTest::keyClick(w.box, Qt::Key_G, Qt::AltModifier);
-            // An access key presses its button as a click would, a moment later.
-            QTRY_COMPARE(w.read, kShown);
+            // An access key would press its button as a click does, a moment later.
+            QTest::qWait(200);
         } else {
             QTest::keyClick(w.box, Qt::Key_Tab);
         }
+        QVERIFY(!w.read.isValid());
         QCOMPARE(w.box->date(), kShown);
-        QCOMPARE(w.box->maximumDate(), kShown);
+        QCOMPARE(w.box->text(), kShown.toString("MM/dd/yyyy"));
+        QVERIFY(w.box->hasFocus());
     }
 };
 

@@ -8,14 +8,18 @@
 #include "reports/dialogs/frmStockCard.h"
 #include "reports/engine/ReportService.h"
 #include "support/ListShownWhole.h"
+#include "support/ShownWhole.h"
 #include "support/TestRegistry.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -143,6 +147,45 @@ private slots:
         QCOMPARE(window.txtLastInvCount->text(), QString("12"));
         QCOMPARE(window.txtListCost->text(), QString("3"));
         QVERIFY(window.cmdOK->isEnabled());
+    }
+
+    // The window as a newcomer meets it: the focus in the location it opens on, a long item name and every
+    // caption shown whole, Tab along its rows from the item's name to the report's dates, and an access key of
+    // its own on "Print Stock Card".
+    void aNewcomerMeetsTheWindowWhole() {
+        Fixture f;
+        atMainPharmacy(f);
+        f.exec(
+            "UPDATE tbInvMaster SET ItemName = 'FIXTUREMOL PARACETAMOL WITH A LONG NAME', "
+            "ItemDesc = '500 MG FILM-COATED TABLET, BLISTER OF TEN' WHERE ItemID = '900001'");
+        frmStockCard window;
+        showActive(window);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.cboLocation));
+        window.txtProdCode->setFocus();
+        QTest::keyClicks(window.txtProdCode, "900001");
+        QTest::keyClick(window.txtProdCode, Qt::Key_Return);
+        QCOMPARE(window.txtProdName->text(),
+                 QString("FIXTUREMOL PARACETAMOL WITH A LONG NAME 500 MG FILM-COATED TABLET, BLISTER OF TEN"));
+        QVERIFY2(cutShortIn(window).isEmpty(), qPrintable(cutShortIn(window).join("; ")));
+
+        window.txtProdName->setFocus();
+        QList<QWidget*> visited;
+        while (visited.size() < 5) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (visited.isEmpty() || visited.last() != QApplication::focusWidget())
+                visited << QApplication::focusWidget();
+        }
+        QCOMPARE(visited, (QList<QWidget*>{window.txtAveCost, window.txtLastInvCount, window.txtListCost,
+                                           window.txtStartDate, window.txtEndDate}));
+
+        QStringList keys;
+        for (const QAbstractButton* b : window.findChildren<QAbstractButton*>())
+            keys << QKeySequence::mnemonic(b->text()).toString();
+        for (const QLabel* l : window.findChildren<QLabel*>())
+            if (l->buddy()) keys << QKeySequence::mnemonic(l->text()).toString();
+        const QString print = QKeySequence::mnemonic(window.cmdPrint->text()).toString();
+        QVERIFY(!print.isEmpty());
+        QCOMPARE(keys.count(print), 1);
     }
 
     void listsTheMovementsEitherWayWithTheirBalances() {

@@ -102,6 +102,8 @@ bool frmCashEntry::open(const QMap<QString, QString>& properties) {
     frmCashEntry& w = instance();
     w.isTransNote = properties.value(QStringLiteral("isTransNote")) == QLatin1String("True");
     w.Form_Load();
+    // The cashier types the first item's code at once.
+    w.goToCode(1);
     Prompt::exec(&w);
     return false;
 }
@@ -547,7 +549,7 @@ void frmCashEntry::Form_Load() {
         s.line(102);
         presenter->fillDiscountLists();
         ClearAll(true);
-        txtSCPWDID->hide();
+        showSeniorId(false);
         const bool s2 = GetPharmaSwitch(QStringLiteral("201"));
         lblS2Number->setVisible(s2);
         txtS2Number->setVisible(s2);

@@ -129,6 +129,8 @@ protected:
         }
         if (key->text() == QLatin1String("'")) return true;
         auto* edit = qobject_cast<QLineEdit*>(watched);
+        // The access key of a disabled button types nothing either.
+        if (edit && (key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier)) return true;
         const QString upper = key->text().toUpper();
         if (!edit || key->text().isEmpty() || upper == key->text()) return false;
         edit->insert(upper);

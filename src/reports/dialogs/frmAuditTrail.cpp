@@ -50,9 +50,9 @@ frmAuditTrail::frmAuditTrail(QWidget* parent) : QDialog(parent) {
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("User ID"), this), 0, 0);
     grid->addWidget(txtUserID, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("From"), this), 0, 2);
+    grid->addWidget(reportCaption(this, QStringLiteral("From"), txtStartDate), 0, 2);
     grid->addWidget(txtStartDate, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("To"), this), 0, 4);
+    grid->addWidget(reportCaption(this, QStringLiteral("To"), txtEndDate), 0, 4);
     grid->addWidget(txtEndDate, 0, 5);
     grid->addWidget(cmdShow, 0, 6);
     grid->addWidget(grdList, 1, 0, 1, 7);

@@ -47,6 +47,8 @@ void frmDispReport::buildLayout() {
     lblTo = new QLabel(QStringLiteral("to"), frame1);
     lblTo->setObjectName(QStringLiteral("lblTo"));
     dpEndDate = reportDatePicker(frame1, QStringLiteral("dpEndDate"), today, true);
+    dpReportDate->setAccessibleName(QStringLiteral("Starting Date"));
+    dpEndDate->setAccessibleName(QStringLiteral("Ending Date"));
     chkShift = new QCheckBox(QStringLiteral("Shift"), frame1);
     chkShift->setObjectName(QStringLiteral("chkShift"));
     chkShift->setStyleSheet(QStringLiteral("color: red;"));

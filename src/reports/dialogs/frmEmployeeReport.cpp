@@ -45,6 +45,8 @@ void frmEmployeeReport::buildLayout() {
     const QDate today = QDate::currentDate();
     dtpBeginningDate = reportDatePicker(options, QStringLiteral("dtpBeginningDate"), today, true);
     dtpEndDate = reportDatePicker(options, QStringLiteral("dtpEndDate"), today, false);
+    dtpBeginningDate->setAccessibleName(QStringLiteral("Starting Date"));
+    dtpEndDate->setAccessibleName(QStringLiteral("Ending Date"));
     chkBC = new QCheckBox(QStringLiteral("By Business Class"), options);
     chkBC->setObjectName(QStringLiteral("chkBC"));
     for (int i = 0; i < 4; ++i) {

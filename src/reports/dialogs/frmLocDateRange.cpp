@@ -54,6 +54,8 @@ void frmLocDateRange::buildLayout() {
     locLayout->addWidget(cbLocation);
     dpStartdate = reportDatePicker(this, QStringLiteral("dpStartdate"), QDate::currentDate(), false);
     dpEndDate = reportDatePicker(this, QStringLiteral("dpEndDate"), QDate::currentDate(), false);
+    dpStartdate->setAccessibleName(QStringLiteral("Starting Date"));
+    dpEndDate->setAccessibleName(QStringLiteral("Ending Date"));
     chkClassification = new QCheckBox(QStringLiteral("Filter by Classification"), this);
     chkClassification->setObjectName(QStringLiteral("chkClassification"));
     chkClassification->hide();

@@ -31,6 +31,8 @@ frmPDEA::frmPDEA(QWidget* parent) : QDialog(parent) {
     const QDate today = QDate::currentDate();
     dtStartDate = reportDatePicker(this, QStringLiteral("dtStartDate"), today, false);
     DTEndDate = reportDatePicker(this, QStringLiteral("DTEndDate"), today, false);
+    dtStartDate->setAccessibleName(QStringLiteral("Starting Date"));
+    DTEndDate->setAccessibleName(QStringLiteral("Ending Date"));
     cmdOK = new QPushButton(QStringLiteral("Generate Report"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     auto* grid = new QGridLayout(this);

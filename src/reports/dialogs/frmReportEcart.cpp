@@ -37,9 +37,9 @@ frmReportEcart::frmReportEcart(QWidget* parent) : QDialog(parent) {
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Start Date :"), this), 0, 0);
+    grid->addWidget(reportCaption(this, QStringLiteral("Start Date :"), dpStartDate), 0, 0);
     grid->addWidget(dpStartDate, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("End Date :"), this), 1, 0);
+    grid->addWidget(reportCaption(this, QStringLiteral("End Date :"), dpEndDate), 1, 0);
     grid->addWidget(dpEndDate, 1, 1);
     grid->addWidget(types, 2, 0, 1, 2);
     grid->addWidget(cmdGenerate, 3, 0);

@@ -27,6 +27,8 @@ frmReportFilter::frmReportFilter(QWidget* parent) : QDialog(parent) {
     const QDate today = QDate::currentDate();
     dpStartDate = reportDatePicker(this, QStringLiteral("dpStartDate"), today, false);
     dpEndDate = reportDatePicker(this, QStringLiteral("dpEndDate"), today, false);
+    dpStartDate->setAccessibleName(QStringLiteral("Starting Date"));
+    dpEndDate->setAccessibleName(QStringLiteral("Ending Date"));
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);

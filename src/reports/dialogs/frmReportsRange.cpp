@@ -158,9 +158,9 @@ void frmReportsRange::buildLayout() {
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Starting Date"), this), 0, 0);
+    grid->addWidget(reportCaption(this, QStringLiteral("Starting Date"), dpStartDate), 0, 0);
     grid->addWidget(dpStartDate, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Ending Date"), this), 1, 0);
+    grid->addWidget(reportCaption(this, QStringLiteral("Ending Date"), dpEndDate), 1, 0);
     grid->addWidget(dpEndDate, 1, 1);
     grid->addWidget(chkShift, 2, 0);
     grid->addWidget(Frame1, 2, 1);

@@ -29,6 +29,7 @@ frmStationDate::frmStationDate(QWidget* parent) : QDialog(parent) {
     cboStation->setEditable(false);
     dpStartDate = new DateBox(this);
     dpStartDate->setObjectName(QStringLiteral("dpStartDate"));
+    dateLabel->setBuddy(dpStartDate);
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
 
 namespace tablora {
 
@@ -149,6 +150,12 @@ void frmStockCard::buildLayout() {
     grid->addWidget(cmdPrint, 7, 2);
     grid->addWidget(cmdClose, 7, 3);
     for (QLabel* l : findChildren<QLabel*>()) l->setTextFormat(Qt::PlainText);
+    // Tab goes along the window's rows, left to right.
+    QWidget* previous = cboLocation;
+    for (QWidget* next : std::initializer_list<QWidget*>{
+             txtOnHand, txtProdCode, txtAveCons, txtProdName, txtAveCost, txtLastInvCount, txtListCost, txtStartDate,
+             txtEndDate, optDESC, optASC, chkTabular, cmdOK, grdStock, cmdPrint, cmdClose})
+        setTabOrder(std::exchange(previous, next), next);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
@@ -259,6 +266,8 @@ bool frmStockCard::loadHeader() {
     }
     txtProdCode->setText(rs.text(QStringLiteral("ItemID")));
     txtProdName->setText(rs.text(QStringLiteral("ProdName")));
+    // A long name widens its box, and the window with it, rather than be cut.
+    txtProdName->setMinimumWidth(txtProdName->fontMetrics().horizontalAdvance(txtProdName->text()) + 16);
     txtOnHand->setText(rs.value(QStringLiteral("onhand")).toString());
     txtAveCost->setText(rs.value(QStringLiteral("AverageCost")).toString());
     txtAveCons->setText(rs.value(QStringLiteral("Packing")).toString());

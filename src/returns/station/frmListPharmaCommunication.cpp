@@ -49,6 +49,7 @@ frmListPharmaCommunication::frmListPharmaCommunication(QWidget* parent) : QDialo
     optAll = option(QStringLiteral("optAll"), QStringLiteral("ALL"), this);
     dtDate = new DateBox(this);
     dtDate->setObjectName(QStringLiteral("dtDate"));
+    dtDate->setAccessibleName(QStringLiteral("Date"));
     txtSearch = new QLineEdit(this);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
     cmdSearch = new QPushButton(QStringLiteral("..."), this);
