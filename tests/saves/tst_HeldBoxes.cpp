@@ -1,19 +1,16 @@
 #include "cash/CashFixture.h"
 #include "posting/ManualFixture.h"
+#include "posting/PostedListFixture.h"
 #include "saves/SavingWindows.h"
 
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
 #include "cash/invoices/frmSISequence.h"
-#include "cash/posted/frmListPostedCash.h"
 #include "platform/Prompt.h"
 #include "posting/manual/ManualEntry.h"
 #include "posting/manual/frmEntry.h"
+#include "posting/posted/frmListPosted.h"
 #include "shared/entry/GridCellEditor.h"
-#include "suite/InpatientPicker.h"
-#include "suite/OutpatientPicker.h"
-#include "suite/OutpatientService.h"
-#include "suite/PatientService.h"
 #include "support/TestRegistry.h"
 
 #include <QApplication>
@@ -55,21 +52,11 @@ Opener cashEntry(const char* box, const char* switchKey = nullptr) {
 Opener postedList(const char* box) {
     return [box] {
         auto f = std::make_shared<test::Fixture>();
-        gPatient = new PatientService;
-        gOutpatient = new OutpatientService;
-        gInpatientList = new InpatientPicker;
-        gOutpatientList = new OutpatientPicker;
-        f->connect({gPatient, gOutpatient, gInpatientList, gOutpatientList});
-        f->exec(
-            "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, SeniorCitizenID, SCBookletNumber) "
-            "VALUES ('H1', 'SANTOS', 'ANA', 'SC-77', 'B-9')");
-        f->exec(
-            "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, AccountNum, LastName, FirstName, "
-            "PharmaSeniorDiscounted) VALUES ('2026000101', 'H1', 'H1', 'SANTOS', 'ANA', 1)");
-        auto w = std::make_shared<frmListPostedCash>();
+        test::seedPostedListPatient(*f);
+        f->exec("UPDATE PATIENT_DATA..tbPatient SET PharmaSeniorDiscounted = 1");
+        auto w = std::make_shared<frmListPosted>();
         test::showAndWait(*w);
-        w->optInPatient->setChecked(true);
-        QTest::keyClicks(w->txtFind, "2026000101");
+        QTest::keyClicks(w->txtFind, test::kPostedListPatient);
         QTest::keyClick(w->txtFind, Qt::Key_Return);
         return HeldBox{f, w, w->findChild<QLineEdit*>(box)};
     };

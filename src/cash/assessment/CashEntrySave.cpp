@@ -87,12 +87,12 @@ QString frmCashEntry::nameAsKept() const {
 }
 
 void frmCashEntry::tellNameAsKept() const {
-    const QString name = typedLine(txtPatName->text());
-    if (nameAsKept() == name) return;
+    const QString kept = nameAsKept();
+    if (kept == typedLine(txtPatName->text())) return;
     // The patient record is the hospital's: it is told, never changed here, and the patient is still served.
     Prompt::message(QStringLiteral("The name in the patient record of hospital no. %1 holds what the server cannot "
                                    "keep; the assessment takes it as \"%2\". Please have the record corrected.")
-                        .arg(txtHospNum->text().trimmed(), nameAsKept().trimmed()),
+                        .arg(txtHospNum->text().trimmed(), kept.trimmed()),
                     QStringLiteral("Tablora"), Prompt::Icon::Information);
 }
 
