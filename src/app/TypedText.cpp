@@ -2,6 +2,7 @@
 #include "platform/Prompt.h"
 
 #include <QLineEdit>
+#include <QValidator>
 
 #include <algorithm>
 #include <iterator>
@@ -28,17 +29,106 @@ bool inCodePage1252(char32_t c) {
 }
 
 void refuse(const QString& problem) { Prompt::message(problem, QStringLiteral("Tablora"), Prompt::Icon::Exclamation); }
+
+// The character (a letter, or both halves of an emoji) that starts at i, which is moved past it.
+char32_t nextCharacter(const QString& text, qsizetype& i) {
+    char32_t c = text.at(i++).unicode();
+    if (QChar::isHighSurrogate(c) && i < text.size() && text.at(i).isLowSurrogate())
+        c = QChar::surrogateToUcs4(char16_t(c), text.at(i++).unicode());
+    return c;
+}
+
+const QString kHoldName = QStringLiteral("widthHold");
+// A line edit's own maximum length, which holds no box to anything.
+constexpr int kUnbound = 32767;
+
+// The width a box is held to. It judges edits only: a text the program set leaves nothing to undo.
+class WidthHold : public QValidator {
+public:
+    explicit WidthHold(QLineEdit* box) : QValidator(box), m_box(box), m_held(box->text()) {
+        setObjectName(kHoldName);
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& text) {
+            m_held = text;
+            m_told = false;
+        });
+        // Keys pressed one after another at the width are told once; a paste after a move or a selection anew.
+        connect(box, &QLineEdit::cursorPositionChanged, this, [this] { m_told = false; });
+        connect(box, &QLineEdit::selectionChanged, this, [this] { m_told = false; });
+        connect(box, &QLineEdit::inputRejected, this, &WidthHold::tell);
+    }
+
+    State validate(QString& text, int&) const override {
+        const bool grows = width > 0 && text.size() > width && text.size() > m_held.size();
+        return grows && m_box->isUndoAvailable() ? Invalid : Acceptable;
+    }
+
+    QString caption;
+    int width = 0;
+
+private:
+    // After the key or paste is undone: the message waits until the box holds what it kept.
+    void tell() {
+        if (m_told) return;
+        m_told = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                refuse(QStringLiteral("%1 can take at most %2 characters; what was typed or pasted was not taken.")
+                           .arg(caption)
+                           .arg(width));
+            },
+            Qt::QueuedConnection);
+    }
+
+    QLineEdit* m_box;
+    QString m_held;
+    bool m_told = false;
+};
+
+WidthHold* holdOf(const QLineEdit* box) {
+    return dynamic_cast<WidthHold*>(box->findChild<QValidator*>(kHoldName, Qt::FindDirectChildrenOnly));
+}
 }  // namespace
 
 QString outsideServerCodePage(const QString& text) {
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype from = i;
-        char32_t c = text.at(i++).unicode();
-        if (QChar::isHighSurrogate(c) && i < text.size() && text.at(i).isLowSurrogate())
-            c = QChar::surrogateToUcs4(char16_t(c), text.at(i++).unicode());
-        if (!inCodePage1252(c)) return text.mid(from, i - from);
+        if (!inCodePage1252(nextCharacter(text, i))) return text.mid(from, i - from);
     }
     return {};
+}
+
+QString typedUpper(const QString& text) {
+    QString upper;
+    upper.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype from = i;
+        const char32_t c = nextCharacter(text, i);
+        const char32_t capital = QChar::toUpper(c);
+        upper += capital != c && inCodePage1252(capital) ? QString::fromUcs4(&capital, 1) : text.mid(from, i - from);
+    }
+    return upper;
+}
+
+void typeCapitals(QLineEdit* box) {
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+        const QString upper = typedUpper(text);
+        if (upper == text) return;
+        const int cursor = box->cursorPosition();
+        box->setText(upper);
+        box->setCursorPosition(cursor);
+        box->setModified(true);
+    });
+}
+
+QString keptByServer(const QString& text, int width) {
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype from = i;
+        kept += inCodePage1252(nextCharacter(text, i)) ? text.mid(from, i - from) : QStringLiteral("?");
+    }
+    return width > 0 ? kept.left(width) : kept;
 }
 
 bool isHiddenMark(QChar c) {
@@ -77,20 +167,43 @@ bool acceptTypedText(const QString& text, const QString& caption, int maxLength)
 }
 
 bool acceptTypedFields(const QList<TypedField>& fields) {
-    for (const TypedField& field : fields)
-        if (const QString foreign = outsideServerCodePage(field.text); !foreign.isEmpty()) {
-            refuse(QStringLiteral("%1 holds a character that cannot be stored: %2. Please remove it.")
-                       .arg(field.caption, foreign));
-            return false;
-        }
+    for (const TypedField& field : fields) {
+        if (!field.typed) continue;
+        QString problem;
+        if (const QString foreign = outsideServerCodePage(field.text); !foreign.isEmpty())
+            problem = QStringLiteral("%1 holds a character that cannot be stored: %2. Please remove it.")
+                          .arg(field.caption, foreign);
+        else if (field.width > 0 && field.text.size() > field.width)
+            problem = QStringLiteral("%1 is longer than the server keeps: at most %2 characters. Please shorten it.")
+                          .arg(field.caption)
+                          .arg(field.width);
+        if (problem.isEmpty()) continue;
+        refuse(problem);
+        return false;
+    }
     return true;
 }
 
-void holdWidth(QLineEdit* box, const QList<int>& widths) {
+void holdWidth(QLineEdit* box, const QString& caption, const QList<int>& widths) {
     int width = box->maxLength();
     for (const int w : widths)
         if (w > 0) width = qMin(width, w);
-    box->setMaxLength(width);
+    // The box itself would cut what the program fills in.
+    box->setMaxLength(kUnbound);
+    WidthHold* hold = holdOf(box);
+    if (!hold) {
+        hold = new WidthHold(box);
+        box->setValidator(hold);
+    }
+    hold->caption = caption;
+    hold->width = width < kUnbound ? width : 0;
+}
+
+TypedField heldField(const QLineEdit* box) { return heldField(box, box->text()); }
+
+TypedField heldField(const QLineEdit* box, const QString& text) {
+    const WidthHold* hold = holdOf(box);
+    return {text, hold ? hold->caption : QString(), hold ? hold->width : 0, box->isModified()};
 }
 
 }  // namespace tablora

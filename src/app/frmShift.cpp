@@ -98,7 +98,8 @@ frmShift::frmShift(QWidget* parent, bool firstChoice) : QDialog(parent), m_first
     txtCheckerID = named(new QLineEdit(fraChecker), QStringLiteral("txtCheckerID"));
     txtCheckerID->setMaxLength(80);
     // The checker's code goes with every cash assessment of the shift.
-    holdWidth(txtCheckerID, {parameterWidth(QStringLiteral("Pharma_GlobalAssess"), QStringLiteral("@CHECKERID"))});
+    holdWidth(txtCheckerID, QStringLiteral("The checker's code"),
+              {parameterWidth(QStringLiteral("Pharma_GlobalAssess"), QStringLiteral("@CHECKERID"))});
     cmdSearch = named(new QPushButton(fraChecker), QStringLiteral("cmdSearch"));
     cmdSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdSearch->setAutoDefault(false);
@@ -233,6 +234,11 @@ void frmShift::cmdOk_Click() {
     if (gClientCode == QLatin1String("QVX") && txtCheckerID->text().trimmed().isEmpty()) {
         Prompt::message(QStringLiteral("Please enter the Checker's UserID."), QStringLiteral("MESSAGE"),
                         Prompt::Icon::Information);
+        txtCheckerID->setFocus();
+        return;
+    }
+    // The code goes to every assessment of the shift as the program's own: it is checked here, where it is typed.
+    if (!acceptTypedFields({heldField(txtCheckerID)})) {
         txtCheckerID->setFocus();
         return;
     }

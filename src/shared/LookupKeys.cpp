@@ -1,4 +1,5 @@
 #include "shared/LookupKeys.h"
+#include "app/TypedText.h"
 #include "platform/FlexGrid.h"
 
 #include <QEvent>
@@ -68,12 +69,7 @@ void wireLookupKeys(const LookupKeys& keys) {
     keys.searchButton->setAutoDefault(false);
     keys.selectButton->setAutoDefault(false);
     QLineEdit* search = keys.search;
-    QObject::connect(search, &QLineEdit::textEdited, search, [search](const QString& text) {
-        if (text == text.toUpper()) return;
-        const int pos = search->cursorPosition();
-        search->setText(text.toUpper());
-        search->setCursorPosition(pos);
-    });
+    typeCapitals(search);
     auto* filter = new KeyFilter(keys, search);
     search->installEventFilter(filter);
     keys.list->installEventFilter(filter);

@@ -88,15 +88,23 @@ std::optional<SeniorCard> ReadSeniorCard(const QString& hospNum) {
     return SeniorCard{rs.text(QStringLiteral("SeniorCitizenID")), rs.text(QStringLiteral("SCBookletNumber"))};
 }
 
-int StoreSeniorCard(const QString& hospNum, const QString& scId, const QString& booklet) {
-    return db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET SeniorCitizenID = ?, SCBookletNumber = ? "
-                                       "WHERE HospNum = CAST(? AS VARCHAR(100))"),
-                        {scId.trimmed(), booklet.trimmed(), hospNum.trimmed()});
+int StoreSeniorCard(const QString& hospNum, const SeniorCardChange& change) {
+    QStringList assignments;
+    QVariantList values;
+    for (const auto& [column, value] : {std::pair{"SeniorCitizenID", change.id}, {"SCBookletNumber", change.booklet}})
+        if (value) {
+            assignments << QLatin1String(column) + QStringLiteral(" = ?");
+            values << value->trimmed();
+        }
+    return db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET ") + assignments.join(QStringLiteral(", ")) +
+                            QStringLiteral(" WHERE HospNum = CAST(? AS VARCHAR(100))"),
+                        values << hospNum.trimmed());
 }
 
-SeniorCardUpdate UpdateSeniorCard(const QString& hospNum, const QString& scId, const QString& booklet) {
+SeniorCardUpdate UpdateSeniorCard(const QString& hospNum, const SeniorCardChange& change) {
     if (hospNum.trimmed().isEmpty()) return SeniorCardUpdate::NoPatient;
-    return StoreSeniorCard(hospNum, scId, booklet) > 0 ? SeniorCardUpdate::Updated : SeniorCardUpdate::NoPatient;
+    if (!change.id && !change.booklet) return SeniorCardUpdate::Unchanged;
+    return StoreSeniorCard(hospNum, change) > 0 ? SeniorCardUpdate::Updated : SeniorCardUpdate::NoPatient;
 }
 
 bool ReadPatientsMed(const QString& admissionNumber) {

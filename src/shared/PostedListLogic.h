@@ -51,12 +51,19 @@ struct SeniorCard {
 };
 // The patient master's senior-citizen card ("0" for a missing value); none without a row.
 std::optional<SeniorCard> ReadSeniorCard(const QString& hospNum);
+// What the pharmacist changed of a patient's senior-citizen card: a value left
+// as it was shown is none, and stays as stored.
+struct SeniorCardChange {
+    std::optional<QString> id;
+    std::optional<QString> booklet;
+};
 // Returns the number of patient records changed.
-int StoreSeniorCard(const QString& hospNum, const QString& scId, const QString& booklet);
+int StoreSeniorCard(const QString& hospNum, const SeniorCardChange& change);
 // What the senior-citizen card update did: it needs a patient record to take
-// the values; empty values erase them.
-enum class SeniorCardUpdate { Updated, NoPatient };
-SeniorCardUpdate UpdateSeniorCard(const QString& hospNum, const QString& scId, const QString& booklet);
+// the values; empty values erase them; a card nothing of which changed is not
+// written.
+enum class SeniorCardUpdate { Updated, NoPatient, Unchanged };
+SeniorCardUpdate UpdateSeniorCard(const QString& hospNum, const SeniorCardChange& change);
 // The admission's patients'-medicine tag; not tagged without a row.
 bool ReadPatientsMed(const QString& admissionNumber);
 void StorePatientsMed(const QString& admissionNumber, bool on);

@@ -1,5 +1,6 @@
 #include "shared/frmPatientList.h"
 #include "app/GridUtils.h"
+#include "app/TypedText.h"
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -79,12 +80,7 @@ frmPatientList::frmPatientList(QWidget* parent) : QDialog(parent) {
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(chkAuto, &QCheckBox::clicked, this, [this] { cmdSearch->setEnabled(!chkAuto->isChecked()); });
-    connect(txtSearch, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (text == text.toUpper()) return;
-        const int pos = txtSearch->cursorPosition();
-        txtSearch->setText(text.toUpper());
-        txtSearch->setCursorPosition(pos);
-    });
+    typeCapitals(txtSearch);
     connect(txtSearch, &QLineEdit::textChanged, this, [this] {
         if (m_loaded && chkAuto->isChecked()) search();
     });

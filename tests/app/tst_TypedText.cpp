@@ -1,7 +1,10 @@
 #include "app/TypedText.h"
 #include "platform/Prompt.h"
 #include "support/TestRegistry.h"
+#include "support/TypedKeys.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 
@@ -64,26 +67,153 @@ private slots:
                                                                      "stored: \xF0\x9F\x91\x8D. Please remove it.")});
     }
 
-    // A box holds the narrowest width of the places it lands, and never more than it held.
+    // Capitals only where the server's code page holds them: the rest of the letters stay as typed.
+    void capitalsKeepTheCodePage_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << "after meals"
+                               << "AFTER MEALS";
+        QTest::newRow("micro sign, whose capital is Greek")
+            << QString::fromUtf8("500\xC2\xB5g") << QString::fromUtf8("500\xC2\xB5G");
+        QTest::newRow("y with diaeresis, whose capital the code page holds")
+            << QString::fromUtf8("\xC3\xBF") << QString::fromUtf8("\xC5\xB8");
+        QTest::newRow("Latin-1 letters") << QString::fromUtf8(
+                                                "pe\xC3\xB1"
+                                                "a")
+                                         << QString::fromUtf8(
+                                                "PE\xC3\x91"
+                                                "A");
+        QTest::newRow("a letter beyond the code page")
+            << QString::fromUtf8("\xC4\x9Dis") << QString::fromUtf8("\xC4\x9DIS");
+        QTest::newRow("sharp s, which has no capital of its own") << QString::fromUtf8(
+                                                                         "stra\xC3\x9F"
+                                                                         "e")
+                                                                  << QString::fromUtf8(
+                                                                         "STRA\xC3\x9F"
+                                                                         "E");
+    }
+    void capitalsKeepTheCodePage() {
+        QFETCH(QString, typed);
+        QTEST(typedUpper(typed), "shown");
+        // A box that takes capitals shows them as they are typed, and the text stays the person's own.
+        QLineEdit box;
+        typeCapitals(&box);
+        test::typeKeys(&box, typed);
+        QTEST(box.text(), "shown");
+        QVERIFY(box.isModified());
+    }
+
+    void whatTheServerKeeps_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("all of it") << "SANTOS, ANA" << 80 << "SANTOS, ANA";
+        QTest::newRow("a letter beyond the code page")
+            << QString::fromUtf8("SANTOS, \xC4\x9CIS") << 80 << "SANTOS, ?IS";
+        QTest::newRow("an emoji, one character") << QString::fromUtf8("CRUZ \xF0\x9F\x98\x80") << 0 << "CRUZ ?";
+        QTest::newRow("its width") << QString(40, u'7') << 30 << QString(30, u'7');
+    }
+    void whatTheServerKeeps() {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QTEST(keptByServer(text, width), "kept");
+    }
+
+    // Only what a person typed is held to the server's code page and width: a stored value passes as stored.
+    void onlyWhatWasTypedIsChecked_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QString>("told");  // empty: taken
+        const QString longer = QString(31, u'7');
+        const QString foreign = QString::fromUtf8("12\xC4\x9D");
+        QTest::newRow("typed, as wide as the server keeps") << QString(30, u'7') << true << "";
+        QTest::newRow("typed, longer") << longer << true
+                                       << "The S.C. ID is longer than the server keeps: at most 30 characters. Please "
+                                          "shorten it.";
+        QTest::newRow("typed, beyond the code page")
+            << foreign << true
+            << QString::fromUtf8("The S.C. ID holds a character that cannot be stored: \xC4\x9D. Please remove it.");
+        QTest::newRow("stored, longer") << longer << false << "";
+        QTest::newRow("stored, beyond the code page") << foreign << false << "";
+    }
+    void onlyWhatWasTypedIsChecked() {
+        QFETCH(QString, text);
+        QFETCH(bool, typed);
+        QFETCH(QString, told);
+        QCOMPARE(acceptTypedFields({{"SANTOS, ANA", "The name", 80}, {text, "The S.C. ID", 30, typed}}),
+                 told.isEmpty());
+        QCOMPARE(Prompt::shownTexts(), told.isEmpty() ? QStringList() : QStringList{told});
+    }
+
+    // A box holds the narrowest width of the places it lands, its own maximum length included.
     void aBoxHoldsItsNarrowestWidth_data() {
         QTest::addColumn<int>("held");
         QTest::addColumn<QList<int>>("widths");
-        QTest::addColumn<int>("holds");
+        QTest::addColumn<int>("holds");  // 0: any length
         QTest::newRow("one width") << 32767 << QList<int>{30} << 30;
         QTest::newRow("the narrowest") << 32767 << QList<int>{80, 50, 100} << 50;
-        QTest::newRow("none known") << 32767 << QList<int>{0, 0} << 32767;
+        QTest::newRow("none known") << 32767 << QList<int>{0, 0} << 0;
         QTest::newRow("narrower already") << 20 << QList<int>{30} << 20;
     }
     void aBoxHoldsItsNarrowestWidth() {
         QFETCH(int, held);
         QFETCH(QList<int>, widths);
+        QFETCH(int, holds);
         QLineEdit box;
         box.setMaxLength(held);
-        holdWidth(&box, widths);
-        QTEST(box.maxLength(), "holds");
-        const int typed = box.maxLength() == 32767 ? 40 : box.maxLength() + 1;
+        holdWidth(&box, "The SC number", widths);
+        QCOMPARE(heldField(&box).width, holds);
+        const int typed = holds ? holds + 3 : 40;
         QTest::keyClicks(&box, QString(typed, u'9'));
-        QCOMPARE(box.text().size(), qMin(box.maxLength(), typed));
+        QCoreApplication::processEvents();
+        QCOMPARE(box.text(), QString(holds ? holds : typed, u'9'));
+        // Told once for the keys the box did not take.
+        const QString told = QStringLiteral(
+                                 "The SC number can take at most %1 characters; what was typed or pasted was "
+                                 "not taken.")
+                                 .arg(holds);
+        QCOMPARE(Prompt::shownTexts(), holds ? QStringList{told} : QStringList());
+    }
+
+    // A paste longer than the box takes is refused whole, never cut, and told.
+    void aPasteLongerThanTheBoxIsRefusedWhole() {
+        QLineEdit box;
+        holdWidth(&box, "The SC number", {5});
+        QTest::keyClicks(&box, "12");
+        QApplication::clipboard()->setText("3456");
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(box.text(), QString("12"));
+        QCOMPARE(Prompt::shownTexts(),
+                 QStringList{"The SC number can take at most 5 characters; what was typed or pasted was not taken."});
+        QApplication::clipboard()->setText("345");
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(box.text(), QString("12345"));
+        QCOMPARE(Prompt::shownTexts().size(), 1);
+    }
+
+    // What the program fills in is shown whole; the person may shorten it, never lengthen it, and what they
+    // leave is checked as typed.
+    void aStoredValueLongerThanTheBoxIsShownWhole() {
+        QLineEdit box;
+        holdWidth(&box, "The S.C. ID", {30});
+        const QString stored = "OSCA-2019-1388-BATANGAS-SAN-ISIDRO-00001";
+        box.setText(stored);
+        QCOMPARE(box.text(), stored);
+        QVERIFY(!heldField(&box).typed);
+        QVERIFY(acceptTypedFields({heldField(&box)}));
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QCOMPARE(box.text(), stored.chopped(1));
+        QTest::keyClick(&box, Qt::Key_2);
+        QCoreApplication::processEvents();
+        QCOMPARE(box.text(), stored.chopped(1));
+        QVERIFY(heldField(&box).typed);
+        QVERIFY(!acceptTypedFields({heldField(&box)}));
+        QCOMPARE(Prompt::shownTexts(),
+                 (QStringList{"The S.C. ID can take at most 30 characters; what was typed or pasted was not taken.",
+                              "The S.C. ID is longer than the server keeps: at most 30 characters. Please shorten "
+                              "it."}));
     }
 };
 

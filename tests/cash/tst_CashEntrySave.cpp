@@ -181,9 +181,9 @@ private slots:
         QCOMPARE(auditLines(f, "Saved Assessment under Patient : O'BRIEN, MARK | Assessment# : PH000005"), 1);
     }
 
-    // Each box the save writes holds what its column or its procedure's parameter takes: a longer text is never
-    // typed, so the server never refuses the save (a text beyond its column) nor cuts it without a word (beyond
-    // a parameter).
+    // Each box the save writes holds what its column or its procedure's parameter takes: a longer text is refused
+    // as it is typed (tst_HeldBoxes), so the server never refuses the save (a text beyond its column) nor cuts it
+    // without a word (beyond a parameter).
     void eachBoxHoldsWhatTheServerTakes_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("switchKey");
@@ -215,6 +215,7 @@ private slots:
         auto* typed = w.findChild<QLineEdit*>(box);
         QVERIFY(!typed->isReadOnly());
         QTest::keyClicks(typed, QString(width + 1, u'7'));
+        QCoreApplication::processEvents();
         QCOMPARE(typed->text(), QString(width, u'7'));
         test::SentToServer sent;
         w.cmdPrintSave->click();
@@ -240,6 +241,45 @@ private slots:
         QCOMPARE(f.count("BILLING..tbCashAssessment"), 0);
         QCOMPARE(counter(f, "assessmentnum"), 5);
         QCOMPARE(w.lines->line(1).itemCode, QString("100001"));
+    }
+
+    // A registered name is the patient record's, filled in, not typed: one the server cannot keep whole never
+    // keeps the patient from being served. The save writes it as the server keeps it and names the record to
+    // correct.
+    void aRegisteredNameIsSavedAsTheServerKeepsIt_data() {
+        QTest::addColumn<QString>("firstName");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a letter beyond the code page") << QString::fromUtf8("\xC4\x9Dis") << "SANTOS, ?is";
+        QTest::newRow("an emoji") << QString::fromUtf8("ANA \xF0\x9F\x98\x80") << "SANTOS, ANA ?";
+        QTest::newRow("longer than the server keeps") << QString(75, u'A') << "SANTOS, " + QString(72, u'A');
+    }
+    void aRegisteredNameIsSavedAsTheServerKeepsIt() {
+        QFETCH(QString, firstName);
+        QFETCH(QString, stored);
+        test::CashFixture f;
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, BirthDate) "
+            "VALUES ('H7', 'SANTOS', ?, '', '1950-05-05')",
+            {firstName});
+        f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, RoomID) VALUES ('2026000102', 'H7', '')");
+        frmCashEntry w;
+        test::openWindow(w);
+        QTest::mouseClick(w.chkInPatient, Qt::LeftButton);
+        w.txtIdNumber->setFocus();
+        QTest::keyClicks(w.txtIdNumber, "2026000102");
+        QTest::keyClick(w.txtIdNumber, Qt::Key_Return);
+        QVERIFY(w.txtPatName->text().startsWith("SANTOS, " + firstName));
+        test::enterLine(w, 1, "100001", "10");
+        test::SentToServer sent;
+        w.cmdSave->click();
+        QVERIFY(test::dialogShown("frmChargeslip"));
+        QCOMPARE(test::messages(),
+                 QStringList{"The name in the patient record of hospital no. H7 holds what the server cannot keep; the "
+                             "assessment takes it as \"" +
+                             stored + "\". Please have the record corrected."});
+        QCOMPARE(f.scalar("SELECT Name FROM BILLING..tbCashAssessment WHERE RefNum = 'PH000005'").toString(), stored);
+        QCOMPARE(auditLines(f, "Saved Assessment under Patient : " + stored + " | Assessment# : PH000005"), 1);
+        QCOMPARE(test::faultsOfWhatWasSent(sent), QStringList());
     }
 
     void numbering_data() {

@@ -12,6 +12,7 @@
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
 #include "support/Fixture.h"
+#include "support/ServerForm.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -70,6 +71,24 @@ void assess(Fixture& f, const QString& id, const QString& name, const QString& r
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1001', 'DR. LIM', ?)",
         {id, name, ref, item, item + QStringLiteral(" DESC"), qty, amount, discount, discountName,
          qty == 0 ? 0 : amount / qty, orNumber, revenue, day});
+}
+
+// Types over a box as the pharmacist does; "-" leaves it as shown.
+void retype(QLineEdit* box, const QString& text) {
+    if (text == QLatin1String("-")) return;
+    box->setFocus();
+    box->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        QTest::keyClicks(box, text);
+}
+
+QString storedCard(Fixture& f, const char* column) {
+    return f
+        .scalar(QStringLiteral("SELECT IFNULL(MAX(%1), '') FROM PATIENT_DATA..tbMaster WHERE HospNum = 'H1'")
+                    .arg(QLatin1String(column)))
+        .toString();
 }
 
 void find(frmListPostedCash& w, const QString& id, bool outPatient = false) {
@@ -161,24 +180,36 @@ private slots:
         QCOMPARE(w.lblPatInfo[1]->text(), QString());
     }
 
+    // What the pharmacist types over the card's boxes ("-": a box left as shown) is what the update writes.
     void seniorCardUpdate_data() {
         QTest::addColumn<QString>("scId");
         QTest::addColumn<QString>("booklet");
         QTest::addColumn<bool>("removePatient");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("storedId");
+        QTest::addColumn<QString>("storedBooklet");
+        const QString updated = QStringLiteral("SC Updated. Click ok to continue.");
         QTest::newRow("updated") << "SC-88"
-                                 << "B-10" << false << "SC Updated. Click ok to continue."
-                                 << "SC-88";
+                                 << "B-10" << false << updated << "SC-88"
+                                 << "B-10";
         QTest::newRow("id erased") << ""
-                                   << "B-10" << false << "SC Updated. Click ok to continue."
-                                   << "";
+                                   << "B-10" << false << updated << ""
+                                   << "B-10";
         QTest::newRow("both erased") << " "
-                                     << "" << false << "SC Updated. Click ok to continue."
+                                     << "" << false << updated << ""
                                      << "";
+        QTest::newRow("booklet alone") << "-"
+                                       << "B-10" << false << updated << "SC-77"
+                                       << "B-10";
+        QTest::newRow("nothing changed") << "-"
+                                         << "-" << false
+                                         << "The S.C. ID and booklet number were not changed; nothing was updated."
+                                         << "SC-77"
+                                         << "B-9";
         QTest::newRow("no patient record")
             << "SC-88"
             << "B-10" << true << "No patient record matched hospital no. H1; nothing was updated."
+            << ""
             << "";
     }
     void seniorCardUpdate() {
@@ -186,7 +217,6 @@ private slots:
         QFETCH(QString, booklet);
         QFETCH(bool, removePatient);
         QFETCH(QString, message);
-        QFETCH(QString, storedId);
         Fixture f;
         seed(f);
         f.exec("UPDATE PATIENT_DATA..tbPatient SET PharmaSeniorDiscounted = 1 WHERE IDNum = ?", {kAdm});
@@ -198,16 +228,47 @@ private slots:
         QCOMPARE(w.txtSCID->text(), QStringLiteral("SC-77"));
         QCOMPARE(w.txtBookletNumber->text(), QStringLiteral("B-9"));
         if (removePatient) f.exec("DELETE FROM PATIENT_DATA..tbMaster WHERE HospNum = 'H1'");
-        w.txtSCID->setText(scId);
-        w.txtBookletNumber->setText(booklet);
+        retype(w.txtSCID, scId);
+        retype(w.txtBookletNumber, booklet);
         QTest::mouseClick(w.cmdUpdateSC, Qt::LeftButton);
         QCOMPARE(Prompt::shownTexts().last(), message);
-        QCOMPARE(f.scalar("SELECT IFNULL(MAX(SeniorCitizenID), '') FROM PATIENT_DATA..tbMaster WHERE HospNum = 'H1'")
-                     .toString(),
-                 storedId);
+        QTEST(storedCard(f, "SeniorCitizenID"), "storedId");
+        QTEST(storedCard(f, "SCBookletNumber"), "storedBooklet");
         // A following patient without the mark hides the card again.
         find(w, "2026000102");
         QVERIFY(!w.fraSC->isVisible());
+    }
+
+    // A card stored longer than its box (by an earlier release) is shown whole, never cut by showing it, and
+    // written back only as the pharmacist changes it.
+    void aCardStoredLongerThanItsBoxIsNeverCut() {
+        Fixture f;
+        seed(f);
+        const QString stored = QStringLiteral("OSCA-2019-1388-BATANGAS-SAN-ISIDRO-00001");
+        f.exec("UPDATE PATIENT_DATA..tbMaster SET SeniorCitizenID = ? WHERE HospNum = 'H1'", {stored});
+        f.exec("UPDATE PATIENT_DATA..tbPatient SET PharmaSeniorDiscounted = 1 WHERE IDNum = ?", {kAdm});
+        frmListPostedCash w;
+        w.show();
+        find(w, kAdm);
+        QCOMPARE(w.txtSCID->text(), stored);
+        test::SentToServer sent;
+        QTest::mouseClick(w.cmdUpdateSC, Qt::LeftButton);
+        QCOMPARE(Prompt::shownTexts().last(),
+                 QString("The S.C. ID and booklet number were not changed; nothing was updated."));
+        retype(w.txtBookletNumber, "B-10");
+        QTest::mouseClick(w.cmdUpdateSC, Qt::LeftButton);
+        QCOMPARE(Prompt::shownTexts().last(), QString("SC Updated. Click ok to continue."));
+        QCOMPARE(storedCard(f, "SeniorCitizenID"), stored);
+        QCOMPARE(storedCard(f, "SCBookletNumber"), QString("B-10"));
+        // Shortened by one, it is still longer than the server keeps: a shorter one is asked for.
+        w.txtSCID->setFocus();
+        w.txtSCID->end(false);
+        QTest::keyClick(w.txtSCID, Qt::Key_Backspace);
+        QTest::mouseClick(w.cmdUpdateSC, Qt::LeftButton);
+        QCOMPARE(Prompt::shownTexts().last(),
+                 QString("The S.C. ID is longer than the server keeps: at most 30 characters. Please shorten it."));
+        QCOMPARE(storedCard(f, "SeniorCitizenID"), stored);
+        QCOMPARE(test::faultsOfWhatWasSent(sent), QStringList());
     }
 
     void printedLists_data() {

@@ -8,6 +8,8 @@
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -288,7 +290,7 @@ private slots:
                                  << "This entry can only contain numbers."
                                  << "";
         // Only digits make an invoice number: a sign, a decimal or an exponent is refused as typed.
-        for (const char* typed : {"-5", "+5", "5.0", "1e3", " 5", "1234567890"})
+        for (const char* typed : {"-5", "+5", "5.0", "1e3", " 5"})
             QTest::newRow(typed) << typed << "This entry can only contain numbers."
                                  << "";
     }
@@ -316,6 +318,43 @@ private slots:
         QCOMPARE(Prompt::shownTexts(), message.isEmpty() ? QStringList() : QStringList{message});
         QTEST(d.number(), "confirmed");
         QCOMPARE(d.result(), message.isEmpty() ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    }
+
+    // A number longer than the nine digits the sequence keeps is told as too long, once, and the box takes nine.
+    void aNumberTooLongIsToldTooLong() {
+        test::CashFixture f;
+        standAlone(f, 123);
+        frmSISequence d;
+        d.Form_Load();
+        d.show();
+        const QString tooLong("The OR number can take at most 9 characters; what was typed or pasted was not taken.");
+        d.txtORNumber->selectAll();
+        QTest::keyClicks(d.txtORNumber, "123456789012");
+        QCoreApplication::processEvents();
+        QCOMPARE(d.txtORNumber->text(), QString("123456789"));
+        QCOMPARE(Prompt::shownTexts(), QStringList{tooLong});
+        d.txtORNumber->selectAll();
+        QApplication::clipboard()->setText("9876543210");
+        QTest::keyClick(d.txtORNumber, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(d.txtORNumber->text(), QString("123456789"));
+        QCOMPARE(Prompt::shownTexts(), QStringList(2, tooLong));
+        d.cmdOK->click();
+        QCOMPARE(d.number(), QString("123456789"));
+    }
+
+    // The number proposed from the stored sequence may be longer than the box takes: OK tells it as too long.
+    void aProposedNumberTooLongIsToldTooLong() {
+        test::CashFixture f;
+        standAlone(f, 1234567890);
+        frmSISequence d;
+        d.Form_Load();
+        QCOMPARE(d.txtORNumber->text(), QString("1234567890"));
+        d.cmdOK->click();
+        QCOMPARE(
+            Prompt::shownTexts(),
+            QStringList{"The OR number is longer than the server keeps: at most 9 characters. Please shorten it."});
+        QCOMPARE(d.result(), int(QDialog::Rejected));
     }
 
     void vatExemptLinesAreMarkedWithSwitch106_data() {

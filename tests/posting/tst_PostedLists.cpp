@@ -502,8 +502,10 @@ private slots:
         w.txtFind->setText(kAdm2);  // typed, not searched
         w.chkPatientsMed->click();
         w.chkSenior->click();
-        w.txtSCID->setText(" SC-1 ");
-        w.txtBookletNumber->setText("BK-2");
+        w.txtSCID->selectAll();
+        QTest::keyClicks(w.txtSCID, " SC-1 ");
+        w.txtBookletNumber->selectAll();
+        QTest::keyClicks(w.txtBookletNumber, "BK-2");
         QTest::mouseClick(w.cmdUpdateSC, Qt::LeftButton);
         QCOMPARE(Prompt::shown().last().text, QStringLiteral("SC Updated. Click ok to continue."));
         QCOMPARE(f.scalar("SELECT PatientsMed FROM PATIENT_DATA..tbPatient2 WHERE IdNum = ?", {kAdm}).toInt(), 1);
@@ -531,8 +533,10 @@ private slots:
         seed(f);
         const std::unique_ptr<PostedListWindow> w = seniorCardShown(f, outPatient);
         QVERIFY(w->fraSC->isVisible());
-        w->txtSCID->clear();
-        w->txtBookletNumber->setText(" ");
+        w->txtSCID->selectAll();
+        QTest::keyClick(w->txtSCID, Qt::Key_Delete);
+        w->txtBookletNumber->selectAll();
+        QTest::keyClicks(w->txtBookletNumber, " ");
         QTest::mouseClick(w->cmdUpdateSC, Qt::LeftButton);
         QCOMPARE(Prompt::shownTexts().last(), QStringLiteral("SC Updated. Click ok to continue."));
         QCOMPARE(
@@ -542,35 +546,46 @@ private slots:
             QStringLiteral("/"));
     }
 
-    // Each box of the senior card takes only what its column keeps: a text longer than the column is never typed
-    // or pasted (the server would refuse the update), and one with a character outside the server's code page is
-    // refused before the update (the server would store "?" for it).
+    // Each box of the senior card takes only what its column keeps: a paste longer than the column is refused
+    // whole and told (the server would refuse the update), and a text with a character outside the server's code
+    // page is refused before the update (the server would store "?" for it).
     void theSeniorCardsBoxesTakeWhatTheServerKeeps_data() {
         QTest::addColumn<bool>("outPatient");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");  // what the box holds
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("told");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("stored");
         const QString updated = QStringLiteral("SC Updated. Click ok to continue.");
-        QTest::newRow("S.C. ID beyond its column") << false << "txtSCID" << QString(31, u'7') << QString(30, u'7')
-                                                   << updated << "SeniorCitizenID" << QString(30, u'7');
-        QTest::newRow("booklet number beyond its column")
-            << true << "txtBookletNumber" << QString(31, u'7') << QString(30, u'7') << updated << "SCBookletNumber"
+        const QString unchanged = QStringLiteral(
+            "The S.C. ID and booklet number were not changed; nothing was updated.");
+        const QString tooLong = QStringLiteral(
+            " can take at most 30 characters; what was typed or pasted was not taken.");
+        QTest::newRow("S.C. ID as wide as its column")
+            << false << "txtSCID" << QString(30, u'7') << QString(30, u'7') << QStringList{updated} << "SeniorCitizenID"
             << QString(30, u'7');
+        QTest::newRow("S.C. ID beyond its column")
+            << false << "txtSCID" << QString(31, u'7') << "SC-77" << QStringList{"The S.C. ID" + tooLong, unchanged}
+            << "SeniorCitizenID"
+            << "SC-77";
+        QTest::newRow("booklet number beyond its column")
+            << true << "txtBookletNumber" << QString(31, u'7') << "B-9"
+            << QStringList{"The booklet number" + tooLong, unchanged} << "SCBookletNumber"
+            << "B-9";
         const QString greek = QString::fromUtf8(
             "SC-\xCE\xB2"
             "1");
         QTest::newRow("S.C. ID outside the code page")
             << false << "txtSCID" << greek << greek
-            << QString::fromUtf8("The S.C. ID holds a character that cannot be stored: \xCE\xB2. Please remove it.")
+            << QStringList{QString::fromUtf8(
+                   "The S.C. ID holds a character that cannot be stored: \xCE\xB2. Please remove it.")}
             << "SeniorCitizenID"
             << "SC-77";
         QTest::newRow("booklet number outside the code page")
             << true << "txtBookletNumber" << greek << greek
-            << QString::fromUtf8(
-                   "The booklet number holds a character that cannot be stored: \xCE\xB2. Please remove it.")
+            << QStringList{QString::fromUtf8(
+                   "The booklet number holds a character that cannot be stored: \xCE\xB2. Please remove it.")}
             << "SCBookletNumber"
             << "B-9";
     }
@@ -583,13 +598,15 @@ private slots:
         seed(f);
         const std::unique_ptr<PostedListWindow> w = seniorCardShown(f, outPatient);
         auto* entry = w->findChild<QLineEdit*>(box);
+        const qsizetype before = Prompt::shown().size();
         QApplication::clipboard()->setText(typed);
         entry->selectAll();
         entry->paste();
+        QCoreApplication::processEvents();
         QTEST(entry->text(), "shown");
         test::SentToServer sent;
         QTest::mouseClick(w->cmdUpdateSC, Qt::LeftButton);
-        QTEST(Prompt::shownTexts().last(), "message");
+        QTEST(Prompt::shownTexts().mid(before), "told");
         QTEST(f.scalar("SELECT " + column + " FROM PATIENT_DATA..tbMaster WHERE HospNum = 'H1'").toString(), "stored");
         QCOMPARE(test::faultsOfWhatWasSent(sent), QStringList());
     }

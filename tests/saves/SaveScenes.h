@@ -277,7 +277,10 @@ inline Scene postedListWrite(const std::function<void(frmListPosted&)>& act,
 
 inline Scene seniorCard() {
     return postedListWrite([](frmListPosted& w) { click(w.cmdUpdateSC); },
-                           [](frmListPosted& w) { w.txtSCID->setText(QStringLiteral("SC-99")); });
+                           [](frmListPosted& w) {
+                               w.txtSCID->selectAll();
+                               QTest::keyClicks(w.txtSCID, QStringLiteral("SC-99"));
+                           });
 }
 
 // --- returns ---

@@ -6,6 +6,7 @@
 #include "returns/ReturnFixture.h"
 #include "saves/SavingWindows.h"
 
+#include "app/TypedText.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/CashGrid.h"
@@ -45,6 +46,7 @@
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
 #include "support/TestRegistry.h"
+#include "support/TypedKeys.h"
 
 #include <QKeySequence>
 #include <QLabel>
@@ -129,6 +131,8 @@ struct EntryWindow {
     // Two items of the fixture, stocked as the sequence asks.
     QString first, second;
     int codeColumn = 0, dosageColumn = -1, quantityColumn = 0;
+    // A free remark of the line, where the window takes one.
+    int remarksColumn = -1;
     bool dosageWritesQuantity = true;
     // A loaded line names a generic; its product is chosen on the line.
     bool choosesProduct = false;
@@ -237,6 +241,7 @@ EntryWindow manual(QLineEdit* (*idBox)(W&), const QString& id, const Stocks& sto
     auto w = test::openManualWindow(idBox, id);
     EntryWindow e{f, w, w->lines, StockWindow::Manual, "10001", "10002", mcol::Code, mcol::Dosage, mcol::Quantity};
     e.grid = w->grdItemList;
+    e.remarksColumn = mcol::Remarks;
     e.type = [w](int row, int column, const QString& text) {
         QApplication::setActiveWindow(w.get());
         w->grdItemList->setCurrentCell(row - 1, column);
@@ -287,6 +292,7 @@ EntryWindow company(const std::function<void(W&)>& find, const Stocks& stocks) {
     w->txtMarkUp->setText("10");
     EntryWindow e{f, w, w->lines, StockWindow::CompanyMarkup, "101", "103", 1, 3, 4};
     e.grid = w->flexMSEntry;
+    e.remarksColumn = cmcol::Remarks;
     e.type = [w](int row, int column, const QString& text) {
         QApplication::setActiveWindow(w.get());
         test::commitCell(*w, row, column, text);
@@ -510,6 +516,7 @@ EntryWindow unitDose(const Stocks& stocks) {
     showAndWait(*w);
     EntryWindow e{f, w, w->lines, StockWindow::UnitDose, "I01", "I02", udcol::Code, udcol::Dosage, udcol::Issued};
     e.grid = w->flexMSEntry;
+    e.remarksColumn = udcol::Remarks;
     e.type = typingWithLookUp(w.get(), w->flexMSEntry, udcol::Code);
     // The unit dose's dosage is what the ward asked for, not what is issued.
     e.dosageWritesQuantity = false;
@@ -1439,6 +1446,49 @@ private slots:
         w.save();
         QCOMPARE(postedAt(f, w.first), (PostedAt{{"20"}, 98, 100}));
         QCOMPARE(postedAt(f, w.second), (PostedAt{{"109"}, 100, 97}));
+    }
+
+    // A remark typed keeps its letters: the capitals the server's code page holds, the rest as typed. One the
+    // server cannot keep is refused in words, stays in its box, and never reaches the stock card.
+    void aRemarkKeepsItsLetters_data() {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");  // empty: refused
+        QTest::addColumn<QString>("told");
+        // The windows whose remark the stock card keeps (the employee's leaves it off).
+        const QList<Row> remarked{{"manual in-patient", manualInpatient, {}},
+                                  {"manual out-patient", manualOutpatient, {}},
+                                  {"company in-patient", companyInpatient, {}},
+                                  {"company out-patient", companyOutpatient, {}},
+                                  {"unit dose", unitDose, {}}};
+        for (const Row& r : remarked) {
+            QTest::addRow("%s: micro sign", r.name)
+                << r.open << QString::fromUtf8("500\xC2\xB5g") << QString::fromUtf8("500\xC2\xB5G") << QString();
+            QTest::addRow("%s: a letter beyond the code page", r.name)
+                << r.open << QString::fromUtf8("\xC4\x9Dis") << QString()
+                << QString::fromUtf8("The remarks hold a character that cannot be stored: \xC4\x9D. Please remove it.");
+        }
+    }
+    void aRemarkKeepsItsLetters() {
+        QFETCH(Opener, open);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, told);
+        const EntryWindow w = open({});
+        w.item(w.first);
+        w.quantity("2");
+        QLineEdit* box = w.widget->findChild<GridCellEditor*>()->txtEntry;
+        w.typeWithoutEnter(1, w.remarksColumn, QString());
+        test::typeKeys(box, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        if (!told.isEmpty()) {
+            QCOMPARE(Prompt::shownTexts().last(), told);
+            QCOMPARE(w.openBox(), typedUpper(typed));
+            QCOMPARE(w.line().remarks, QString());
+        }
+        w.save();
+        const QVariant remark = w.fixture->scalar("SELECT Remark FROM tbInvStockCard WHERE ItemID = ?", {w.first});
+        QCOMPARE(remark.isValid() ? remark.toString() : QString(), stored);
     }
 };
 

@@ -74,7 +74,8 @@ const QList<std::pair<const char*, UserWrite>>& userWrites() {
               w.show();
               w.txtFind->setText("2026000101");
               w.cmdFind_Click();
-              w.txtSCID->setText("SC-99");
+              w.txtSCID->selectAll();
+              QTest::keyClicks(w.txtSCID, "SC-99");
               w.cmdUpdateSC->click();
               return QString::number(w.isVisible()) + ' ' + w.txtSCID->text();
           }}},

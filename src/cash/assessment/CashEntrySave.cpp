@@ -56,16 +56,17 @@ bool frmCashEntry::approved(const QString& refusalTitle) {
     return true;
 }
 
-bool frmCashEntry::Validated() {
-    if (!acceptTypedFields({{typedLine(txtPatName->text()), QStringLiteral("The patient or business name")},
-                            {txtDoctorID->text(), QStringLiteral("The doctor's code")},
-                            {txtCheckerID->text(), QStringLiteral("The checker's code")},
-                            {txtSCNumber->text(), QStringLiteral("The SC number")},
-                            {txtGSISNumber->text(), QStringLiteral("The GSIS number")},
-                            {txtTovanCard->text(), QStringLiteral("The card number")},
-                            {txtSCPWDID->text(), QStringLiteral("The SC/PWD ID")},
-                            {txtS2Number->text(), QStringLiteral("The S2 number")}}))
+bool frmCashEntry::acceptTypedBoxes() const {
+    if (!acceptTypedFields({heldField(txtPatName, typedLine(txtPatName->text())), heldField(txtDoctorID),
+                            heldField(txtCheckerID), heldField(txtSCNumber), heldField(txtGSISNumber),
+                            heldField(txtTovanCard), heldField(txtSCPWDID), heldField(txtS2Number)}))
         return false;
+    tellNameAsKept();
+    return true;
+}
+
+bool frmCashEntry::Validated() {
+    if (!acceptTypedBoxes()) return false;
     if (!presenter->ValidateQuantity()) return false;
     if (!approved(kSaveChecks.approvalTitle)) return false;
     if (lines->allBlank()) {
@@ -81,9 +82,23 @@ bool frmCashEntry::Validated() {
     return checkZeroValues(*lines, kSaveChecks);
 }
 
+QString frmCashEntry::nameAsKept() const {
+    return keptByServer(typedLine(txtPatName->text()), heldField(txtPatName).width);
+}
+
+void frmCashEntry::tellNameAsKept() const {
+    const QString kept = nameAsKept();
+    if (kept == typedLine(txtPatName->text())) return;
+    // The patient record is the hospital's: it is told, never changed here, and the patient is still served.
+    Prompt::message(QStringLiteral("The name in the patient record of hospital no. %1 holds what the server cannot "
+                                   "keep; the assessment takes it as \"%2\". Please have the record corrected.")
+                        .arg(txtHospNum->text().trimmed(), kept.trimmed()),
+                    QStringLiteral("Tablora"), Prompt::Icon::Information);
+}
+
 AssessmentHeader frmCashEntry::header(const QString& userId) const {
     AssessmentHeader h;
-    h.name = trimmedRight(typedLine(txtPatName->text()));
+    h.name = trimmedRight(nameAsKept());
     h.idNum = txtIdNumber->text().trimmed();
     h.hospNum = txtHospNum->text().trimmed();
     h.doctorId = txtDoctorID->text();
@@ -100,8 +115,7 @@ AssessmentHeader frmCashEntry::header(const QString& userId) const {
 
 void frmCashEntry::auditAssessment(const QString& auditPrefix) const {
     if (!auditPrefix.isEmpty())
-        SaveUserLog(auditPrefix + typedLine(txtPatName->text()).trimmed() + QStringLiteral(" | Assessment# : ") +
-                    mRefNum);
+        SaveUserLog(auditPrefix + nameAsKept().trimmed() + QStringLiteral(" | Assessment# : ") + mRefNum);
 }
 
 SavedStock frmCashEntry::savedStock() const {
@@ -157,7 +171,7 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& audit
 }
 
 bool frmCashEntry::SaveAssessmentPreNum(bool print, const QString& auditPrefix) {
-    if (!approved(QStringLiteral("MESSAGE"))) return false;
+    if (!acceptTypedBoxes() || !approved(QStringLiteral("MESSAGE"))) return false;
     bool refused = false;
     if (lines->allBlank()) {
         Prompt::message(QStringLiteral("You have no entries yet."), QStringLiteral("MESSAGE"),
@@ -236,7 +250,7 @@ void frmCashEntry::cmdPrintSave_Click() {
         return;
     }
     // The audit line waits for the print: it says printed only when it was.
-    const QString name = typedLine(txtPatName->text()).trimmed();
+    const QString name = nameAsKept().trimmed();
     const bool printed = PrintAssessSlip(inPatient);
     if (!site("TRUV"))
         SaveUserLogAlone((printed ? QStringLiteral("Saved and Print Assessment under Patient : ")

@@ -71,11 +71,12 @@ QLineEdit* amountBox(const char* name, QWidget* parent, bool locked) {
 
 bool site(const char* code) { return gClientCode == QLatin1String(code); }
 
-// Letters typed into a box appear in upper case.
+// Letters typed into a box appear in upper case; a shortcut (Ctrl+V) is no letter typed.
 bool typeUpperCase(QLineEdit* box, QKeyEvent* key) {
     const QString text = key->text();
-    if (text.isEmpty() || !text.at(0).isLower()) return false;
-    box->insert(text.toUpper());
+    if (text.isEmpty() || !text.at(0).isLower() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    box->insert(typedUpper(text));
     return true;
 }
 }  // namespace
@@ -369,17 +370,22 @@ void frmCashEntry::buildLayout() {
 void frmCashEntry::holdWidths() {
     const QString assess = QStringLiteral("Pharma_GlobalAssess");
     const QString stockCard = QStringLiteral("Drug_AddStockCard");
-    holdWidth(txtPatName, {parameterWidth(assess, QStringLiteral("@NAME")),
-                           parameterWidth(stockCard, QStringLiteral("@strCashName")),
-                           columnWidth(QStringLiteral("tbInvSalesInvoice"), QStringLiteral("Payee"))});
-    holdWidth(txtDoctorID, {parameterWidth(assess, QStringLiteral("@DOCTORID")),
-                            parameterWidth(stockCard, QStringLiteral("@strRequestByID"))});
-    holdWidth(txtCheckerID, {parameterWidth(assess, QStringLiteral("@CHECKERID"))});
-    holdWidth(txtSCNumber, {parameterWidth(assess, QStringLiteral("@SCNUMBER"))});
-    holdWidth(txtGSISNumber, {parameterWidth(assess, QStringLiteral("@GSISNUMBER"))});
-    holdWidth(txtTovanCard, {parameterWidth(assess, QStringLiteral("@CARDNUM"))});
-    holdWidth(txtSCPWDID, {columnWidth(QStringLiteral("tbPharmaChargePrint"), QStringLiteral("SCPWDID"))});
-    holdWidth(txtS2Number, {columnWidth(QStringLiteral("tbPharmaChargePrint"), QStringLiteral("S2ID"))});
+    const QString print = QStringLiteral("tbPharmaChargePrint");
+    holdWidth(
+        txtPatName, QStringLiteral("The patient or business name"),
+        {parameterWidth(assess, QStringLiteral("@NAME")), parameterWidth(stockCard, QStringLiteral("@strCashName")),
+         columnWidth(QStringLiteral("tbInvSalesInvoice"), QStringLiteral("Payee"))});
+    holdWidth(txtDoctorID, QStringLiteral("The doctor's code"),
+              {parameterWidth(assess, QStringLiteral("@DOCTORID")),
+               parameterWidth(stockCard, QStringLiteral("@strRequestByID"))});
+    holdWidth(txtCheckerID, QStringLiteral("The checker's code"),
+              {parameterWidth(assess, QStringLiteral("@CHECKERID"))});
+    holdWidth(txtSCNumber, QStringLiteral("The SC number"), {parameterWidth(assess, QStringLiteral("@SCNUMBER"))});
+    holdWidth(txtGSISNumber, QStringLiteral("The GSIS number"),
+              {parameterWidth(assess, QStringLiteral("@GSISNUMBER"))});
+    holdWidth(txtTovanCard, QStringLiteral("The card number"), {parameterWidth(assess, QStringLiteral("@CARDNUM"))});
+    holdWidth(txtSCPWDID, QStringLiteral("The SC/PWD ID"), {columnWidth(print, QStringLiteral("SCPWDID"))});
+    holdWidth(txtS2Number, QStringLiteral("The S2 number"), {columnWidth(print, QStringLiteral("S2ID"))});
 }
 
 void frmCashEntry::connectModel() {

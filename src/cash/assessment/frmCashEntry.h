@@ -162,6 +162,9 @@ public:
     void cmdPrintSave_Click();
     void cmdPrintPreview_Click();
     bool Validated();
+    // What the save writes of the boxes: what a person typed is refused unless the server keeps it whole; a
+    // registered name it cannot keep is told. False after a refusal.
+    bool acceptTypedBoxes() const;
     // The supervisor's approval; the user becomes the approver, else the signed-in user.
     bool approved(const QString& refusalTitle);
     // The audit line (prefix, name and number) is written with the lines.
@@ -251,6 +254,10 @@ private:
     // The locked box over the amount shows the amount.
     void showAmountInBox();
     AssessmentHeader header(const QString& userId) const;
+    // The customer's name as the save writes it: a registered name the server cannot keep whole is written as
+    // the server keeps it, and the cashier is told which record to correct.
+    QString nameAsKept() const;
+    void tellNameAsKept() const;
     // Where the site forbids stock below zero, the lines' stock read again under the save's lock:
     // another workstation may have sold it since the quantities were entered.
     SavedStock savedStock() const;

@@ -216,6 +216,6 @@ void frmCashEntry::focusRefund() { txtRefund->setFocus(); }
 
 void frmCashEntry::showNetOfRefund(const QString& net) { txtAmountNetRefund->setText(net); }
 
-QString frmCashEntry::payee() const { return typedLine(txtPatName->text()).trimmed(); }
+QString frmCashEntry::payee() const { return nameAsKept().trimmed(); }
 
 }  // namespace tablora

@@ -64,10 +64,10 @@ StockCardLine reversalLine(const QString& number, const InvoiceLine& l, const QS
 }
 }  // namespace
 
-bool isSISequenceText(const QString& text) {
-    // The stored sequence is the server's INT: nine digits always fit.
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
-    return digits.match(text).hasMatch();
+SISequenceFault siSequenceFault(const QString& text) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (!digits.match(text).hasMatch()) return SISequenceFault::NotNumber;
+    return text.size() > kSISequenceDigits ? SISequenceFault::TooLong : SISequenceFault::None;
 }
 
 QString salesInvoiceNumber(const QString& number) {

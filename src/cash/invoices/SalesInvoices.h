@@ -8,8 +8,12 @@
 
 namespace tablora {
 
-// A number a cashier may sell under: digits only, as many as the stored sequence holds.
-bool isSISequenceText(const QString& text);
+// The stored sequence is the server's INT: nine digits always fit.
+constexpr int kSISequenceDigits = 9;
+// What keeps a text from being a number a cashier may sell under: a character
+// that is not a digit (or none at all), or more digits than the stored sequence holds.
+enum class SISequenceFault { None, NotNumber, TooLong };
+SISequenceFault siSequenceFault(const QString& text);
 // "SI" and the number in at least six digits: 5 -> SI000005, 1000000 -> SI1000000.
 QString salesInvoiceNumber(const QString& number);
 // The signed-in cashier's stored number in six digits; the first number when none is stored.

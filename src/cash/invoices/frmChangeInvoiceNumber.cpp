@@ -1,6 +1,7 @@
 #include "cash/invoices/frmChangeInvoiceNumber.h"
 #include "app/NumberSeries.h"
 #include "app/SaveFailure.h"
+#include "app/TypedText.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/AssessmentSave.h"
 #include "database/Database.h"
@@ -87,7 +88,7 @@ bool frmChangeInvoiceNumber::eventFilter(QObject* watched, QEvent* event) {
         }
         const QString text = key->text();
         if (!text.isEmpty() && text.at(0).isLower()) {
-            txtCashNumber->insert(text.toUpper());
+            txtCashNumber->insert(typedUpper(text));
             return true;
         }
     }

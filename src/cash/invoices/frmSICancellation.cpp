@@ -1,6 +1,7 @@
 #include "cash/invoices/frmSICancellation.h"
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
+#include "app/TypedText.h"
 #include "app/mdlMain.h"
 #include "cash/invoices/InvoiceGrid.h"
 #include "cash/invoices/frmSIList.h"
@@ -158,7 +159,7 @@ bool frmSICancellation::eventFilter(QObject* watched, QEvent* event) {
         }
         const QString text = key->text();
         if (!text.isEmpty() && text.at(0).isLower()) {
-            txtSINumber->insert(text.toUpper());
+            txtSINumber->insert(typedUpper(text));
             return true;
         }
     }

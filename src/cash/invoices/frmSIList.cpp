@@ -1,4 +1,5 @@
 #include "cash/invoices/frmSIList.h"
+#include "app/TypedText.h"
 #include "app/mdlMain.h"
 #include "cash/invoices/InvoiceGrid.h"
 #include "database/Database.h"
@@ -107,13 +108,13 @@ bool frmSIList::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtSearch && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            txtSearch->setText(txtSearch->text().toUpper());
+            txtSearch->setText(typedUpper(txtSearch->text()));
             cmdFind->click();
             return true;
         }
         const QString text = key->text();
         if (!text.isEmpty() && text.at(0).isLower()) {
-            txtSearch->insert(text.toUpper());
+            txtSearch->insert(typedUpper(text));
             return true;
         }
     }

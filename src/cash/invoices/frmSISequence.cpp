@@ -1,5 +1,6 @@
 #include "cash/invoices/frmSISequence.h"
 #include "app/Messages.h"
+#include "app/TypedText.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/frmCashEntry.h"
 #include "cash/invoices/SalesInvoices.h"
@@ -16,7 +17,8 @@ namespace tablora {
 
 namespace {
 const QString kOnlyNumbers = QStringLiteral("This entry can only contain numbers.");
-}
+const QString kCaption = QStringLiteral("The OR number");
+}  // namespace
 
 frmSISequence::frmSISequence(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmSISequence"));
@@ -29,6 +31,7 @@ frmSISequence::frmSISequence(QWidget* parent) : QDialog(parent) {
     txtCashier->setEnabled(false);
     txtORNumber = new QLineEdit(this);
     txtORNumber->setObjectName(QStringLiteral("txtORNumber"));
+    holdWidth(txtORNumber, kCaption, {kSISequenceDigits});
     txtCashier->setMinimumWidth(220);
     form->addRow(QStringLiteral("Cashier"), txtCashier);
     form->addRow(QStringLiteral("OR Number"), txtORNumber);
@@ -70,13 +73,19 @@ void frmSISequence::Form_Load() {
 }
 
 void frmSISequence::txtORNumber_Change() {
-    if (!isSISequenceText(txtORNumber->text())) ShowInfo(kOnlyNumbers);
+    // A number too long for its box is refused as it is typed, and told so there.
+    if (siSequenceFault(txtORNumber->text()) == SISequenceFault::NotNumber) ShowInfo(kOnlyNumbers);
 }
 
 void frmSISequence::cmdOK_Click() {
     const QString typed = txtORNumber->text();
-    if (!isSISequenceText(typed)) {
-        ShowInfo(kOnlyNumbers);
+    const SISequenceFault fault = siSequenceFault(typed);
+    if (fault != SISequenceFault::None) {
+        // Only the number proposed can be longer than the box takes: the stored sequence's next.
+        if (fault == SISequenceFault::TooLong)
+            acceptTypedFields({{typed, kCaption, kSISequenceDigits}});
+        else
+            ShowInfo(kOnlyNumbers);
         txtORNumber->setFocus();
         return;
     }

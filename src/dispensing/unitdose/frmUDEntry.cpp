@@ -215,13 +215,14 @@ void frmUDEntry::Form_Load() {
     isSaved = isPrintRequested = isSaveDone = isPrinted = false;
     editor->hideEditors();
     editor->restart();
-    editor->configure({0, 2, 4, 6, 7},
-                      {{udcol::Code, GridCellEditor::LookupButton, 10},
-                       {udcol::Dosage, GridCellEditor::LookupButton, 8},
-                       {udcol::Issued, GridCellEditor::Spinner, 5},
-                       {udcol::Remarks, GridCellEditor::Plain,
-                        columnWidth(QStringLiteral("tbInvStockCard"), QStringLiteral("Remarks"))}},
-                      udcol::Code, udcol::Remarks, 5);
+    editor->configure(
+        {0, 2, 4, 6, 7},
+        {{udcol::Code, GridCellEditor::LookupButton, 10},
+         {udcol::Dosage, GridCellEditor::LookupButton, 8},
+         {udcol::Issued, GridCellEditor::Spinner, 5},
+         {udcol::Remarks, GridCellEditor::Plain,
+          columnWidth(QStringLiteral("tbInvStockCard"), QStringLiteral("Remarks")), GridCellEditor::Typing::Text}},
+        udcol::Code, udcol::Remarks, 5);
     for (QLabel* l : lblPatInfo) l->clear();
     m_patient = WindowPatient();
     lblVarnelo->hide();

@@ -2,6 +2,7 @@
 #include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
 #include "app/Messages.h"
+#include "app/TypedText.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -53,11 +54,7 @@ QWidget* findRow(QLineEdit*& edit, QPushButton*& find, const QString& editName, 
     layout->setContentsMargins(0, 0, 0, 0);
     edit = box(editName, row);
     edit->setMaximumWidth(120);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        const int pos = edit->cursorPosition();
-        if (text != text.toUpper()) edit->setText(text.toUpper());
-        edit->setCursorPosition(pos);
-    });
+    typeCapitals(edit);
     find = commandButton(findName, QStringLiteral("..."), row);
     find->setFixedWidth(24);
     layout->addWidget(edit);
@@ -279,13 +276,14 @@ void frmEntryMarkup::Form_Load() {
         resetLines();
         linesView->setUpColumns(cmcol::Remarks);
         // The working columns right of Remarks never take the editor.
-        editor->configure({0, 2, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15},
-                          {{cmcol::Code, GridCellEditor::LookupButton, 20},
-                           {cmcol::Dosage, GridCellEditor::LookupButton, 8},
-                           {cmcol::Quantity, GridCellEditor::Spinner, 5},
-                           {cmcol::Remarks, GridCellEditor::Plain,
-                            columnWidth(QStringLiteral("tbInvStockCard"), QStringLiteral("Remarks"))}},
-                          cmcol::Code, cmcol::Quantity);
+        editor->configure(
+            {0, 2, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15},
+            {{cmcol::Code, GridCellEditor::LookupButton, 20},
+             {cmcol::Dosage, GridCellEditor::LookupButton, 8},
+             {cmcol::Quantity, GridCellEditor::Spinner, 5},
+             {cmcol::Remarks, GridCellEditor::Plain,
+              columnWidth(QStringLiteral("tbInvStockCard"), QStringLiteral("Remarks")), GridCellEditor::Typing::Text}},
+            cmcol::Code, cmcol::Quantity);
         editor->hideEditors();
         s.line(102);
         setLoaded(false);

@@ -203,7 +203,7 @@ void frmEmployee::commitRemarks(const QString& typed) {
         const int row = flexMSEntry->Row();
         if (!lines->isLine(row)) return;
         lines->edit(row, [&](EntryLine& line) {
-            line.remarks = typed.toUpper();
+            line.remarks = typed;
             line.overStockChoice.clear();
         });
         editor->acceptAndMoveRight();

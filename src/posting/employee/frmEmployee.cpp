@@ -3,6 +3,7 @@
 #include "app/AccountChecks.h"
 #include "app/ChargeSlipNumbering.h"
 #include "app/Messages.h"
+#include "app/TypedText.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "database/Schema.h"
@@ -158,8 +159,8 @@ QWidget* frmEmployee::buildHeader() {
     grid->addWidget(lblTotalCredit, 3, 4);
     connect(cmdHospNum, &QPushButton::clicked, this, &frmEmployee::cmdHospNum_Click);
     connect(txtIDNum, &QLineEdit::returnPressed, this, &frmEmployee::cmdHospNum_Click);
-    connect(txtIDNum, &QLineEdit::textEdited, this, [this](const QString& t) { txtIDNum->setText(t.toUpper()); });
-    connect(txtAcctNum, &QLineEdit::textEdited, this, [this](const QString& t) { txtAcctNum->setText(t.toUpper()); });
+    typeCapitals(txtIDNum);
+    typeCapitals(txtAcctNum);
     connect(txtAcctNum, &QLineEdit::returnPressed, this, [this] {
         reportAndEnd(where("txtAcctNum_KeyPress"), [this](ErrorScope&) {
             if (!askFringe()) cmdAcctNum_Click();
@@ -243,14 +244,15 @@ void frmEmployee::Form_Load() {
     reportAndEnd(where("Form_Load"), [this](ErrorScope& s) {
         s.line(100);
         m_locationID = gLocationID;
-        editor->configure({empcol::Description, empcol::Stock, empcol::Amount, empcol::DiscountMark,
-                           empcol::FixedEmployeePrice, empcol::RateA, empcol::BrandName, empcol::UOM},
-                          {{empcol::Code, GridCellEditor::LookupButton, 0},
-                           {empcol::Dosage, GridCellEditor::Plain, 0},
-                           {empcol::Quantity, GridCellEditor::Plain, 0},
-                           {empcol::Remarks, GridCellEditor::Plain,
-                            columnWidth(QStringLiteral("tbInvStockCard"), QStringLiteral("Remarks"))}},
-                          empcol::Code, empcol::Quantity, 8);
+        editor->configure(
+            {empcol::Description, empcol::Stock, empcol::Amount, empcol::DiscountMark, empcol::FixedEmployeePrice,
+             empcol::RateA, empcol::BrandName, empcol::UOM},
+            {{empcol::Code, GridCellEditor::LookupButton, 0},
+             {empcol::Dosage, GridCellEditor::Plain, 0},
+             {empcol::Quantity, GridCellEditor::Plain, 0},
+             {empcol::Remarks, GridCellEditor::Plain,
+              columnWidth(QStringLiteral("tbInvStockCard"), QStringLiteral("Remarks")), GridCellEditor::Typing::Text}},
+            empcol::Code, empcol::Quantity, 8);
         s.line(102);
         m_settingFringe = true;
         chkFringe->setChecked(false);

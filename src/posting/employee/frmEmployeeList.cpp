@@ -1,6 +1,7 @@
 #include "posting/employee/frmEmployeeList.h"
 #include "app/GridUtils.h"
 #include "app/SaveFailure.h"
+#include "app/TypedText.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -57,11 +58,7 @@ frmEmployeeList::frmEmployeeList(QWidget* parent) : QDialog(parent) {
     }
     layout->addLayout(buttons);
     resize(700, 420);
-    connect(txtSearch, &QLineEdit::textEdited, this, [this](const QString& t) {
-        const int cursor = txtSearch->cursorPosition();
-        txtSearch->setText(t.toUpper());
-        txtSearch->setCursorPosition(cursor);
-    });
+    typeCapitals(txtSearch);
     connect(txtSearch, &QLineEdit::textChanged, this, &frmEmployeeList::LoadEmployee);
     connect(flexMSHList, &FlexGrid::DblClick, this, &frmEmployeeList::cmdRegister_Click);
     connect(flexMSHList, &FlexGrid::EnterCell, this, [this] {

@@ -1,6 +1,7 @@
 #include "posting/manual/ManualEntry.h"
 #include "app/ChargeSlipNumbering.h"
 #include "app/Messages.h"
+#include "app/TypedText.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "database/Schema.h"
@@ -136,9 +137,7 @@ ManualEntry::ManualEntry(const ManualVariant& variant, QWidget* parent) : QDialo
     txtDocCode->setMaximumWidth(90);
     cmdDocCode = commandButton(QStringLiteral("cmdDocCode"), QStringLiteral("..."), this);
     cmdDocCode->setFixedWidth(24);
-    connect(txtDocCode, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (text != text.toUpper()) txtDocCode->setText(text.toUpper());
-    });
+    typeCapitals(txtDocCode);
     connect(txtDocCode, &QLineEdit::returnPressed, this, &ManualEntry::cmdDocCode_Click);
     connect(cmdDocCode, &QPushButton::clicked, this, &ManualEntry::cmdDocCode_Click);
 }
@@ -214,13 +213,14 @@ void ManualEntry::Form_Load() {
         editor->hideEditors();
         clearLines();
         linesView->setUpColumns(mcol::Dosage);
-        editor->configure(m_variant.exempt,
-                          {{mcol::Code, GridCellEditor::LookupButton, m_variant.codeMaxLength},
-                           {mcol::Dosage, GridCellEditor::Plain, 0},
-                           {mcol::Quantity, GridCellEditor::Plain, 0},
-                           {mcol::Remarks, GridCellEditor::Plain,
-                            columnWidth(QStringLiteral("tbInvStockCard"), QStringLiteral("Remarks"))}},
-                          mcol::Code, mcol::Quantity, m_variant.exemptSlots);
+        editor->configure(
+            m_variant.exempt,
+            {{mcol::Code, GridCellEditor::LookupButton, m_variant.codeMaxLength},
+             {mcol::Dosage, GridCellEditor::Plain, 0},
+             {mcol::Quantity, GridCellEditor::Plain, 0},
+             {mcol::Remarks, GridCellEditor::Plain,
+              columnWidth(QStringLiteral("tbInvStockCard"), QStringLiteral("Remarks")), GridCellEditor::Typing::Text}},
+            mcol::Code, mcol::Quantity, m_variant.exemptSlots);
         s.line(102);
         grdItemList->setEnabled(false);
         for (QPushButton* b : {cmdPrintSave, cmdSave, cmdClearRow}) b->setEnabled(false);
@@ -255,7 +255,7 @@ bool ManualEntry::confirmPatientSwitch() {
 
 void ManualEntry::idBoxEdited(const QString& text) {
     QLineEdit* box = idBox();
-    if (text != text.toUpper()) box->setText(text.toUpper());
+    if (text != typedUpper(text)) box->setText(typedUpper(text));
     const QString shown = patientKey();
     if (shown.isEmpty()) return;
     // The shown patient is no longer the one in the box: nothing may be posted to either.

@@ -126,11 +126,7 @@ PostedListWindow::PostedListWindow(const PostedListVariant& variant, QWidget* pa
             if (!cmdFind->isEnabled()) cmdFind->setEnabled(true);
         });
     });
-    connect(txtFind, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const int cursor = txtFind->cursorPosition();
-        txtFind->setText(text.toUpper());
-        txtFind->setCursorPosition(cursor);
-    });
+    typeCapitals(txtFind);
     connect(txtFind, &QLineEdit::returnPressed, this, [this] { cmdFind_Click(); });
     connect(cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] {
@@ -187,9 +183,10 @@ void PostedListWindow::buildTotals() {
     sc->addWidget(txtBookletNumber);
     fitText(txtSCID, QStringLiteral("0000-0000-0000-0000"));
     fitText(txtBookletNumber, QStringLiteral("0000000000"));
-    holdWidth(txtSCID, {columnWidth(QStringLiteral("PATIENT_DATA..tbMaster"), QStringLiteral("SeniorCitizenID"))});
-    holdWidth(txtBookletNumber,
-              {columnWidth(QStringLiteral("PATIENT_DATA..tbMaster"), QStringLiteral("SCBookletNumber"))});
+    const QString master = QStringLiteral("PATIENT_DATA..tbMaster");
+    holdWidth(txtSCID, QStringLiteral("The S.C. ID"), {columnWidth(master, QStringLiteral("SeniorCitizenID"))});
+    holdWidth(txtBookletNumber, QStringLiteral("The booklet number"),
+              {columnWidth(master, QStringLiteral("SCBookletNumber"))});
     sc->addWidget(cmdUpdateSC);
     fraSC->hide();
     cdmPrintPosted = button(this, m_variant.printListName, QStringLiteral("&Print List"),
@@ -476,12 +473,14 @@ void PostedListWindow::setQuietly(QCheckBox* box, bool checked) {
 }
 
 void PostedListWindow::cmdUpdateSC_Click() {
+    const TypedField id = heldField(txtSCID), booklet = heldField(txtBookletNumber);
+    if (!acceptTypedFields({id, booklet})) return;
+    // Only what the pharmacist changed is written: a stored card is never written back as the box shows it.
+    const auto changed = [](const TypedField& field) { return field.typed ? std::optional(field.text) : std::nullopt; };
     SeniorCardUpdate update = SeniorCardUpdate::NoPatient;
-    if (!acceptTypedFields({{txtSCID->text(), QStringLiteral("The S.C. ID")},
-                            {txtBookletNumber->text(), QStringLiteral("The booklet number")}}))
-        return;
-    if (!runWrite(location(QStringLiteral("cmdUpdateSC_Click")),
-                  [&] { update = UpdateSeniorCard(m_hospNum, txtSCID->text(), txtBookletNumber->text()); }))
+    if (!runWrite(location(QStringLiteral("cmdUpdateSC_Click")), [&] {
+            update = UpdateSeniorCard(m_hospNum, {changed(id), changed(booklet)});
+        }))
         return;
     reportAndEnd(location(QStringLiteral("cmdUpdateSC_Click")), [&](ErrorScope& s) {
         s.line(100);
@@ -491,7 +490,13 @@ void PostedListWindow::cmdUpdateSC_Click() {
                                 QStringLiteral("; nothing was updated."),
                             QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
             break;
+        case SeniorCardUpdate::Unchanged:
+            Prompt::message(QStringLiteral("The S.C. ID and booklet number were not changed; nothing was updated."),
+                            QStringLiteral("Tablora"));
+            break;
         case SeniorCardUpdate::Updated:
+            // What was written is what the record holds now.
+            for (QLineEdit* box : {txtSCID, txtBookletNumber}) box->setModified(false);
             Prompt::message(QStringLiteral("SC Updated. Click ok to continue."), QStringLiteral("Tablora"));
             break;
         }

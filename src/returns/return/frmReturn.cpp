@@ -1,5 +1,6 @@
 #include "returns/return/frmReturn.h"
 #include "app/Messages.h"
+#include "app/TypedText.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
@@ -170,7 +171,7 @@ void frmReturn::buildLayout() {
     connect(cmdFind, &QPushButton::clicked, this, &frmReturn::cmdFind_Click);
     connect(txtFind, &QLineEdit::returnPressed, this, &frmReturn::cmdFind_Click);
     connect(txtFind, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString upper = text.toUpper();
+        const QString upper = typedUpper(text);
         if (upper != text) txtFind->setText(upper);
         cmdFind->setEnabled(true);
         // Lines chosen for one patient never post under another.

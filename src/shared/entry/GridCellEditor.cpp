@@ -1,4 +1,5 @@
 #include "shared/entry/GridCellEditor.h"
+#include "app/TypedText.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -88,13 +89,7 @@ GridCellEditor::GridCellEditor(FlexGrid* grid, const QString& windowName, QObjec
     txtEntry->installEventFilter(this);
     grid->installEventFilter(this);
 
-    connect(txtEntry, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString upper = text.toUpper();
-        if (upper == text) return;
-        const int pos = txtEntry->cursorPosition();
-        txtEntry->setText(upper);
-        txtEntry->setCursorPosition(pos);
-    });
+    typeCapitals(txtEntry);
     connect(cmdEntry, &QPushButton::clicked, this, [this] {
         // A look-up reads each of the item's facts once, however many checks ask for them.
         const ReadOnce step(db());
@@ -242,8 +237,8 @@ void GridCellEditor::PutTextBox(int row, int col, int kind, int maxLength) {
                              : kind == Spinner    ? static_cast<QWidget*>(UpDown)
                                                   : nullptr;
         const int w = companion ? companion->width() : 0;
+        holdWidth(txtEntry, QStringLiteral("The ") + columnName(col), {maxLength});
         txtEntry->setText(barcodeMode ? m_grid->TextMatrix(row, m_grid->Col()) : m_grid->Text());
-        txtEntry->setMaxLength(maxLength > 0 ? maxLength : 32767);
         txtEntry->setReadOnly(typingOf(col) == Typing::ReadOnly);
         scope.line(106);
         const QRect cell = m_grid->visualRect(m_grid->model()->index(row - 1, col));
@@ -356,7 +351,8 @@ void GridCellEditor::spinUp() {
     const double number = leadingNumber(txtEntry->text());
     const double whole = halfEvenSpin ? roundHalfEven(number, 0) : std::floor(number);
     const QString next = plainNumber(whole + 1);
-    if (whole + 1 <= kMaxQuantity && next.size() <= txtEntry->maxLength()) spunTo(next);
+    const int width = maxLengthOf(m_grid->Col());
+    if (whole + 1 <= kMaxQuantity && (width <= 0 || next.size() <= width)) spunTo(next);
 }
 
 void GridCellEditor::spinDown() {
@@ -371,10 +367,19 @@ void GridCellEditor::spunTo(const QString& number) {
     txtEntry->setModified(true);
 }
 
+QString GridCellEditor::columnName(int col) const { return m_grid->TextMatrix(0, col).trimmed().toLower(); }
+
+bool GridCellEditor::refusesTypedText(int col) const {
+    // A cell's own text, opened and left as it was, passes as stored.
+    if (typingOf(col) != Typing::Text || !txtEntry->isModified()) return false;
+    return !acceptTypedText(txtEntry->text(), columnName(col), maxLengthOf(col));
+}
+
 void GridCellEditor::commit() {
     // A typing step reads each look-up once: the item's rows, the switches, the server's date.
     const ReadOnce step(db());
     const int c = m_grid->Col();
+    if (refusesTypedText(c)) return;
     const auto found = m_commits.constFind(c);
     if (found != m_commits.constEnd())
         (*found)(txtEntry->text());
@@ -459,7 +464,8 @@ bool GridCellEditor::refusesCharacter(const QKeyEvent* key) const {
     const QString text = key->text();
     if (text.isEmpty() || !text.at(0).isPrint()) return false;
     switch (typingOf(m_grid->Col())) {
-    case Typing::Any: return false;
+    case Typing::Any:
+    case Typing::Text: return false;
     case Typing::Number: return !(text.at(0).isDigit() || text.at(0) == u'.');
     case Typing::None:
     case Typing::ReadOnly: return true;

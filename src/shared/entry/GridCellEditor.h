@@ -42,12 +42,14 @@ public:
     enum Kind { Plain = 0, LookupButton = 1, Spinner = 2 };
     // What typing does in a column's box: any character (upper-cased), only
     // digits and the point, no character (the look-up fills it; Delete still
-    // works), or nothing at all.
-    enum class Typing { Any, Number, None, ReadOnly };
+    // works), or nothing at all. A free text stored as typed (a remark) takes
+    // any character too, and what a person typed is committed only once the
+    // server keeps it whole.
+    enum class Typing { Any, Number, None, ReadOnly, Text };
     struct Column {
         int column;
         Kind kind;
-        int maxLength;  // 0: no limit
+        int maxLength;  // 0: no limit; what a person types or pastes, never what the cell shows
         Typing typing = Typing::Any;
     };
     using Commit = std::function<void(const QString& text)>;
@@ -130,6 +132,10 @@ protected:
 private:
     QString handler(const char* name) const;
     bool rowVisible(int row) const;
+    // The column as its heading names it ("remarks").
+    QString columnName(int col) const;
+    // A free text a person typed into the box, refused with a message unless the server keeps it whole.
+    bool refusesTypedText(int col) const;
     void commit();
     // Runs the pending moves on the grid, giving it the focus when it has not.
     void returnToGrid();
