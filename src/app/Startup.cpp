@@ -9,6 +9,7 @@
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
 #include "platform/Settings.h"
+#include "platform/PrintSpool.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserFolders.h"
 #include "suite/CashDateService.h"
@@ -110,6 +111,7 @@ void Main() {
         information(QStringLiteral("Tablora program already loaded."));
         endProgram();
     }
+    sweepLeftSpools();
 
     gFirstShiftPrompt = true;
     gShiftChanged = false;
