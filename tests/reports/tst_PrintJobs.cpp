@@ -213,9 +213,11 @@ private slots:
         QTest::newRow("the print server stopped") << "server" << kServerAway;
         QTest::newRow("the print server stopped while the pages were painted") << "hand-over" << kServerAway;
         QTest::newRow("the chosen printer removed")
-            << "chosen" << "The printer " + kDesk + " chosen for printing is no longer installed";
+            << "chosen"
+            << "The printer " + kDesk + " chosen for printing is no longer installed";
         QTest::newRow("printers, but none chosen and none the default")
-            << "default" << "No printer is chosen in Printer Setup, and the system has no default printer";
+            << "default"
+            << "No printer is chosen in Printer Setup, and the system has no default printer";
     }
     void aPrintNoPrinterTookIsToldAndKept() {
         QFETCH(QString, away);

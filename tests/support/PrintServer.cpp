@@ -143,8 +143,8 @@ PrintServer::~PrintServer() {
 void PrintServer::start() {
     if (m_cupsd.state() != QProcess::NotRunning) return;
     const QString root = m_dir.path();
-    m_cupsd.setProgram(QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"),
-                                                                                  QStringLiteral("/sbin")}));
+    m_cupsd.setProgram(QStandardPaths::findExecutable(QStringLiteral("cupsd"),
+                                                      {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")}));
     m_cupsd.setArguments({QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
                           QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
     m_cupsd.setProcessChannelMode(QProcess::MergedChannels);

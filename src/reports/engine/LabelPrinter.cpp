@@ -51,8 +51,9 @@ PrinterInUse LabelPrinter::printerInUse() const {
     if (!m_deviceName.isEmpty())
         return installed.names.contains(m_deviceName)
                    ? PrinterInUse{m_deviceName, {}}
-                   : PrinterInUse{{}, QStringLiteral("The printer %1 chosen for printing is no longer installed")
-                                          .arg(m_deviceName)};
+                   : PrinterInUse{
+                         {},
+                         QStringLiteral("The printer %1 chosen for printing is no longer installed").arg(m_deviceName)};
     if (!installed.defaultName.isEmpty()) return {installed.defaultName, {}};
     if (installed.names.isEmpty()) return {};
     return {{}, QStringLiteral("No printer is chosen in Printer Setup, and the system has no default printer")};
@@ -143,8 +144,8 @@ void LabelPrinter::printPage(ReportDocument& document) const {
     }
     if (!m_pdfFile.isEmpty()) return writeDocumentPdf(document, m_pdfFile, kTitle, kLabelDotsPerInch);
     printOnPrinterInUse(document, kTitle, inUse,
-                {labelsFolder(), QStringLiteral("label-"), QStringLiteral("label-*.pdf"), QStringLiteral("label"),
-                 kLabelDotsPerInch});
+                        {labelsFolder(), QStringLiteral("label-"), QStringLiteral("label-*.pdf"),
+                         QStringLiteral("label"), kLabelDotsPerInch});
 }
 
 bool LabelPrinter::EndDoc() {

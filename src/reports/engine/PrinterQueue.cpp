@@ -37,7 +37,8 @@ QString serverFault() {
     const ipp_status_t status = cupsLastError();
     if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) return printServerAway();
     if (status <= IPP_STATUS_OK_EVENTS_COMPLETE || status == IPP_STATUS_ERROR_NOT_FOUND) return {};
-    return QStringLiteral("The print server did not list its printers: ") + QString::fromLocal8Bit(cupsLastErrorString());
+    return QStringLiteral("The print server did not list its printers: ") +
+           QString::fromLocal8Bit(cupsLastErrorString());
 }
 
 // A server gone since its last answer is told by libcups as its own error (the

@@ -182,17 +182,17 @@ QString writePrintout(const ReportDocument& document, const QString& title, cons
 // Where a print goes that no printer takes. On a workstation without any
 // printer (why empty) each copy is a PDF, told once per run and folder. A
 // print a printer should have taken is kept once and fails, naming the file.
-void saveAsPrintout(const ReportDocument& document, const QString& title, const PrintoutFile& file,
-                    const QString& why, int copies) {
+void saveAsPrintout(const ReportDocument& document, const QString& title, const PrintoutFile& file, const QString& why,
+                    int copies) {
     if (why.isEmpty()) {
         for (int i = 0; i < copies; ++i)
             notePdfPrintout(writePrintout(document, title, file, QStringLiteral("No printer is installed")));
         return;
     }
     const QString kept = writePrintout(document, title, file, why);
-    throw AppError(kPrintFault, QStringLiteral("Report"),
-                   QStringLiteral("%1; the %2 was kept as the PDF file %3")
-                       .arg(why, file.what, QDir::toNativeSeparators(kept)));
+    throw AppError(
+        kPrintFault, QStringLiteral("Report"),
+        QStringLiteral("%1; the %2 was kept as the PDF file %3").arg(why, file.what, QDir::toNativeSeparators(kept)));
 }
 
 void printOnCurrentPrinter(Report& report, int copies) {
