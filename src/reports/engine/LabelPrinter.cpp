@@ -47,13 +47,11 @@ bool LabelPrinter::selectPrinter(const QString& deviceName) {
 PrinterInUse LabelPrinter::printerInUse() const {
     const InstalledPrinters installed = printerQueue().installed();
     if (!installed.fault.isEmpty()) return {{}, installed.fault};
-    // A printer chosen and gone is told: its prints go to no other printer unasked.
-    if (!m_deviceName.isEmpty())
-        return installed.names.contains(m_deviceName)
-                   ? PrinterInUse{m_deviceName, {}}
-                   : PrinterInUse{
-                         {},
-                         QStringLiteral("The printer %1 chosen for printing is no longer installed").arg(m_deviceName)};
+    if (!m_deviceName.isEmpty()) {
+        if (installed.names.contains(m_deviceName)) return {m_deviceName, {}};
+        // A printer chosen and gone is told: its prints go to no other printer unasked.
+        return {{}, QStringLiteral("The printer %1 chosen for printing is no longer installed").arg(m_deviceName)};
+    }
     if (!installed.defaultName.isEmpty()) return {installed.defaultName, {}};
     if (installed.names.isEmpty()) return {};
     return {{}, QStringLiteral("No printer is chosen in Printer Setup, and the system has no default printer")};
