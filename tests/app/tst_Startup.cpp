@@ -228,13 +228,15 @@ private slots:
             QVERIFY(file->setFileTime(earlier, QFileDevice::FileModificationTime));
             file->close();
         }
+        // Named, as at its hand-over to the print server.
         QTemporaryFile held;
         QVERIFY(openSpool(held));
+        const QString heldSpool = held.fileName();
         QVERIFY(held.setFileTime(earlier, QFileDevice::FileModificationTime));
         StartupFixture::queueSignIn("1003", "maria");
         QVERIFY(!StartupFixture::runMain());
         QVERIFY(!left.exists());
-        QVERIFY(held.exists());
+        QVERIFY(QFileInfo::exists(heldSpool));
         QVERIFY(other.exists());
         QVERIFY(other.remove());
     }
