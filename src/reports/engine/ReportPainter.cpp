@@ -155,9 +155,9 @@ QString notSavedIn(const PrintoutFile& file, const QString& why) {
 QString writePrintout(const ReportDocument& document, const QString& title, const PrintoutFile& file,
                       const QString& why) {
     // Workstations printing at the same moment each get their own file.
-    const QString path = makePrivateFolder(file.folder, {file.ownFiles})
-                             ? createUniqueFile(file.folder, file.name, QStringLiteral(".pdf"))
-                             : QString();
+    QString path = makePrivateFolder(file.folder, {file.ownFiles})
+                       ? createUniqueFile(file.folder, file.name, QStringLiteral(".pdf"))
+                       : QString();
     if (path.isEmpty()) throw AppError(kPrintFault, QStringLiteral("Report"), notSavedIn(file, why) + u'.');
     QString failed;
     try {
