@@ -1,5 +1,6 @@
 #include "main/dialogs/PrinterSetup.h"
 #include "reports/engine/LabelPrinter.h"
+#include "reports/engine/PrinterQueue.h"
 #include "shared/CommandButton.h"
 
 #include <QComboBox>

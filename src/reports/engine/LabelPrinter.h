@@ -13,7 +13,7 @@ namespace tablora {
 // is the printer chosen (Printer Setup, the barcode settings), else the
 // system's default at the moment of printing; with no printer installed
 // everything goes to a PDF file. Each document is a page the report engine
-// prints (`printOnPrinter`), so a label prints as a report does.
+// prints (`printOnPrinterInUse`), so a label prints as a report does.
 class LabelPrinter {
 public:
     static LabelPrinter& current();
