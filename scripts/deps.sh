@@ -14,6 +14,8 @@ packages=(
   python3-openpyxl
   # The tests read the printed labels back with a real barcode decoder.
   libzbar-dev
+  # The print tests start a print server of their own (cupsd) with queues that keep what they receive.
+  cups
   # Debian's version 14: scripts/format-check.sh and scripts/tidy.sh expect it.
   clang-format clang-tidy
 )

@@ -7,6 +7,7 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
+#include "platform/PrintSpool.h"
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
 #include "platform/Settings.h"
@@ -111,6 +112,7 @@ void Main() {
         information(QStringLiteral("Tablora program already loaded."));
         endProgram();
     }
+    sweepLeftSpools();
 
     gFirstShiftPrompt = true;
     gShiftChanged = false;

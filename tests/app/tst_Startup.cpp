@@ -6,6 +6,7 @@
 #include "main/frmPharma.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
+#include "platform/PrintSpool.h"
 #include "platform/Prompt.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
@@ -36,6 +37,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 using namespace tablora;
@@ -210,6 +212,33 @@ private slots:
         QCOMPARE(messages(), QStringList{"Invalid employee code or password. Please try again."});
         QCOMPARE(gUserCode, QString("1001"));
         QVERIFY(gMainForm);
+    }
+
+    // A print's spool that a run killed while printing left behind is removed at the next start; one that
+    // another running copy holds stays, and so does every other file.
+    void aSpoolAnEarlierRunLeftIsRemovedAtTheNextStart() {
+        StartupFixture f;
+        const QDateTime earlier = QDateTime::currentDateTime().addSecs(-3600);
+        const QDir runtime(runtimeFolder());
+        QVERIFY(runtime.mkpath("."));
+        QFile left(runtime.filePath("print-left01.pdf"));
+        QFile other(runtime.filePath("notes.pdf"));
+        for (QFile* file : {&left, &other}) {
+            QVERIFY(file->open(QIODevice::WriteOnly) && file->write("%PDF-1.4") > 0);
+            QVERIFY(file->setFileTime(earlier, QFileDevice::FileModificationTime));
+            file->close();
+        }
+        // Named, as at its hand-over to the print server.
+        QTemporaryFile held;
+        QVERIFY(openSpool(held));
+        const QString heldSpool = held.fileName();
+        QVERIFY(held.setFileTime(earlier, QFileDevice::FileModificationTime));
+        StartupFixture::queueSignIn("1003", "maria");
+        QVERIFY(!StartupFixture::runMain());
+        QVERIFY(!left.exists());
+        QVERIFY(QFileInfo::exists(heldSpool));
+        QVERIFY(other.exists());
+        QVERIFY(other.remove());
     }
 
     void secondCopyIsRefusedBeforeSignIn() {

@@ -10,13 +10,13 @@
 #include "reports/engine/ReportService.h"
 #include "shared/frmChargeslip.h"
 #include "support/Guards.h"
+#include "support/PrintServer.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -113,7 +113,7 @@ private slots:
 
     // Without a printer the slip is kept as a PDF in the printouts folder.
     void aSlipWithoutAPrinterIsAPdf() {
-        if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this workstation has a printer");
+        const test::PrintServer noPrinter;
         test::CashFixture f;
         counter(f, 8);
         QTemporaryDir documents;

@@ -13,9 +13,11 @@
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
 #include "support/FailingPrintouts.h"
+#include "support/PrintServer.h"
 #include "support/RecordingPrinter.h"
 #include "support/TestRegistry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -281,6 +283,29 @@ private slots:
         QCOMPARE(printer.jobs.size(), sent);
         QCOMPARE(test::shownMessages(), QStringList{"The labels could not be printed: " + told});
         QVERIFY(!programEndRequested());
+    }
+
+    // With the print server away the run stops at its first label, told as not printed and why; that
+    // label is kept as the PDF the message names, and nothing is said to have no printer.
+    void labelsWithThePrintServerAwayAreToldAsNotPrinted() {
+        test::ScopedSettings settings;
+        test::RequestFixture f;
+        fourLines(f, {"480001", "480002", "480077", "480004"}, "Code 128", 18);
+        test::PrintoutsFolder folder(false);
+        test::PrintServer server({{"Label_Printer", true}});
+        server.stop();
+        frmCommEntry w;
+        open(w);
+        w.cmdPrintBarcode_Click();
+        const QStringList kept = folder.pdfFiles();
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(test::shownMessages(),
+                 QStringList{"The labels could not be printed: The print server cannot be reached; the label was kept "
+                             "as the PDF file " +
+                             QDir::toNativeSeparators(kept.first()) + "."});
+        QVERIFY(!programEndRequested());
+        server.start();
+        QCOMPARE(server.jobs().size(), 0);
     }
 
     // With no printer the labels go to a PDF file.

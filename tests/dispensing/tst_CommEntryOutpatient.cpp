@@ -397,7 +397,7 @@ private slots:
         QCOMPARE(gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(), QString("00000001"));
     }
 
-    // No printer and no room for the prescription's PDF: it is told, the request stays open with its
+    // No print server and no room for the prescription's PDF: it is told, the request stays open with its
     // lines, and the program runs on.
     void aPrescriptionThatCannotBePrintedIsTold_data() {
         QTest::addColumn<bool>("fullDisk");
@@ -406,7 +406,6 @@ private slots:
     }
     void aPrescriptionThatCannotBePrintedIsTold() {
         QFETCH(bool, fullDisk);
-        if (test::workstationHasPrinter()) QSKIP("this workstation has a printer");
         VisitFixture f;
         f.visitRequest("Q1", "I01", 3);
         frmCommEntryOP w;
@@ -422,8 +421,8 @@ private slots:
         }
         QVERIFY(!programEndRequested());
         const QString told = Prompt::shownTexts().last();
-        QVERIFY2(told.startsWith("The prescription could not be printed: No printer is installed, and the printout "
-                                 "could not be saved in "),
+        QVERIFY2(told.startsWith("The prescription could not be printed: The print server cannot be reached, and "
+                                 "the printout could not be saved in "),
                  qPrintable(told));
         QVERIFY(w.isVisible());
         QCOMPARE(w.lines->line(1).text(EntryField::Issued), QString("2"));

@@ -26,6 +26,7 @@
 #include "suite/PatientService.h"
 #include "suite/SessionLogin.h"
 #include "support/Fixture.h"
+#include "support/PrintServer.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -709,20 +710,34 @@ private slots:
         options->close();
     }
 
+    // Printer Setup lists the print server's queues, the system's default as the one in use, and what
+    // prints next goes to the queue picked.
     void printerSetupChoosesTheCurrentPrinter() {
         test::Fixture f;
         test::allRights(f);
         Window win(f);
-        LabelPrinter::setInstalledPrintersSource([] { return QStringList{"Front Desk", "Pharmacy Laser"}; });
-        Prompt::queueDialog([](QDialog* d) {
+        test::PrintServer server({{"Front_Desk", true}, {"Pharmacy_Laser"}});
+        QString title, inUse;
+        QStringList listed;
+        Prompt::queueDialog([&](QDialog* d) {
             auto* setup = qobject_cast<PrinterSetup*>(d);
             QCOMPARE(setup->findChild<QLabel*>()->buddy(), setup->cboPrinter);  // "&Name:" shows its access key
-            setup->cboPrinter->setCurrentIndex(1);
+            title = setup->windowTitle();
+            inUse = setup->cboPrinter->currentText();
+            for (int i = 0; i < setup->cboPrinter->count(); ++i) listed << setup->cboPrinter->itemText(i);
+            setup->cboPrinter->setCurrentIndex(listed.indexOf("Pharmacy_Laser"));
             QTest::mouseClick(setup->cmdOK, Qt::LeftButton);
         });
         win.run("mnuPrinterSetup");
-        QCOMPARE(LabelPrinter::current().DeviceName(), QString("Pharmacy Laser"));
-        LabelPrinter::setInstalledPrintersSource({});
+        QCOMPARE(title, QString("Printer Setup"));
+        QCOMPARE(listed, QStringList({"Front_Desk", "Pharmacy_Laser"}));
+        QCOMPARE(inUse, QString("Front_Desk"));
+        LabelPrinter& printer = LabelPrinter::current();
+        QCOMPARE(printer.DeviceName(), QString("Pharmacy_Laser"));
+        QVERIFY(printer.Print("TEST") && printer.EndDoc());
+        const QList<test::PrintServer::Job> jobs = server.jobs();
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs.first().queue, QString("Pharmacy_Laser"));
     }
 
     void reprintFillsTheBufferAndPrintsOnce_data() {

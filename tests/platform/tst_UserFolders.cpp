@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/UserFolders.h"
 #include "reports/engine/LabelPrinter.h"
+#include "support/PrintServer.h"
 #include "support/PrivateFiles.h"
 #include "support/TestRegistry.h"
 
@@ -73,8 +74,8 @@ private slots:
         QFETCH(QString, folderMode);
         QFETCH(QString, otherFile);
         QFETCH(QString, folderAfter);
+        const test::PrintServer noPrinter;
         LabelPrinter& printer = LabelPrinter::current();
-        if (!printer.DeviceName().isEmpty()) QSKIP("this workstation has a label printer");
         QTemporaryDir documents;
         const QDir labels(documents.filePath("Tablora labels"));
         if (!folderMode.isEmpty()) {

@@ -6,13 +6,13 @@
 #include "shared/frmChargeSlipCopies.h"
 #include "shared/frmPriceInOut.h"
 #include "support/FailingPrintouts.h"
+#include "support/PrintServer.h"
 #include "support/TestRegistry.h"
 
 #include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -147,7 +147,7 @@ private slots:
 
     // With no printer the slip is saved as a PDF; where that cannot be written, the user is told so, and where.
     void aPrintoutThatCannotBeSavedSaysWhere() {
-        if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this workstation has a printer");
+        const test::PrintServer noPrinter;
         test::ManualFixture f;
         setPrintSink({});
         const test::PrintoutsFolder blocked(true);

@@ -738,7 +738,7 @@ private slots:
         QVERIFY2(slips.texts.first().contains(printed), qPrintable(slips.texts.first()));
     }
 
-    // No printer and no room for the slip's PDF: the reprint is told as not printed, the list
+    // No print server and no room for the slip's PDF: the reprint is told as not printed, the list
     // stays and the program runs on; printable again, it prints the slip's figures.
     void aReprintThatCannotBePrintedIsToldAndKeepsTheList_data() {
         QTest::addColumn<bool>("fullDisk");
@@ -747,7 +747,6 @@ private slots:
     }
     void aReprintThatCannotBePrintedIsToldAndKeepsTheList() {
         QFETCH(bool, fullDisk);
-        if (test::workstationHasPrinter()) QSKIP("this workstation has a printer");
         Fixture f;
         seed(f);
         post(f, kAdm, "I1", "I", "CS-5", 120, "N1");
@@ -764,8 +763,8 @@ private slots:
         }
         QVERIFY(!programEndRequested());
         const QString told = Prompt::shownTexts().last();
-        QVERIFY2(told.startsWith("The slip could not be printed: No printer is installed, and the printout could not "
-                                 "be saved in ") &&
+        QVERIFY2(told.startsWith("The slip could not be printed: The print server cannot be reached, and the printout "
+                                 "could not be saved in ") &&
                      !told.contains("\r\n"),
                  qPrintable(told));
         QVERIFY(w.isVisible());

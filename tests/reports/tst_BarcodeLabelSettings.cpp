@@ -7,6 +7,7 @@
 #include "shared/ScopedSettings.h"
 #include "support/FailingPrintouts.h"
 #include "support/Fixture.h"
+#include "support/PrintServer.h"
 #include "support/RecordingPrinter.h"
 #include "support/TestRegistry.h"
 
@@ -32,10 +33,7 @@ QStringList boxes(const frmBarcodeSettings& w) {
 class BarcodeLabelSettings : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() {
-        LabelPrinter::setInstalledPrintersSource({});
-        LabelPrinter::current().setPdfFile({});
-    }
+    void cleanup() { LabelPrinter::current().setPdfFile({}); }
 
     void withNothingStoredTheDefaultsShow() {
         test::Fixture f;
@@ -184,7 +182,8 @@ private slots:
         QFETCH(bool, chosen);
         test::Fixture f;
         test::ScopedSettings settings;
-        LabelPrinter::setInstalledPrintersSource([installed] { return installed; });
+        test::RecordingPrinter printer;
+        printer.printers = {installed, {}, {}};
         const QString before = LabelPrinter::current().DeviceName();
         frmBarcodeSettings w;
         QTest::mouseClick(w.cmdSetPrinter, Qt::LeftButton);
@@ -333,7 +332,7 @@ private slots:
 
     // With no label printer the label goes to the labels folder; where that cannot be made, the user is told where.
     void aLabelThatCannotBeSavedSaysWhere() {
-        if (!LabelPrinter::current().DeviceName().isEmpty()) QSKIP("this workstation has a label printer");
+        const test::PrintServer noPrinter;
         test::Fixture f;
         test::ScopedSettings settings;
         const test::PrintoutsFolder blocked(true);

@@ -2,14 +2,18 @@
 #include "platform/TaskProgress.h"
 #include "platform/UserFolders.h"
 #include "reports/ReportTestSupport.h"
+#include "reports/engine/LabelPrinter.h"
 #include "reports/engine/PrintOutcome.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/engine/ReportService.h"
+#include "support/FailingPrintouts.h"
+#include "support/PrintServer.h"
 #include "support/RecordingPrinter.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace tablora;
@@ -47,6 +51,11 @@ struct LongReport {
     int pages = 0;
 };
 
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString pdfTextOf(const QByteArray& pdf) {
     QTemporaryDir dir;
     QFile file(dir.filePath("printed.pdf"));
@@ -59,8 +68,20 @@ QString pdfTextOf(const QByteArray& pdf) {
 // What is left of the spools in the user's runtime folder.
 QStringList spoolsLeft() { return QDir(runtimeFolder()).entryList({"print-*"}, QDir::Files); }
 
+// The file a message says a printout was kept as.
+QString keptFile(const QString& told) {
+    return QRegularExpression(QStringLiteral("was kept as the PDF file (.+\\.pdf)")).match(told).captured(1);
+}
+
 const QString kSaved = "The request was saved under charge slip CS0001";
 const QString kReprint = "the list of posted medicines";
+const QString kWard = "Ward_Laser";
+const QString kDesk = "Front_Desk";
+const QString kServerAway = "The print server cannot be reached";
+
+bool printSlip(Report& report, int copies = 1) {
+    return printAfterSave({kSaved, kReprint}, [&] { PrintOut(report, copies); });
+}
 
 }  // namespace
 
@@ -69,63 +90,65 @@ class PrintJobs : public QObject {
 private slots:
     void init() { useSourceReports(); }
 
-    // The printer is handed the whole report as one job, once its last page is painted.
+    // The print server is handed the whole report as one job, once its last page is painted: every page
+    // the preview shows, nothing said.
     void aPrintReachesThePrinterWhole() {
         Fixture f;
         LongReport list(f);
-        RecordingPrinter printer;
+        PrintServer server({{kWard, true}});
         QVERIFY(list.pages >= 20);
-        QVERIFY(printAfterSave({kSaved, kReprint}, [&] { PrintOut(*list.report); }));
-        QCOMPARE(printer.jobs.size(), 1);
-        const PrintJob& job = printer.jobs.first().job;
-        QCOMPARE(job.printer, QString(RecordingPrinter::kName));
-        QCOMPARE(job.title, QString("Stock Listing"));
-        QCOMPARE(job.pageSize.id(), QPageSize::A4);
-        QVERIFY(!job.landscape);
-        QCOMPARE(job.copies, 1);
-        QCOMPARE(printer.jobs.first().pages, list.pages);
-        QVERIFY(pdfTextOf(printer.jobs.first().pdf).contains(QString("Page %1 of %1").arg(list.pages)));
-        QCOMPARE(test::shownMessages(), QStringList());
+        QVERIFY(printSlip(*list.report));
+        const QList<PrintServer::Job> jobs = server.jobs();
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs.first().queue, kWard);
+        QCOMPARE(jobs.first().title, QString("Stock Listing"));
+        QCOMPARE(jobs.first().media, QString("A4"));
+        QCOMPARE(jobs.first().copies, 1);
+        QCOMPARE(jobs.first().pages, list.pages);
+        QVERIFY(pdfTextOf(jobs.first().pdf).contains(QString("Page %1 of %1").arg(list.pages)));
+        QCOMPARE(shownMessages(), QStringList());
         QCOMPARE(spoolsLeft(), QStringList());
     }
 
-    // A landscape report prints on its paper turned, as the printer and the saved PDF have it: not squeezed
-    // onto a portrait page.
+    // A landscape report prints on its paper turned, and the job says so as the print server reads it;
+    // the saved PDF has the same pages.
     void aLandscapeReportPrintsOnItsPaperTurned_data() {
         QTest::addColumn<QString>("page");
-        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<QString>("orientation");
         QTest::addColumn<QString>("size");
-        QTest::newRow("A4") << "A4" << false << "595 x 842 pts (A4)";
-        QTest::newRow("A4 landscape") << "A4 landscape" << true << "842 x 595 pts (A4)";
+        QTest::newRow("A4") << "A4" << QString() << "595 x 842 pts (A4)";
+        QTest::newRow("A4 landscape") << "A4 landscape"
+                                      << "landscape"
+                                      << "842 x 595 pts (A4)";
     }
     void aLandscapeReportPrintsOnItsPaperTurned() {
         QFETCH(QString, page);
-        QFETCH(bool, landscape);
+        QFETCH(QString, orientation);
         QFETCH(QString, size);
         Fixture f;
         LongReport list(f, page);
-        RecordingPrinter printer;
+        PrintServer server({{kWard, true}});
         PrintOut(*list.report);
-        QCOMPARE(printer.jobs.size(), 1);
-        QCOMPARE(printer.jobs.first().job.pageSize.id(), QPageSize::A4);
-        QCOMPARE(printer.jobs.first().job.landscape, landscape);
-        QCOMPARE(pdfInfo(printer.jobs.first().pdf, "Page size"), size);
+        const QList<PrintServer::Job> jobs = server.jobs();
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs.first().media, QString("A4"));
+        QCOMPARE(jobs.first().orientation, orientation);
+        QCOMPARE(pdfInfo(jobs.first().pdf, "Page size"), size);
         QTemporaryDir dir;
         writeReportPdf(*list.report, dir.filePath("saved.pdf"));
-        QFile saved(dir.filePath("saved.pdf"));
-        QVERIFY(saved.open(QIODevice::ReadOnly));
-        QCOMPARE(pdfInfo(saved.readAll(), "Page size"), size);
+        QCOMPARE(pdfInfo(contentsOf(dir.filePath("saved.pdf")), "Page size"), size);
     }
 
     // Copies are one job: painted once, the printer makes them; a Cancel sends none of them.
     void copiesAreOneJob() {
         Fixture f;
         LongReport list(f);
-        RecordingPrinter printer;
+        PrintServer server({{kWard, true}});
         PrintCopies(*list.report, 3);
-        QCOMPARE(printer.jobs.size(), 1);
-        QCOMPARE(printer.jobs.first().job.copies, 3);
-        QCOMPARE(printer.jobs.first().pages, list.pages);
+        const QList<PrintServer::Job> jobs = server.jobs();
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs.first().copies, 3);
+        QCOMPARE(jobs.first().pages, list.pages);
     }
 
     // A Cancel at any page, or once the last is painted, hands the printer nothing, and the pharmacist is
@@ -141,7 +164,7 @@ private slots:
         QFETCH(QString, at);
         Fixture f;
         LongReport list(f);
-        RecordingPrinter printer;
+        PrintServer server({{kWard, true}});
         const QMap<QString, int> steps{
             {"first", 0}, {"middle", list.pages / 2}, {"last", list.pages - 1}, {"painted", list.pages}};
         bool cancelled = false;
@@ -151,10 +174,9 @@ private slots:
                 cancelled = true;
             },
             steps[at]);
-        const bool printed = printAfterSave({kSaved, kReprint}, [&] { PrintOut(*list.report, 2); });
+        QVERIFY(!printSlip(*list.report, 2));
         QVERIFY(cancelled);
-        QVERIFY(!printed);
-        QCOMPARE(printer.jobs.size(), 0);
+        QCOMPARE(server.jobs().size(), 0);
         QCOMPARE(Prompt::shownTexts(),
                  QStringList({"Printing the report...",
                               kSaved +
@@ -164,19 +186,112 @@ private slots:
         QCOMPARE(spoolsLeft(), QStringList());
     }
 
-    // A printer that does not take the job is told as the reason the slip was not printed.
-    void aJobThePrinterRefusesIsTold() {
+    // A queue that takes no jobs is told as the reason the slip was not printed; opened again, the
+    // reprint arrives once.
+    void aQueueThatRefusesIsToldAndTheReprintArrivesOnce() {
         Fixture f;
         LongReport list(f);
-        RecordingPrinter printer;
-        printer.refuseJob(1, "The printer Ward Laser did not take the printout: Printer not connected");
-        QVERIFY(!printAfterSave({kSaved, kReprint}, [&] { PrintOut(*list.report); }));
-        QCOMPARE(shownMessages(),
-                 QStringList{kSaved +
-                             ", but its slip could not be printed: The printer Ward Laser did not take the printout: "
-                             "Printer not connected. Reprint it from " +
-                             kReprint + "."});
+        PrintServer server({{kWard, true, false}});
+        QVERIFY(!printSlip(*list.report));
+        QCOMPARE(shownMessages(), QStringList{kSaved + ", but its slip could not be printed: The printer " + kWard +
+                                              " did not take the printout: Destination \"" + kWard +
+                                              "\" is not accepting jobs. Reprint it from " + kReprint + "."});
         QCOMPARE(spoolsLeft(), QStringList());
+        server.acceptJobs(kWard);
+        QVERIFY(printOrTell("slip", [&] { PrintOut(*list.report); }));
+        const QList<PrintServer::Job> jobs = server.jobs();
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs.first().pages, list.pages);
+    }
+
+    // A print no printer took is told as not printed, with why, each time, and kept whole as a PDF the
+    // message names; the save's message says where to reprint it. "No printer is installed" is said only
+    // where the print server has none.
+    void aPrintNoPrinterTookIsToldAndKept_data() {
+        QTest::addColumn<QString>("away");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("the print server stopped") << "server" << kServerAway;
+        QTest::newRow("the print server stopped while the pages were painted") << "hand-over" << kServerAway;
+        QTest::newRow("the chosen printer removed")
+            << "chosen"
+            << "The printer " + kDesk + " chosen for printing is no longer installed";
+        QTest::newRow("printers, but none chosen and none the default")
+            << "default"
+            << "No printer is chosen in Printer Setup, and the system has no default printer";
+    }
+    void aPrintNoPrinterTookIsToldAndKept() {
+        QFETCH(QString, away);
+        QFETCH(QString, why);
+        Fixture f;
+        LongReport list(f);
+        PrintoutsFolder folder(false);
+        PrintServer server({{kWard, away != "default"}, {kDesk}});
+        if (away == "server") server.stop();
+        if (away == "hand-over") queueProgress([&](QDialog*) { server.stop(); }, list.pages / 2);
+        if (away == "chosen") {
+            QVERIFY(LabelPrinter::current().selectPrinter(kDesk));
+            server.removeQueue(kDesk);
+        }
+        for (int print = 1; print <= 3; ++print) QVERIFY(!printSlip(*list.report));
+        const QStringList told = shownMessages();
+        QCOMPARE(told.size(), 3);
+        QStringList kept;
+        for (const QString& message : told) {
+            kept << keptFile(message);
+            QCOMPARE(message, kSaved + ", but its slip could not be printed: " + why +
+                                  "; the printout was kept as the PDF file " + kept.last() + ". Reprint it from " +
+                                  kReprint + ".");
+            QCOMPARE(pdfInfo(contentsOf(kept.last()), "Pages").toInt(), list.pages);
+        }
+        QStringList files = folder.pdfFiles();
+        files.sort();
+        kept.sort();
+        QCOMPARE(files, kept);
+        QCOMPARE(spoolsLeft(), QStringList());
+        server.start();
+        QCOMPARE(server.jobs().size(), 0);
+    }
+
+    // Once the print server is back, the reprint reaches it once.
+    void aPrintAfterTheServerCameBackArrives() {
+        Fixture f;
+        LongReport list(f);
+        PrintoutsFolder folder(false);
+        PrintServer server({{kWard, true}});
+        server.stop();
+        QVERIFY(!printSlip(*list.report));
+        server.start();
+        QVERIFY(printOrTell("slip", [&] { PrintOut(*list.report); }));
+        QCOMPARE(server.jobs().size(), 1);
+        QCOMPARE(shownMessages().size(), 1);
+    }
+
+    // A label no printer takes is told with why and kept once, not written as a PDF of "no printer".
+    void aLabelWithTheServerAwayIsToldAndKept() {
+        Fixture f;
+        PrintoutsFolder folder(false);
+        PrintServer server({{kWard, true}});
+        server.stop();
+        LabelPrinter& label = LabelPrinter::current();
+        QVERIFY(label.Print("LABEL"));
+        QVERIFY(!label.EndDoc());
+        QCOMPARE(folder.pdfFiles().size(), 1);
+        QCOMPARE(label.lastError(), kServerAway + "; the label was kept as the PDF file " +
+                                        QDir::toNativeSeparators(folder.pdfFiles().first()) + ".");
+        QCOMPARE(shownMessages(), QStringList());
+    }
+
+    // A print server without any printer: the printout is a PDF in the printouts folder, said so.
+    void withoutAnyPrinterThePrintoutIsSavedAsAPdf() {
+        Fixture f;
+        LongReport list(f);
+        PrintoutsFolder folder(false);
+        PrintServer server;
+        QVERIFY(printSlip(*list.report));
+        QCOMPARE(folder.pdfFiles().size(), 1);
+        QCOMPARE(shownMessages(), QStringList{"No printer is installed. The printout was saved as a PDF file in the "
+                                              "folder " +
+                                              QDir::toNativeSeparators(printoutsFolder()) + "."});
     }
 };
 

@@ -12,13 +12,13 @@
 #include "reports/engine/ReportService.h"
 #include "reports/engine/frmReportViewer.h"
 #include "reports/engine/frmView.h"
+#include "support/PrintServer.h"
 #include "support/TestRegistry.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -255,7 +255,7 @@ private slots:
         writeFile(dir.filePath("S.rpt"), "[report]\ntitle = Slip: 1/2\n[reportfooter]\nleft | PRINTED COPY\n");
         const ReportPtr slip = OpenReportWithParameters(dir.filePath("S.rpt"), {});
         setPrintSink({});
-        if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this workstation has a printer");
+        const PrintServer noPrinter;
         QTemporaryDir documents;
         const QString before = documentsFolder();
         setDocumentsFolder(documents.path());

@@ -5,10 +5,10 @@
 #include "reports/engine/PrintOutcome.h"
 #include "reports/engine/ReportPainter.h"
 #include "support/Fixture.h"
+#include "support/PrintServer.h"
 #include "support/PrivateFiles.h"
 #include "support/TestRegistry.h"
 
-#include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QTest>
 
@@ -39,6 +39,7 @@ struct SlipKeptAsFile {
         writeFile(dir.filePath("Slip.rpt"), kSlipTemplate);
         slip = Report::open(dir.filePath("Slip.rpt"));
     }
+    PrintServer noPrinter;
     QTemporaryDir home, dir;
     ReportPtr slip;
 };
@@ -52,7 +53,7 @@ class SlipPrintingWorker : public QObject {
 private slots:
     void printSlips() {
         if (qEnvironmentVariableIsEmpty("TABLORA_SLIP_WORKER")) QSKIP("run by SlipFiles in a process of its own");
-        QVERIFY(QPrinterInfo::availablePrinterNames().isEmpty());
+        const PrintServer noPrinter;
         Fixture f;
         setDocumentsFolder(qEnvironmentVariable("TABLORA_SLIP_DOCUMENTS"));
         QTemporaryDir dir;
@@ -66,7 +67,6 @@ class SlipFiles : public QObject {
     Q_OBJECT
 private slots:
     void workstationsPrintingAtOnceWithoutAPrinterEachKeepEverySlip() {
-        if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this workstation has a printer");
         QTemporaryDir home;
         QList<QProcess*> workers;
         for (int i = 0; i < kWorkstations; ++i) {
@@ -93,7 +93,6 @@ private slots:
 
     // A slip names the patient and the charges: its file and the folder made for it are the user's alone.
     void aSlipKeptAsAFileIsTheUsersAlone() {
-        if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this workstation has a printer");
         Fixture f;
         SlipKeptAsFile kept;
         PrintOut(*kept.slip);
@@ -108,7 +107,6 @@ private slots:
     // A slip's print cancelled on its progress is told after the save with where to reprint it, never as
     // printed, and keeps no part of its file.
     void aCancelledSlipSaysWhereToReprintIt() {
-        if (!QPrinterInfo::availablePrinterNames().isEmpty()) QSKIP("this workstation has a printer");
         Fixture f;
         SlipKeptAsFile kept;
         ReportPtr& slip = kept.slip;

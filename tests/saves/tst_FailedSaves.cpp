@@ -7,6 +7,7 @@
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -190,12 +191,14 @@ private slots:
         QVERIFY2(values(f, c.observed) != before, qPrintable(Prompt::shownTexts().join(" | ")));
     }
 
-    // No printer, and the slip's PDF cannot be written (a full disk, a
-    // printouts folder that cannot be made): every posting window saves once,
-    // says the save stands and where to reprint its slip, and nothing ends.
+    // The print server away: every posting window saves once, says the save
+    // stands, that its slip was not printed and why, and where to reprint it;
+    // the slip is kept as a PDF the message names, or, where that cannot be
+    // written either (a full disk, a printouts folder that cannot be made),
+    // the message says so. Nothing ends.
     void aSlipThatCannotBePrintedIsToldAfterItsSave_data() {
         QTest::addColumn<PrintCase>("c");
-        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<QString>("printouts");
         const QString posted = QStringLiteral("the list of posted medicines");
         const QList<std::pair<const char*, PrintCase>> windows{
             {"ward request", {[] { return wardRequest(true); }, kDocuments, posted}},
@@ -212,26 +215,24 @@ private slots:
             {"cash sale of a note", {noteSale, "SELECT count(DISTINCT CISlip) FROM tbPharmaCashStockCard", {}}},
             {"replacement", {cashReplacement, kDocuments, {}}},
             {"surcharge", {surcharge, kAssessed, "the surcharge list (Browse)"}}};
-        for (const auto& [name, c] : windows) {
-            QTest::newRow(qPrintable(QString(name) + ", full disk")) << c << true;
-            QTest::newRow(qPrintable(QString(name) + ", printouts folder unwritable")) << c << false;
-        }
+        for (const auto& [name, c] : windows)
+            for (const char* printouts : {"kept", "full disk", "folder unwritable"})
+                QTest::newRow(qPrintable(QString(name) + ", " + printouts)) << c << QString(printouts);
     }
     void aSlipThatCannotBePrintedIsToldAfterItsSave() {
         QFETCH(PrintCase, c);
-        QFETCH(bool, fullDisk);
-        if (test::workstationHasPrinter()) QSKIP("this workstation has a printer");
+        QFETCH(QString, printouts);
         Scene s = c.open();
         test::Fixture& f = *s.fixture;
         const int before = f.scalar(c.saved).toInt();
-        // A workstation without any printer.
+        // The test process has no print server: the slip reaches none.
         setPrintSink({});
         test::useSourceReports();
-        test::PrintoutsFolder folder(!fullDisk);
+        test::PrintoutsFolder folder(printouts == QLatin1String("folder unwritable"));
         Prompt::reset();
         {
             std::optional<test::FullDisk> disk;
-            if (fullDisk) disk.emplace();
+            if (printouts == QLatin1String("full disk")) disk.emplace();
             pressPrintSave(s);
         }
         QVERIFY(!programEndRequested());
@@ -240,17 +241,21 @@ private slots:
         const QStringList shown = Prompt::shownTexts();
         const QString tail = c.reprintFrom.isEmpty() ? QStringLiteral(". No list reprints it.")
                                                      : ". Reprint it from " + c.reprintFrom + u'.';
+        const QStringList kept = folder.pdfFiles();
+        const QString printout = printouts == QLatin1String("kept")
+                                     ? "; the printout was kept as the PDF file " +
+                                           QRegularExpression::escape(QDir::toNativeSeparators(kept.value(0)))
+                                     : QStringLiteral(", and the printout could not be saved in [^\\r\\n]+");
         const QRegularExpression told(
             QStringLiteral("^The .+ (was|were) saved under .+, but its (slip|receipt) could not be "
-                           "printed: No printer is installed, and the printout could not "
-                           "be saved in [^\\r\\n]+") +
-            QRegularExpression::escape(tail) + u'$');
+                           "printed: The print server cannot be reached") +
+            printout + QRegularExpression::escape(tail) + u'$');
         QVERIFY2(shown.filter(told).size() == 1, qPrintable(shown.join(" | ")));
-        // Nothing says the slip was printed or saved: no notice of a PDF, no "Saved and Print", no file.
-        QVERIFY2(shown.filter(QStringLiteral("PDF file")).isEmpty(), qPrintable(shown.join(" | ")));
+        QCOMPARE(kept.size(), printouts == QLatin1String("kept") ? 1 : 0);
+        // Nothing says the slip was printed: no notice of a PDF printout, no "Saved and Print".
+        QVERIFY2(shown.filter(QStringLiteral("No printer is installed")).isEmpty(), qPrintable(shown.join(" | ")));
         QVERIFY2(shown.filter(QStringLiteral("and Print")).isEmpty(), qPrintable(shown.join(" | ")));
         QCOMPARE(f.count("tbInvUserLog", "LogText LIKE '%and Print%'"), 0);
-        QCOMPARE(folder.pdfFiles(), QStringList());
     }
 
     // The cash-basis read fails inside the save (on the server: a lock time-out, a lost link, a

@@ -1,20 +1,16 @@
 #pragma once
-// Printouts that cannot be written, as a workstation without a printer meets
-// them: a disk that takes no more bytes, or a printouts folder that cannot be
-// made (its name taken by a file, which stops root too).
+// Printouts that cannot be written, as a print no printer took meets them: a
+// disk that takes no more bytes, or a printouts folder that cannot be made
+// (its name taken by a file, which stops root too).
 #include "platform/UserFolders.h"
 #include "support/Fixture.h"
 
 #include <sys/resource.h>
 #include <QDir>
 #include <QFile>
-#include <QPrinterInfo>
 #include <csignal>
 
 namespace tablora::test {
-
-// Printouts go to PDF files only where no printer is installed.
-inline bool workstationHasPrinter() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
 
 // While it lives, no file of this process grows beyond a few bytes: every
 // write past them fails as on a full disk ("File too large").

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -77,6 +78,9 @@ QString settingsFolder() { return processFolder(QStringLiteral("settings")); }
 
 void keepDataApart() {
     qputenv("TABLORA_DATA", processFolder(QStringLiteral("data")).toLocal8Bit());
+    // Prints reach no print server but a test's own (test::PrintServer): never the machine's queues.
+    qputenv("CUPS_SERVER", QFile::encodeName(processFolder(QStringLiteral("no-print-server.sock"))));
+    for (const char* chosen : {"LPDEST", "PRINTER"}) qunsetenv(chosen);
     // The demo databases are dated as written, whatever the day.
     qputenv("TABLORA_DEMO_DAY", "2026-12-12");
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -46,7 +46,8 @@ QString tempFolder();
 QString settingsFolder();
 QString processFolder(const QString& name);
 // Before the application is made: the process's data in a folder of its own,
-// the demo dated as written, the windows offscreen unless a display is named.
+// the demo dated as written, the windows offscreen unless a display is named,
+// no print server but a test's own.
 void keepDataApart();
 // After it is made: its settings, documents and runtime folder of its own,
 // the user's untouched; prompts scripted.

@@ -25,27 +25,24 @@ QString writtenTo(const QTemporaryDir& dir, const QByteArray& pdf) {
 }  // namespace
 
 RecordingPrinter::RecordingPrinter(int dots, const QPageSize& loaded) : m_dots(dots), m_loaded(loaded) {
-    LabelPrinter::setInstalledPrintersSource([] { return QStringList{QString::fromLatin1(kName)}; });
-    LabelPrinter::current().selectPrinter(QString::fromLatin1(kName));
     setPrinterQueue(this);
+    LabelPrinter::current().selectPrinter(QString::fromLatin1(kName));
 }
 
-RecordingPrinter::~RecordingPrinter() {
-    setPrinterQueue(nullptr);
-    LabelPrinter::setInstalledPrintersSource({});
-}
+RecordingPrinter::~RecordingPrinter() { setPrinterQueue(nullptr); }
 
 int RecordingPrinter::dotsPerInch(const QString&) { return m_dots; }
 
 QPageSize RecordingPrinter::loadedPage(const QString&) { return m_loaded; }
 
-void RecordingPrinter::take(const PrintJob& job) {
+bool RecordingPrinter::take(const PrintJob& job) {
     if (++m_offered == m_refused) throw AppError(kPrintFault, QStringLiteral("Printer"), m_reason);
     QFile spool(job.file);
     Job taken{job, {}, 0, int(Prompt::shown().size())};
     if (spool.open(QIODevice::ReadOnly)) taken.pdf = spool.readAll();
     taken.pages = pdfInfo(taken.pdf, QStringLiteral("Pages")).toInt();
     jobs << taken;
+    return true;
 }
 
 void RecordingPrinter::refuseJob(int n, const QString& reason) {

@@ -11,9 +11,10 @@
 namespace tablora::test {
 
 // While it lives it is the workstation's one installed printer and the
-// program's current one, and every print job handed to a printer lands in
-// `jobs` with its spool kept. It prints at the dots per inch it is given and
-// may refuse a job.
+// program's current one (a test may list others in `printers`), and every
+// print job handed to a printer lands in `jobs` with its spool kept. It
+// prints at the dots per inch it is given and may refuse a job. What a real
+// print server shows is tried on `test::PrintServer`.
 class RecordingPrinter : public PrinterQueue {
 public:
     struct Job {
@@ -28,14 +29,16 @@ public:
     RecordingPrinter(const RecordingPrinter&) = delete;
     RecordingPrinter& operator=(const RecordingPrinter&) = delete;
 
+    InstalledPrinters installed() override { return printers; }
     int dotsPerInch(const QString& printer) override;
     QPageSize loadedPage(const QString& printer) override;
-    void take(const PrintJob& job) override;
+    bool take(const PrintJob& job) override;
 
     // The job numbered `n` (from 1) is refused with the reason.
     void refuseJob(int n, const QString& reason);
 
     static constexpr const char* kName = "Ward Laser";
+    InstalledPrinters printers{{QString::fromLatin1(kName)}, QString::fromLatin1(kName), {}};
     QList<Job> jobs;
 
 private:

@@ -6,7 +6,7 @@ class QPushButton;
 
 namespace tablora {
 
-// "Print Setup": chooses the program's current printer among the installed ones.
+// "Printer Setup": chooses the program's current printer among the installed ones.
 class PrinterSetup : public QDialog {
     Q_OBJECT
 public:

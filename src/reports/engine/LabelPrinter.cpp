@@ -9,7 +9,6 @@
 
 #include <QFontInfo>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 namespace tablora {
 namespace {
@@ -20,31 +19,19 @@ constexpr double kPointsPerInch = 72.0;
 constexpr int kLabelDotsPerInch = 203;
 const QString kTitle = QStringLiteral("Label");
 
-std::function<QStringList()>& printersSource() {
-    static std::function<QStringList()> source;
-    return source;
-}
-
 // The page a PDF printer would have given the label.
 QSizeF pdfPage() { return QPrinter(QPrinter::HighResolution).pageLayout().fullRectPoints().size(); }
 
 }  // namespace
 
-LabelPrinter::LabelPrinter() { m_deviceName = QPrinterInfo::defaultPrinterName(); }
+LabelPrinter::LabelPrinter() = default;
 
 LabelPrinter& LabelPrinter::current() {
     static RunInstance<LabelPrinter> printer([] { return new LabelPrinter; });
     return printer.get();
 }
 
-QStringList LabelPrinter::installedPrinters() {
-    if (printersSource()) return printersSource()();
-    return QPrinterInfo::availablePrinterNames();
-}
-
-void LabelPrinter::setInstalledPrintersSource(std::function<QStringList()> source) {
-    printersSource() = std::move(source);
-}
+QStringList LabelPrinter::installedPrinters() { return printerQueue().installed().names; }
 
 bool LabelPrinter::selectPrinter(const QString& deviceName) {
     for (const QString& name : installedPrinters()) {
@@ -57,9 +44,17 @@ bool LabelPrinter::selectPrinter(const QString& deviceName) {
     return false;
 }
 
-QString LabelPrinter::printerInUse() const {
-    if (!m_deviceName.isEmpty() && installedPrinters().contains(m_deviceName)) return m_deviceName;
-    return QPrinterInfo::defaultPrinterName();
+PrinterInUse LabelPrinter::printerInUse() const {
+    const InstalledPrinters installed = printerQueue().installed();
+    if (!installed.fault.isEmpty()) return {{}, installed.fault};
+    if (!m_deviceName.isEmpty()) {
+        if (installed.names.contains(m_deviceName)) return {m_deviceName, {}};
+        // A printer chosen and gone is told: its prints go to no other printer unasked.
+        return {{}, QStringLiteral("The printer %1 chosen for printing is no longer installed").arg(m_deviceName)};
+    }
+    if (!installed.defaultName.isEmpty()) return {installed.defaultName, {}};
+    if (installed.names.isEmpty()) return {};
+    return {{}, QStringLiteral("No printer is chosen in Printer Setup, and the system has no default printer")};
 }
 
 void LabelPrinter::setPdfFile(const QString& path) {
@@ -123,7 +118,8 @@ bool LabelPrinter::Print(const QString& text) {
 }
 
 void LabelPrinter::printPage(ReportDocument& document) const {
-    const QString printer = m_pdfFile.isEmpty() ? printerInUse() : QString();
+    const PrinterInUse inUse = m_pdfFile.isEmpty() ? printerInUse() : PrinterInUse{};
+    const QString& printer = inUse.name;
     document.pageSize = pdfPage();
     int dots = kLabelDotsPerInch;
     if (!printer.isEmpty()) {
@@ -145,11 +141,9 @@ void LabelPrinter::printPage(ReportDocument& document) const {
                          QString::number(room / kPointsPerInch, 'f', 2)));
     }
     if (!m_pdfFile.isEmpty()) return writeDocumentPdf(document, m_pdfFile, kTitle, kLabelDotsPerInch);
-    if (printer.isEmpty())
-        return saveAsPrintout(document, kTitle,
-                              {labelsFolder(), QStringLiteral("label-"), QStringLiteral("label-*.pdf"),
-                               QStringLiteral("label"), kLabelDotsPerInch});
-    printOnPrinter(document, printer, kTitle);
+    printOnPrinterInUse(document, kTitle, inUse,
+                        {labelsFolder(), QStringLiteral("label-"), QStringLiteral("label-*.pdf"),
+                         QStringLiteral("label"), kLabelDotsPerInch});
 }
 
 bool LabelPrinter::EndDoc() {

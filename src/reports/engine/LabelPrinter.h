@@ -1,37 +1,34 @@
 #pragma once
+#include "reports/engine/PrinterQueue.h"
 #include "reports/engine/Report.h"
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 namespace tablora {
 
 // The program's current printer for direct printing (labels, test prints):
 // position in twips, font, one line of text at a time, end of document. It
-// is the system's default printer at start-up; a named printer can be
-// chosen; with no printer installed everything goes to a PDF file. Each
-// document is a page the report engine prints (`printOnPrinter`), so a label
-// prints as a report does.
+// is the printer chosen (Printer Setup, the barcode settings), else the
+// system's default at the moment of printing; with no printer installed
+// everything goes to a PDF file. Each document is a page the report engine
+// prints (`printOnPrinterInUse`), so a label prints as a report does.
 class LabelPrinter {
 public:
     static LabelPrinter& current();
 
     // Device names of the installed printers, in the system's order.
     static QStringList installedPrinters();
-    // Tests: replaces the workstation's list of installed printers; an empty
-    // function restores the system's.
-    static void setInstalledPrintersSource(std::function<QStringList()> source);
 
     // Makes the first installed printer whose name equals `deviceName`
     // exactly the current printer; false (nothing changes) when none does.
     bool selectPrinter(const QString& deviceName);
-    // The chosen printer's device name; empty when printing to PDF.
+    // The chosen printer's device name; empty when none was chosen (the
+    // system's default prints) or printing to PDF.
     QString DeviceName() const { return m_deviceName; }
-    // The printer prints go to: the chosen one while it is installed, else
-    // the system's default; empty when there is none.
-    QString printerInUse() const;
+    // Where prints go now: the chosen printer, else the system's default.
+    PrinterInUse printerInUse() const;
     // Prints to this PDF file instead of a printer (empty: back to the printer).
     void setPdfFile(const QString& path);
     QString pdfFile() const { return m_pdfFile; }

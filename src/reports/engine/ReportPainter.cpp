@@ -1,6 +1,7 @@
 #include "reports/engine/ReportPainter.h"
 #include "platform/AppError.h"
 #include "platform/HeapReuse.h"
+#include "platform/PrintSpool.h"
 #include "platform/PrintoutNotice.h"
 #include "platform/Refusal.h"
 #include "platform/TaskProgress.h"
@@ -144,19 +145,62 @@ void paintItems(QPainter& painter, const ReportPage& page, DeviceText& texts) {
     }
 }
 
-QString notSavedIn(const PrintoutFile& file) {
-    return QStringLiteral("No printer is installed, and the %1 could not be saved in %2")
-        .arg(file.what, QDir::toNativeSeparators(file.folder));
+QString notSavedIn(const PrintoutFile& file, const QString& why) {
+    return QStringLiteral("%1, and the %2 could not be saved in %3")
+        .arg(why, file.what, QDir::toNativeSeparators(file.folder));
+}
+
+// The printout written whole as a PDF of its own in its folder; its path. An
+// AppError, "<why>, and the <printout> could not be saved in <folder>", when it cannot be.
+QString writePrintout(const ReportDocument& document, const QString& title, const PrintoutFile& file,
+                      const QString& why) {
+    // Workstations printing at the same moment each get their own file.
+    QString path = makePrivateFolder(file.folder, {file.ownFiles})
+                       ? createUniqueFile(file.folder, file.name, QStringLiteral(".pdf"))
+                       : QString();
+    if (path.isEmpty()) throw AppError(kPrintFault, QStringLiteral("Report"), notSavedIn(file, why) + u'.');
+    QString failed;
+    try {
+        WholePdf pdf(path);
+        pdf.writer().setTitle(title);
+        pdf.writer().setResolution(file.dotsPerInch);
+        paintReport(document, pdf.writer());
+        failed = pdf.commit();
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
+    if (!failed.isEmpty()) {
+        // The name taken for it is given back: no empty file passes for the printout.
+        QFile::remove(path);
+        throw AppError(kPrintFault, QStringLiteral("Report"),
+                       notSavedIn(file, why) + QStringLiteral(": ") + failed + u'.');
+    }
+    return path;
+}
+
+// Where a print goes that no printer takes. On a workstation without any
+// printer (why empty) each copy is a PDF, told once per run and folder. A
+// print a printer should have taken is kept once and fails, naming the file.
+void saveAsPrintout(const ReportDocument& document, const QString& title, const PrintoutFile& file, const QString& why,
+                    int copies) {
+    if (why.isEmpty()) {
+        for (int i = 0; i < copies; ++i)
+            notePdfPrintout(writePrintout(document, title, file, QStringLiteral("No printer is installed")));
+        return;
+    }
+    const QString kept = writePrintout(document, title, file, why);
+    throw AppError(
+        kPrintFault, QStringLiteral("Report"),
+        QStringLiteral("%1; the %2 was kept as the PDF file %3").arg(why, file.what, QDir::toNativeSeparators(kept)));
 }
 
 void printOnCurrentPrinter(Report& report, int copies) {
-    const QString printer = LabelPrinter::current().printerInUse();
-    if (!printer.isEmpty()) return printOnPrinter(report.document(), printer, report.definition().title, copies);
     QString name = report.definition().title.isEmpty() ? QStringLiteral("Report") : report.definition().title;
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9 _.-]")), QStringLiteral("_"));
-    for (int i = 0; i < copies; ++i)
-        saveAsPrintout(report.document(), report.definition().title,
-                       {printoutsFolder(), name + u' ', QStringLiteral("*.pdf"), QStringLiteral("printout"), 1200});
+    printOnPrinterInUse(report.document(), report.definition().title, LabelPrinter::current().printerInUse(),
+                        {printoutsFolder(), name + u' ', QStringLiteral("*.pdf"), QStringLiteral("printout"), 1200},
+                        copies);
 }
 
 }  // namespace
@@ -188,17 +232,15 @@ void paintReport(const ReportDocument& document, QPdfWriter& writer) {
     painter.end();
 }
 
-void printOnPrinter(const ReportDocument& document, const QString& printer, const QString& title, int copies) {
+bool printOnPrinter(const ReportDocument& document, const QString& printer, const QString& title, int copies) {
     PrinterQueue& queue = printerQueue();
-    const QString folder = runtimeFolder();
-    // The spool names patients and charges: it is kept in the user's own folder, the user's alone.
-    QTemporaryFile spool(folder + QStringLiteral("/print-XXXXXX.pdf"));
+    QTemporaryFile spool;
     const auto notReady = [&] {
         return AppError(kPrintFault, QStringLiteral("Report"),
                         QStringLiteral("The printout could not be made ready for the printer %1: %2")
                             .arg(printer, spool.errorString()));
     };
-    if (!makePrivateFolder(folder, {QStringLiteral("print-*.pdf")}) || !spool.open()) throw notReady();
+    if (!openSpool(spool)) throw notReady();
     {
         QPdfWriter writer(&spool);
         writer.setTitle(title);
@@ -211,38 +253,19 @@ void printOnPrinter(const ReportDocument& document, const QString& printer, cons
     const QPageLayout layout = pageLayoutOf(document);
     if (loaded.isValid() && loaded.size(QPageSize::Point) == document.pageSize)
         return queue.take({printer, title, spool.fileName(), loaded, false, copies});
-    queue.take(
+    return queue.take(
         {printer, title, spool.fileName(), layout.pageSize(), layout.orientation() == QPageLayout::Landscape, copies});
+}
+
+void printOnPrinterInUse(const ReportDocument& document, const QString& title, const PrinterInUse& printer,
+                         const PrintoutFile& file, int copies) {
+    if (!printer.name.isEmpty() && printOnPrinter(document, printer.name, title, copies)) return;
+    saveAsPrintout(document, title, file, printer.name.isEmpty() ? printer.missing : printServerAway(), copies);
 }
 
 int spoolDotsPerInch(const QString& printer) {
     const int dots = printerQueue().dotsPerInch(printer);
     return dots > 0 ? dots : 1200;
-}
-
-void saveAsPrintout(const ReportDocument& document, const QString& title, const PrintoutFile& file) {
-    // Workstations printing at the same moment each get their own file.
-    const QString path = makePrivateFolder(file.folder, {file.ownFiles})
-                             ? createUniqueFile(file.folder, file.name, QStringLiteral(".pdf"))
-                             : QString();
-    if (path.isEmpty()) throw AppError(kPrintFault, QStringLiteral("Report"), notSavedIn(file) + u'.');
-    QString failed;
-    try {
-        WholePdf pdf(path);
-        pdf.writer().setTitle(title);
-        pdf.writer().setResolution(file.dotsPerInch);
-        paintReport(document, pdf.writer());
-        failed = pdf.commit();
-    } catch (...) {
-        QFile::remove(path);
-        throw;
-    }
-    if (!failed.isEmpty()) {
-        // The name taken for it is given back: no empty file passes for the printout.
-        QFile::remove(path);
-        throw AppError(kPrintFault, QStringLiteral("Report"), notSavedIn(file) + QStringLiteral(": ") + failed + u'.');
-    }
-    notePdfPrintout(path);
 }
 
 void writeDocumentPdf(const ReportDocument& document, const QString& path, const QString& title, int dotsPerInch) {

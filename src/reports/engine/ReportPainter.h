@@ -1,4 +1,5 @@
 #pragma once
+#include "reports/engine/PrinterQueue.h"
 #include "reports/engine/Report.h"
 
 #include <functional>
@@ -20,14 +21,15 @@ void paintPage(QPainter& painter, const ReportPage& page);
 // Prints the document on the printer: its pages are painted into a spool
 // file that no printer sees, and the printer is handed the file whole only
 // once the last page is painted, so a print cancelled at any page sends
-// nothing. An AppError with the reason when the printer does not take it.
-void printOnPrinter(const ReportDocument& document, const QString& printer, const QString& title, int copies = 1);
+// nothing. False when the print server cannot be reached (nothing was handed
+// over); an AppError with the reason when the printer does not take it.
+bool printOnPrinter(const ReportDocument& document, const QString& printer, const QString& title, int copies = 1);
 // The resolution the printer's spool is painted at: the printer's own, or
 // 1200 dots per inch where it does not say.
 int spoolDotsPerInch(const QString& printer);
 
-// Where a print goes on a workstation without a printer: a PDF of its own in
-// the folder, told as saved only once written whole.
+// Where a print goes that no printer takes: a PDF of its own in the folder,
+// counted only once written whole.
 struct PrintoutFile {
     QString folder;
     QString name;      // how the file's name starts
@@ -35,7 +37,14 @@ struct PrintoutFile {
     QString what;      // "printout", "label": named when it cannot be saved
     int dotsPerInch;   // the resolution its bars and rules keep
 };
-void saveAsPrintout(const ReportDocument& document, const QString& title, const PrintoutFile& file);
+// Prints the copies on the printer in use. On a workstation without any
+// printer each copy is saved as a PDF (`saveAsPrintout`), told once per run
+// and folder. A print that should have reached a printer and did not (the
+// print server cannot be reached, before or at the hand-over; the chosen
+// printer is gone; none is chosen and none is the default) is saved once as
+// a PDF and fails: an AppError with the reason and the file kept.
+void printOnPrinterInUse(const ReportDocument& document, const QString& title, const PrinterInUse& printer,
+                         const PrintoutFile& file, int copies = 1);
 
 // Writes the document as a PDF file at the path; "The file ... could not be written: <reason>." when it cannot be.
 void writeDocumentPdf(const ReportDocument& document, const QString& path, const QString& title, int dotsPerInch);

@@ -1,0 +1,238 @@
+#include "support/PrintServer.h"
+#include "support/RecordingPrinter.h"
+
+#include <cups/cups.h>
+#include <grp.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTest>
+#include <QThread>
+#include <algorithm>
+#include <csignal>
+#include <iterator>
+
+namespace tablora::test {
+
+namespace {
+
+// The scheduler takes no request from elsewhere and asks nobody to sign in.
+const char* kSchedulerConfiguration = R"(Listen %1/cups.sock
+Browsing No
+WebInterface No
+LogLevel warn
+DefaultAuthType None
+MaxJobs 0
+PreserveJobHistory Yes
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  JobPrivateAccess all
+  JobPrivateValues none
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+)";
+
+// Its files, logs and programs in the folder; the system's filters and helpers beside the queues' backend.
+const char* kFilesConfiguration = R"(ServerRoot %1
+ServerBin %1/bin
+RequestRoot %1/spool
+TempDir %1/tmp
+CacheDir %1/cache
+StateDir %1/state
+ErrorLog %1/log/error_log
+AccessLog %1/log/access_log
+PageLog %1/log/page_log
+SystemGroup %2
+)";
+
+// A raw queue's backend that keeps each job it receives as "job-<id>" in the folder its device names.
+const char* kKeepingBackend = R"(#!/bin/sh
+if [ $# -eq 0 ]; then echo 'direct keep "Unknown" "Keeps each job"'; exit 0; fi
+cat "${6:-/dev/stdin}" > "${DEVICE_URI#keep:}/job-$1" || exit 1
+)";
+
+const char* const kSystemPrograms[] = {"filter", "daemon", "notifier", "monitor", "cgi-bin", "driver"};
+
+bool writeFile(const QString& path, const QString& text, QFile::Permissions permissions) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size() &&
+           file.setPermissions(permissions);
+}
+
+QString printerEntry(const PrintServer::Queue& queue, const QString& kept) {
+    const QString tag = queue.isDefault ? QStringLiteral("DefaultPrinter") : QStringLiteral("Printer");
+    QString entry = QStringLiteral("<%1 %2>\nDeviceURI keep:%3\nState Idle\nAccepting %4\nShared No\n")
+                        .arg(tag, queue.name, kept, queue.accepting ? QStringLiteral("Yes") : QStringLiteral("No"));
+    if (!queue.accepting) entry += QStringLiteral("StateMessage %1\n").arg(QString::fromLatin1(PrintServer::kRefusal));
+    return entry + QStringLiteral("</Printer>\n");
+}
+
+QString ownGroup() {
+    const group* own = ::getgrgid(::getegid());
+    return own ? QString::fromLocal8Bit(own->gr_name) : QStringLiteral("root");
+}
+
+// libcups reads the server's name once: it is told to read it again.
+void pointClientsAt(const QByteArray& server) {
+    qputenv("CUPS_SERVER", server);
+    cupsSetServer(nullptr);
+}
+
+QString text(ipp_attribute_t* attribute) { return QString::fromUtf8(ippGetString(attribute, 0, nullptr)); }
+
+PrintServer::Job jobOf(ipp_t* response, ipp_attribute_t*& attribute) {
+    PrintServer::Job job;
+    for (; attribute && ippGetGroupTag(attribute) == IPP_TAG_JOB; attribute = ippNextAttribute(response)) {
+        const QByteArray name = ippGetName(attribute);
+        if (name == "job-id") job.id = ippGetInteger(attribute, 0);
+        if (name == "job-printer-uri") job.queue = text(attribute).section(u'/', -1);
+        if (name == "job-name") job.title = text(attribute);
+        if (name == "job-state")
+            job.state = QString::fromLatin1(ippEnumString("job-state", ippGetInteger(attribute, 0)));
+        if (name == "copies") job.copies = ippGetInteger(attribute, 0);
+        if (name == "media") job.media = text(attribute);
+        if (name == "orientation-requested")
+            job.orientation = QString::fromLatin1(ippEnumString("orientation-requested", ippGetInteger(attribute, 0)));
+    }
+    return job;
+}
+
+}  // namespace
+
+PrintServer::PrintServer(const QList<Queue>& queues) : m_clientServer(qgetenv("CUPS_SERVER")) {
+    const QString root = m_dir.path();
+    bool made = m_dir.isValid();
+    for (const char* folder : {"spool", "tmp", "cache", "state", "log", "kept", "bin/backend"})
+        made = made && QDir(root).mkpath(QString::fromLatin1(folder));
+    for (const char* programs : kSystemPrograms)
+        made = made && QFile::link(QStringLiteral("/usr/lib/cups/") + QString::fromLatin1(programs),
+                                   root + QStringLiteral("/bin/") + QString::fromLatin1(programs));
+    // Run by a root scheduler only when no one else may change it.
+    made = made && writeFile(root + QStringLiteral("/bin/backend/keep"), QString::fromLatin1(kKeepingBackend),
+                             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QString printers;
+    for (const Queue& queue : queues) printers += printerEntry(queue, root + QStringLiteral("/kept"));
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    made = made && writeFile(root + QStringLiteral("/printers.conf"), printers, readable) &&
+           writeFile(root + QStringLiteral("/cupsd.conf"), QString::fromLatin1(kSchedulerConfiguration).arg(root),
+                     readable) &&
+           writeFile(root + QStringLiteral("/cups-files.conf"),
+                     QString::fromLatin1(kFilesConfiguration).arg(root, ownGroup()), readable);
+    if (!made) {
+        QTest::qFail(qPrintable(QStringLiteral("The print server's folder %1 could not be laid out.").arg(root)),
+                     __FILE__, __LINE__);
+        return;
+    }
+    pointClientsAt(QFile::encodeName(root + QStringLiteral("/cups.sock")));
+    start();
+}
+
+PrintServer::~PrintServer() {
+    stop();
+    pointClientsAt(m_clientServer);
+}
+
+void PrintServer::start() {
+    if (m_cupsd.state() != QProcess::NotRunning) return;
+    const QString root = m_dir.path();
+    m_cupsd.setProgram(QStandardPaths::findExecutable(QStringLiteral("cupsd"),
+                                                      {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")}));
+    m_cupsd.setArguments({QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
+                          QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
+    m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
+    // A test process that dies takes its scheduler with it.
+    m_cupsd.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    m_cupsd.start();
+    const QByteArray socket = QFile::encodeName(root + QStringLiteral("/cups.sock"));
+    const QDeadlineTimer deadline(30000);
+    while (m_cupsd.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        if (http_t* http = httpConnect2(socket.constData(), 0, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 1000,
+                                        nullptr)) {
+            httpClose(http);
+            return;
+        }
+        QThread::msleep(20);
+    }
+    QFile log(root + QStringLiteral("/log/error_log"));
+    log.open(QIODevice::ReadOnly);
+    QTest::qFail(qPrintable(QStringLiteral("The print server %1 did not start: %2 %3")
+                                .arg(m_cupsd.program(), QString::fromLocal8Bit(m_cupsd.readAll()),
+                                     QString::fromLocal8Bit(log.readAll()))),
+                 __FILE__, __LINE__);
+}
+
+void PrintServer::stop() {
+    if (m_cupsd.state() == QProcess::NotRunning) return;
+    m_cupsd.terminate();
+    if (!m_cupsd.waitForFinished(30000)) {
+        m_cupsd.kill();
+        m_cupsd.waitForFinished(30000);
+    }
+}
+
+void PrintServer::acceptJobs(const QString& queue) { administer(IPP_OP_CUPS_ACCEPT_JOBS, queue); }
+
+void PrintServer::removeQueue(const QString& queue) { administer(IPP_OP_CUPS_DELETE_PRINTER, queue); }
+
+void PrintServer::administer(int operation, const QString& queue) {
+    ipp_t* asked = ippNewRequest(ipp_op_t(operation));
+    const QByteArray uri = "ipp://localhost/printers/" + queue.toUtf8();
+    ippAddString(asked, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    ippAddString(asked, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, asked, "/admin/"));
+    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+        QTest::qFail(qPrintable(QStringLiteral("The print server did not change the queue %1: %2")
+                                    .arg(queue, QString::fromLocal8Bit(cupsLastErrorString()))),
+                     __FILE__, __LINE__);
+}
+
+QList<PrintServer::Job> PrintServer::heldJobs() {
+    static const char* const asked[] = {"job-id", "job-printer-uri",       "job-name", "job-state",
+                                        "copies", "orientation-requested", "media"};
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(asked)), nullptr,
+                  asked);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QList<Job> found;
+    for (ipp_attribute_t* attribute = ippFirstAttribute(response); attribute;) {
+        if (ippGetGroupTag(attribute) == IPP_TAG_JOB)
+            found << jobOf(response, attribute);
+        else
+            attribute = ippNextAttribute(response);
+    }
+    ippDelete(response);
+    for (Job& job : found) {
+        QFile kept(m_dir.filePath(QStringLiteral("kept/job-%1").arg(job.id)));
+        if (job.state == QLatin1String("completed") && kept.open(QIODevice::ReadOnly)) job.pdf = kept.readAll();
+    }
+    std::sort(found.begin(), found.end(), [](const Job& a, const Job& b) { return a.id < b.id; });
+    return found;
+}
+
+QList<PrintServer::Job> PrintServer::jobs() {
+    // A job is done once its queue kept it, or the server gave it up.
+    const auto done = [](const Job& job) {
+        return !job.pdf.isEmpty() || job.state == QLatin1String("canceled") || job.state == QLatin1String("aborted");
+    };
+    const QDeadlineTimer deadline(60000);
+    QList<Job> found = heldJobs();
+    while (!std::all_of(found.cbegin(), found.cend(), done) && !deadline.hasExpired()) {
+        QThread::msleep(50);
+        found = heldJobs();
+    }
+    for (Job& job : found) job.pages = job.pdf.isEmpty() ? 0 : pdfInfo(job.pdf, QStringLiteral("Pages")).toInt();
+    return found;
+}
+
+}  // namespace tablora::test

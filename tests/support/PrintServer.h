@@ -1,0 +1,63 @@
+#pragma once
+// A print server of the test's own, as a workstation's prints meet one.
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace tablora::test {
+
+// A CUPS scheduler (cupsd) of the test's own: its configuration, socket,
+// spool and queues in a temporary folder, so parallel tests never meet and
+// the machine's own print server and queues stay untouched. While it lives
+// the program's prints reach it (CUPS_SERVER names its socket); it is
+// stopped with the test, and with the test process however that ends. Its
+// queues are raw: each keeps every job it receives as a file of its own.
+class PrintServer {
+public:
+    struct Queue {
+        QString name;
+        bool isDefault = false;
+        bool accepting = true;  // false: refuses every job, with kRefusal
+    };
+    // A job as the server holds it: the attributes it read from the request.
+    struct Job {
+        int id = 0;
+        QString queue;
+        QString title;
+        QString state;  // IPP's job-state: "completed", "pending", ...
+        int copies = 1;
+        QString media;
+        QString orientation;  // orientation-requested: "landscape", "portrait"; empty when not asked
+        QByteArray pdf;       // what the queue received
+        int pages = 0;
+    };
+    static constexpr const char* kRefusal = "Out of paper";
+
+    // Starts the server with the queues; a server that does not start fails the test.
+    explicit PrintServer(const QList<Queue>& queues = {});
+    ~PrintServer();
+    PrintServer(const PrintServer&) = delete;
+    PrintServer& operator=(const PrintServer&) = delete;
+
+    // The server goes away as a print server switched off does, and comes back with its queues.
+    void stop();
+    void start();
+    // The queue takes jobs again.
+    void acceptJobs(const QString& queue);
+    // The queue is removed from the server, as an administrator does.
+    void removeQueue(const QString& queue);
+    // Every job the server was handed, oldest first, once each is done.
+    QList<Job> jobs();
+
+private:
+    void administer(int operation, const QString& queue);
+    QList<Job> heldJobs();
+
+    QTemporaryDir m_dir;
+    QProcess m_cupsd;
+    QByteArray m_clientServer;
+};
+
+}  // namespace tablora::test
