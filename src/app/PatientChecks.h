@@ -18,7 +18,7 @@ struct AdmissionBilling {
     bool discharged = false;
     bool lateCharges = false;
     QDate today;
-    // A billing date other than none and 1 January 1900.
+    // A billing date other than none and 1 January 1900 (dateSet).
     bool billClosed() const;
     // Not discharged, or discharged and open for late charges.
     bool openForLateCharges() const { return !discharged || lateCharges; }
