@@ -159,7 +159,7 @@ private slots:
         QTEST(HasOPDLateCharges("2026000046B"), "lateCharges");
         QTEST(IsAdmittedToday("2026000046B"), "admittedToday");
         QTEST(IsOPDChargeOkay("2026000046B"), "chargeOkay");
-        QTEST(ReadVisitBilling("2026000046B").discharged, "isDischarged");
+        QTEST(ReadVisitBilling("2026000046B").isDischarged(), "isDischarged");
     }
 
     void visitStoppedByBillingMayNotBeCharged() {
