@@ -13,6 +13,7 @@
 #include "suite/InpatientPicker.h"
 #include "suite/PatientService.h"
 #include "suite/SessionLogin.h"
+#include "support/EmptyDates.h"
 #include "support/SourcePaths.h"
 
 #include <QCoreApplication>
@@ -33,22 +34,13 @@ constexpr int kDischarged = 500000;
 constexpr int kRounds = 30;
 constexpr double kMostRatio = 1.5;
 
-// The forms the suite's modules and the stations store for a date left unset.
-const QVariantList& noDates() {
-    static const QVariantList forms{QVariant(),
-                                    QStringLiteral(""),
-                                    QStringLiteral(" "),
-                                    QStringLiteral("1900-01-01 00:00:00"),
-                                    QStringLiteral("01/01/1900"),
-                                    QStringLiteral("1/1/1900 12:00:00 AM")};
-    return forms;
-}
-
 QString admissionId(int p) { return QStringLiteral("2026%1").arg(p, 6, 10, QLatin1Char('0')); }
 
 // 1,000 admitted patients in 20 rooms of 4 stations, each with a unit-dose order
 // and a doctor's note to sell; one in ten has a discharge notice not yet cleared.
+// Their discharge and clearance dates hold each stored form of none in turn.
 void fillAdmitted(Database& db) {
+    const QVariantList noDates = test::storedEmptyDates();
     for (int s = 0; s < 4; ++s)
         db.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station) VALUES (?, ?)"),
                    {QStringLiteral("NS%1").arg(s), QStringLiteral("STATION %1").arg(s)});
@@ -61,7 +53,7 @@ void fillAdmitted(Database& db) {
         db.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, RoomID, "
                                   "AdmDate, DCRDate) VALUES (?, ?, ?, ?, ?, '2026-12-01 08:00:00', ?)"),
                    {id, QStringLiteral("H%1").arg(p), QStringLiteral("PATIENT%1").arg(p % 397),
-                    QStringLiteral("NAME%1").arg(p), room, noDates().at(p % noDates().size())});
+                    QStringLiteral("NAME%1").arg(p), room, noDates.at(p % noDates.size())});
         db.execute(QStringLiteral("INSERT INTO STATION..tbNurseUnitDose (IdNum, ItemID, StationID) VALUES (?, "
                                   "'100001', ?)"),
                    {id, QStringLiteral("NS%1").arg(p % 4)});
@@ -71,7 +63,7 @@ void fillAdmitted(Database& db) {
         if (p % 10 == 0)
             db.execute(QStringLiteral("INSERT INTO STATION..tbNurseDischargeNotice (IDNum, RevenueID, NoticeDate, "
                                       "ClearDate) VALUES (?, 'PH', '2026-12-12 06:00:00', ?)"),
-                       {id, noDates().at(p / 10 % noDates().size())});
+                       {id, noDates.at(p / 10 % noDates.size())});
     }
 }
 
@@ -80,7 +72,7 @@ void fillDischarged(Database& db) {
     const QDateTime first(QDate(2010, 1, 1), QTime(8, 0));
     for (int p = 0; p < kDischarged; ++p) {
         const QString id = QStringLiteral("20%1").arg(p, 8, 10, QLatin1Char('0'));
-        const QDateTime discharged = first.addSecs(p * 600);
+        const QDateTime discharged = first.addSecs(qint64(p) * 600);
         db.execute(
             QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, RoomID, "
                            "AdmDate, DCRDate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
