@@ -135,9 +135,11 @@ CREATE TABLE IF NOT EXISTS tbNurseDischargeNotice (
     ClearRemarks VARCHAR(255)
 );
 CREATE INDEX IF NOT EXISTS ixNurseDischargeNotice_Patient ON tbNurseDischargeNotice(IDNum, RevenueID);
-CREATE INDEX IF NOT EXISTS ixNurseDischargeNotice_Open ON tbNurseDischargeNotice(RevenueID, ClearDate);
+-- The notices not yet cleared: each stored form of the empty date is sought on its own, clearance date first.
+CREATE INDEX IF NOT EXISTS ixNurseDischargeNotice_Uncleared ON tbNurseDischargeNotice(ClearDate, RevenueID);
 
 -- Indexes a later one above serves as well: dropped from folders made before it.
 DROP INDEX IF EXISTS ixNurseCommunicationFile_Status;
 DROP INDEX IF EXISTS ixNurseCommunicationFile_Pending;
 DROP INDEX IF EXISTS ixNurseCommunicationFile_PendingPatients;
+DROP INDEX IF EXISTS ixNurseDischargeNotice_Open;

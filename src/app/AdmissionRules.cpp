@@ -104,7 +104,7 @@ const RuleRow kRules[] = {
      [](Facts& f, const AdmissionAcceptance& a) { return !a.closedBill && f.visitClosed(); },
      [](const QString&, const QString&) { return refusalOf(kBillClosed); }},
     {AdmissionRule::VisitDischarged,
-     [](Facts& f, const AdmissionAcceptance&) { return f.visit().discharged && !f.visit().lateCharges; },
+     [](Facts& f, const AdmissionAcceptance&) { return f.visit().isDischarged() && !f.visit().lateCharges; },
      [](const QString&, const QString&) { return refusalOf(kNotOpenForLateCharges); }},
     {AdmissionRule::CashBasisOnly, [](Facts& f, const AdmissionAcceptance&) { return !f.chargeOkay(); },
      [](const QString& id, const QString& name) { return cashBasisRefusal(id, name); }},

@@ -68,9 +68,7 @@ AdmissionBilling ReadAdmissionBilling(const QString& admissionNumber) {
             toBool(rs.value(QStringLiteral("LateCharges"))), toDateTime(rs.value(QStringLiteral("Today"))).date()};
 }
 
-bool AdmissionBilling::billClosed() const {
-    return dateStored(billingDate) && toDateTime(billingDate).date() != QDate(1900, 1, 1);
-}
+bool AdmissionBilling::billClosed() const { return dateSet(billingDate); }
 
 bool IsBilledToday(const AdmissionBilling& admission) {
     return dateStored(admission.billingDate) && admission.today.isValid() &&

@@ -18,7 +18,7 @@ struct AdmissionBilling {
     bool discharged = false;
     bool lateCharges = false;
     QDate today;
-    // A billing date other than none and 1 January 1900.
+    // A billing date other than none and 1 January 1900 (dateSet).
     bool billClosed() const;
     // Not discharged, or discharged and open for late charges.
     bool openForLateCharges() const { return !discharged || lateCharges; }
@@ -31,11 +31,13 @@ bool IsBilledToday(const AdmissionBilling& admission);
 // inside a save.
 struct VisitBilling {
     QString hospitalNumber, accountNumber;
-    // A discharge date other than none and the server's empty date (emptyDate).
-    bool discharged = false;
+    // The discharge date holds a date other than none and the server's empty date (emptyDate).
+    bool dischargeDateSet = false;
     bool lateCharges = false;
+    // The out-patient return's discharge check.
+    bool isDischarged() const { return dischargeDateSet; }
     // Not discharged, or discharged and open for late charges.
-    bool openForLateCharges() const { return !discharged || lateCharges; }
+    bool openForLateCharges() const { return !isDischarged() || lateCharges; }
     // Charged to an account other than the patient's own.
     bool chargedToAnother() const { return hospitalNumber.trimmed() != accountNumber.trimmed(); }
 };

@@ -127,6 +127,47 @@ QString tryConvertToSqlite(const QStringList& args, const QString& sql) {
     return QStringLiteral("try_decimal(%1, %2, %3)").arg(args[1], type.captured(1), type.captured(2));
 }
 
+// The server's empty date as a date value: a date column compared with it plainly is sought in its index.
+constexpr char kServerEmptyDate[] = "CONVERT(DATETIME, '19000101', 112)";
+
+// The texts the embedded files hold for the empty date: the blanks and the forms the suite's modules and
+// the stations write.
+const QStringList& storedEmptyDates() {
+    static const QStringList texts{QStringLiteral("''"),
+                                   QStringLiteral("' '"),
+                                   QStringLiteral("'1900-01-01'"),
+                                   QStringLiteral("'1900-01-01 00:00:00'"),
+                                   QStringLiteral("'1900-01-01 00:00:00.000'"),
+                                   QStringLiteral("'01/01/1900'"),
+                                   QStringLiteral("'01/01/1900 12:00:00 AM'"),
+                                   QStringLiteral("'1/1/1900'"),
+                                   QStringLiteral("'1/1/1900 12:00:00 AM'")};
+    return texts;
+}
+
+// "= <the server's empty date>" becomes "IN (<each text it is stored as>)": still a comparison of the column
+// itself, which its index answers.
+QString rewriteEmptyDates(const QString& masked, QStringList& literals) {
+    static const QRegularExpression compared(
+        QStringLiteral("(?<![<>!])=\\s*CONVERT\\s*\\(\\s*DATETIME\\s*,\\s*\\x{E000}(\\d+)\\x{E000}\\s*,\\s*112\\s*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype from = 0;
+    for (auto it = compared.globalMatch(masked); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (literals.at(m.captured(1).toInt()) != QLatin1String("'19000101'")) continue;
+        QStringList marks;
+        for (const QString& text : storedEmptyDates()) {
+            literals << text;
+            marks << kLiteralMark + QString::number(literals.size() - 1) + kLiteralMark;
+        }
+        out += QStringView(masked).mid(from, m.capturedStart() - from);
+        out += QStringLiteral("IN (") + marks.join(QStringLiteral(", ")) + u')';
+        from = m.capturedEnd();
+    }
+    return out + masked.mid(from);
+}
+
 void refuseUnrewritten(const QString& masked, const QString& sql) {
     static const QRegularExpression top(QStringLiteral("\\bTOP\\s*[(\\d]"), QRegularExpression::CaseInsensitiveOption);
     if (masked.contains(top)) refuse(QStringLiteral("TOP outside the start of the statement or TOP (n)"), sql);
@@ -167,6 +208,7 @@ QString toSqlite(const QString& sql) {
     out.replace(substring, QStringLiteral("substr("));
     out.replace(leftRight, QStringLiteral("\"\\1\"("));
     out.replace(dateUnit, QStringLiteral("\\1('\\2',"));
+    out = rewriteEmptyDates(out, literals);
     static const QRegularExpression convert(QStringLiteral("\\b(CONVERT)\\s*\\("),
                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tryConvert(QStringLiteral("\\b(TRY_CONVERT)\\s*\\("),
@@ -195,11 +237,7 @@ QString withoutHold(const QString& sql) {
 QString sqlPlaceholders(qsizetype count) { return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", ")); }
 
 QString emptyDate(const QString& column) {
-    // On the server a date value reads as its day in style 120; a text as its first ten characters.
-    return QStringLiteral(
-               "(%1 IS NULL OR LTRIM(RTRIM(%1)) = '' OR CONVERT(VARCHAR(10), %1, 120) = '1900-01-01' OR "
-               "LTRIM(%1) LIKE '1900-01-01%' OR LTRIM(%1) LIKE '01/01/1900%' OR LTRIM(%1) LIKE '1/1/1900%')")
-        .arg(column);
+    return QStringLiteral("(%1 IS NULL OR %1 = %2)").arg(column, QLatin1String(kServerEmptyDate));
 }
 
 QString textKey() { return QStringLiteral("CAST(? AS VARCHAR(255))"); }

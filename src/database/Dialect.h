@@ -9,7 +9,8 @@ namespace tablora {
 // database's dialect: "db..table" and "db.dbo.table" names, TOP n at the
 // statement's start, DELETE without FROM, ISNULL(a, b), SUBSTRING, the unit
 // of DATEADD and DATEDIFF, and CONVERT(VARCHAR(n), date, style) for styles
-// 101, 108, 120 and 23. The server's CONCAT, LEN, LEFT, RIGHT, CHARINDEX,
+// 101, 108, 120 and 23, and a column compared with the server's empty date
+// (emptyDate). The server's CONCAT, LEN, LEFT, RIGHT, CHARINDEX,
 // GETDATE and the date functions are registered on the embedded connection.
 // Text inside string literals is left as written. Throws AppError for what it
 // cannot rewrite: TOP anywhere else, TOP (n), and any other or nested CONVERT.
@@ -31,10 +32,12 @@ QString withoutHold(const QString& sql);
 // The marks of an IN list of that many bound values: "?, ?, ?".
 QString sqlPlaceholders(qsizetype count);
 
-// True when the date column holds none: null, blanks or the server's empty date, 1 January 1900,
-// as the other modules write it: a date value, or a text in any of the forms the stations write
-// ('1900-01-01 ...', '01/01/1900', '1/1/1900 12:00:00 AM'). Every test of a date left unset (a
-// discharge, a clearance) reads it so; its negation is a date set.
+// True when the date column holds none: null or the server's empty date, 1 January 1900, as the other
+// modules write it. The column is compared itself, so its index answers: on the server with the empty
+// date as a date ("x IS NULL OR x = CONVERT(DATETIME, '19000101', 112)"); the embedded dialect compares
+// it with each text the files hold for it (blanks, '1900-01-01 00:00:00', and the stations' '01/01/1900',
+// '1/1/1900 12:00:00 AM', ...). Every test of a date left unset (a discharge, a clearance) reads it so;
+// its negation is a date set.
 QString emptyDate(const QString& column);
 
 // A bound text compared with a text column, in the column's type: the driver

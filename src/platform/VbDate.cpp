@@ -209,6 +209,10 @@ QString shownDate(const QVariant& value) {
     }
 }
 
+bool dateSet(const QVariant& value) {
+    return !value.isNull() && !value.toString().trimmed().isEmpty() && toDateTime(value).date() != QDate(1900, 1, 1);
+}
+
 QVariant dateOrNull(const QDate& day) { return day.isValid() ? QVariant(day) : QVariant(); }
 QVariant dateOrNull(const QDateTime& when) { return when.isValid() ? QVariant(when) : QVariant(); }
 

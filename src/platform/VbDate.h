@@ -13,6 +13,10 @@ QString formatDate(const QDateTime& value, const QString& format);
 // Reads a date as the databases and the windows write it ("yyyy-MM-dd HH:mm:ss",
 // "MM/dd/yyyy", "MM/dd/yyyy hh:mm:ss AP", ISO); invalid when it is none.
 QDateTime toDateTime(const QVariant& value);
+// A date column's value holds a date: not null, blanks or 1 January 1900, the
+// server's empty date, in any form the suite's modules and the stations store
+// it (the same reading as the statements' emptyDate).
+bool dateSet(const QVariant& value);
 // A day as a bound value: the date, or null when there is none (never a
 // text the server would read in the login's date format).
 QVariant dateOrNull(const QDate& day);

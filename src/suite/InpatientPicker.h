@@ -16,16 +16,20 @@ public:
     QString ShowList(const QString& text, qint16 listOption) {
         const std::optional<QString> like = searchPrefixPattern(text);
         if (!like) return {};
-        return pickFromList(
-            QStringLiteral("frmInpatientList"), QStringLiteral("Admitted Patients"),
-            db().open(
-                QStringLiteral("SELECT IDNum, LastName, FirstName FROM PATIENT_DATA..tbPatient WHERE (? <> 2 OR ") +
-                    emptyDate(QStringLiteral("DCRDate")) +
-                    QStringLiteral(") AND (LastName LIKE %1 OR IDNum LIKE %1) ORDER BY LastName, FirstName")
-                        .arg(textKey()),
-                {int(listOption), *like, *like}),
-            QStringLiteral("IDNum"),
-            {QStringLiteral("IDNum"), QStringLiteral("LastName"), QStringLiteral("FirstName")});
+        return pickFromList(QStringLiteral("frmInpatientList"), QStringLiteral("Admitted Patients"),
+                            Patients(*like, listOption), QStringLiteral("IDNum"),
+                            {QStringLiteral("IDNum"), QStringLiteral("LastName"), QStringLiteral("FirstName")});
+    }
+
+    // The rows the list shows: the admissions whose last name or id is like the pattern, by name. Those not
+    // yet discharged are read by the discharge date's index, not picked out of every admission.
+    Recordset Patients(const QString& like, qint16 listOption) const {
+        const QString notDischarged = listOption == 2 ? emptyDate(QStringLiteral("DCRDate")) + QStringLiteral(" AND ")
+                                                      : QString();
+        return db().open(QStringLiteral("SELECT IDNum, LastName, FirstName FROM PATIENT_DATA..tbPatient WHERE %1"
+                                        "(LastName LIKE %2 OR IDNum LIKE %2) ORDER BY LastName, FirstName")
+                             .arg(notDischarged, textKey()),
+                         {like, like});
     }
 
 protected:

@@ -4,6 +4,7 @@
 #include "database/ProcedureRegistry.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "support/EmptyDates.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
@@ -54,11 +55,13 @@ private slots:
                                       << true << true << false;
         QTest::newRow("billed yesterday, late charges")
             << QVariant("2026-12-11 23:59:00") << QVariant("2026-12-11 09:00:00") << 1 << false << true << true << true;
-        // The server's empty date, as billing writes it, and the stations' texts of none: still admitted.
-        for (const char* none : {"1900-01-01 00:00:00", "", " ", "01/01/1900", "1/1/1900 12:00:00 AM"})
-            QTest::addRow("discharge of '%s'", none) << null << QVariant(none) << 0 << false << false << false << true;
-        QTest::newRow("billing date of 1900: open")
-            << QVariant("1900-01-01 00:00:00") << null << 0 << false << false << false << true;
+        // Each form of none billing and the stations store: still admitted, the bill still open.
+        for (const QVariant& none : test::storedEmptyDates()) {
+            QTest::addRow("discharge of %s", qPrintable(test::emptyDateName(none)))
+                << null << none << 0 << false << false << false << true;
+            QTest::addRow("billing date of %s: open", qPrintable(test::emptyDateName(none)))
+                << none << null << 0 << false << false << false << true;
+        }
     }
     void admissionChecks() {
         QFETCH(QVariant, billed);
@@ -100,7 +103,9 @@ private slots:
         QTest::newRow("may be charged") << QVariant(1) << QVariant() << true << false;
         QTest::newRow("cash basis") << QVariant(0) << QVariant() << false << false;
         QTest::newRow("null flag") << QVariant() << QVariant("2026-12-11 15:00:00") << true << true;
-        QTest::newRow("clearance of 1900: none") << QVariant(1) << QVariant("1900-01-01 00:00:00") << true << false;
+        for (const QVariant& none : test::storedEmptyDates())
+            QTest::addRow("clearance of %s: none", qPrintable(test::emptyDateName(none)))
+                << QVariant(1) << none << true << false;
     }
     void chargeOkayAndClearance() {
         QFETCH(QVariant, ok);
@@ -138,9 +143,9 @@ private slots:
                                         << true << false << true << false;
         QTest::newRow("ER 0, closed visit") << QVariant(0) << 0 << QVariant() << QVariant("2026-12-12 09:00:00")
                                             << false << false << false << false << true;
-        for (const char* none : {"1900-01-01 00:00:00", "", "01/01/1900"})
-            QTest::addRow("discharge of '%s': open", none)
-                << QVariant(0) << 0 << QVariant() << QVariant(none) << false << false << false << true << false;
+        for (const QVariant& none : test::storedEmptyDates())
+            QTest::addRow("discharge of %s: open", qPrintable(test::emptyDateName(none)))
+                << QVariant(0) << 0 << QVariant() << none << false << false << false << true << false;
     }
     void visitChecks() {
         QFETCH(QVariant, erNum);
@@ -154,7 +159,7 @@ private slots:
         QTEST(HasOPDLateCharges("2026000046B"), "lateCharges");
         QTEST(IsAdmittedToday("2026000046B"), "admittedToday");
         QTEST(IsOPDChargeOkay("2026000046B"), "chargeOkay");
-        QTEST(ReadVisitBilling("2026000046B").discharged, "isDischarged");
+        QTEST(ReadVisitBilling("2026000046B").isDischarged(), "isDischarged");
     }
 
     void visitStoppedByBillingMayNotBeCharged() {

@@ -30,6 +30,12 @@ private slots:
                                       << "select 'a..b";
         QTest::newRow("convert of a literal") << "select CONVERT(VARCHAR(10), '2026-01-02', 101)"
                                               << "select strftime('%m/%d/%Y', '2026-01-02')";
+        QTest::newRow("the empty date") << "SELECT a FROM t WHERE (d IS NULL OR d = CONVERT(DATETIME, '19000101', 112))"
+                                        << "SELECT a FROM t WHERE (d IS NULL OR d IN ('', ' ', '1900-01-01', "
+                                           "'1900-01-01 00:00:00', '1900-01-01 00:00:00.000', '01/01/1900', "
+                                           "'01/01/1900 12:00:00 AM', '1/1/1900', '1/1/1900 12:00:00 AM'))";
+        QTest::newRow("the empty date as a text") << "SELECT 'd = CONVERT(DATETIME, ''19000101'', 112)' FROM t"
+                                                  << "SELECT 'd = CONVERT(DATETIME, ''19000101'', 112)' FROM t";
         QTest::newRow("try_convert to a decimal") << "select TRY_CONVERT(DECIMAL(18, 2), k.AcctNum) from k"
                                                   << "select try_decimal(k.AcctNum, 18, 2) from k";
     }
@@ -56,6 +62,11 @@ private slots:
                                        << "CONVERT";
         QTest::newRow("other style") << "SELECT CONVERT(VARCHAR(10), a, 103) FROM t"
                                      << "CONVERT";
+        QTest::newRow("another date") << "SELECT a FROM t WHERE d = CONVERT(DATETIME, '20261212', 112)"
+                                      << "CONVERT";
+        QTest::newRow("the empty date compared otherwise")
+            << "SELECT a FROM t WHERE d >= CONVERT(DATETIME, '19000101', 112)"
+            << "CONVERT";
         QTest::newRow("try_convert to another type") << "SELECT TRY_CONVERT(INT, a) FROM t"
                                                      << "TRY_CONVERT";
         QTest::newRow("convert without a style") << "SELECT CONVERT(VARCHAR(10), a) FROM t"

@@ -1,6 +1,7 @@
 // What the main window's polls answer: which requests wait, how many patients
 // they are, which items expire.
 #include "database/Database.h"
+#include "support/EmptyDates.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
@@ -25,6 +26,24 @@ void visit(test::Fixture& f, const QString& id, const QVariant& erNumber) {
 
 int count(test::Fixture& f, const char* procedure) {
     return f.db().call(QString::fromLatin1(procedure), {"PH"}).value("reqCount").toInt();
+}
+
+void admission(test::Fixture& f, const QString& id, const QVariant& discharged) {
+    f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, DCRDate) VALUES (?, ?, 'CRUZ', ?)",
+           {id, id, discharged});
+}
+
+// A ward's discharge notice, a minute after the one before.
+void notice(test::Fixture& f, const QString& id, const QVariant& cleared, const QString& revenue = "PH") {
+    const int before = f.count("STATION..tbNurseDischargeNotice");
+    f.exec("INSERT INTO STATION..tbNurseDischargeNotice (IDNum, RevenueID, NoticeDate, ClearDate) VALUES (?, ?, ?, ?)",
+           {id, revenue, QString("2026-12-12 06:%1:00").arg(before, 2, 10, QChar('0')), cleared});
+}
+
+QStringList ids(Recordset rs) {
+    QStringList listed;
+    for (; !rs.eof(); rs.MoveNext()) listed << rs.text("IDNum");
+    return listed;
 }
 
 QStringList items(Recordset rs) {
@@ -72,6 +91,29 @@ private slots:
         QCOMPARE(count(f, "PharmaCsr_Check_Communication_In_Count"), 0);
         QCOMPARE(count(f, "PharmaCsr_Check_Communication_Out_Count_ER"), 0);
         QCOMPARE(f.db().call("PharmaCsr_Check_Communication_In", {"PH"}).RecordCount(), 0);
+    }
+
+    // A notice is open whichever form of none its clearance date holds: counted by the poll and listed. A
+    // cleared one is listed while its patient is still admitted, whichever form of none the discharge date
+    // holds, and no longer once the patient went home. Another department's notices are its own.
+    void dischargeNoticesAreOpenWhicheverFormOfNoneTheyHold() {
+        test::Fixture f;
+        QStringList listed;
+        for (const QVariant& none : test::storedEmptyDates()) {
+            const QString open = QString::number(2026000100 + listed.size());
+            admission(f, open, "2026-12-11 16:30:00");
+            notice(f, open, none);
+            const QString stillIn = QString::number(2026000101 + listed.size());
+            admission(f, stillIn, none);
+            notice(f, stillIn, "2026-12-12 07:00:00");
+            listed << open << stillIn;
+        }
+        admission(f, "2026000900", "2026-12-11 16:30:00");
+        notice(f, "2026000900", "2026-12-12 07:00:00");
+        notice(f, "2026000100", QVariant(), "LAB");
+        QCOMPARE(f.db().call("Pharma_LoadDischargeNoticeCount", {"PH"}).value("RecCount").toInt(),
+                 test::storedEmptyDates().size());
+        QCOMPARE(ids(f.db().call("Pharma_LoadDischargeNotice", {"PH"})), listed);
     }
 
     // Active stock of the pharmacy whose expiry falls on or before the 90th day, by date or date and time.

@@ -49,7 +49,8 @@ private slots:
             "'ixInvent_Location', 'ixInvent_LocationExpiry'";
         const QString station =
             "'ixNurseCommunicationFile_Status', 'ixNurseCommunicationFile_Pending', "
-            "'ixNurseCommunicationFile_PendingPatients', 'ixNurseCommunicationFile_PendingQueue'";
+            "'ixNurseCommunicationFile_PendingPatients', 'ixNurseCommunicationFile_PendingQueue', "
+            "'ixNurseDischargeNotice_Open', 'ixNurseDischargeNotice_Uncleared'";
         {
             auto db = Database::openEmbedded(folder.path(), false);
             const Database::SettingUp testRows(*db);
@@ -58,6 +59,9 @@ private slots:
             db->execute("DROP INDEX ixInvStockCard_PatientItem");
             db->execute("DROP INDEX ixInvent_LocationExpiry");
             db->execute("DROP INDEX STATION.ixNurseCommunicationFile_PendingQueue");
+            db->execute("DROP INDEX STATION.ixNurseDischargeNotice_Uncleared");
+            db->execute(
+                "CREATE INDEX STATION.ixNurseDischargeNotice_Open ON tbNurseDischargeNotice(RevenueID, ClearDate)");
             db->execute("CREATE INDEX ixInvStockCard_IdNum ON tbInvStockCard(IdNum)");
             db->execute("CREATE INDEX ixInvStockCard_ItemLocDate ON tbInvStockCard(ItemID, LocationID, TransDate)");
             db->execute("CREATE INDEX ixInvent_Location ON tbInvent(LocationID, ItemStatus)");
@@ -80,7 +84,7 @@ private slots:
         QCOMPARE(db->scalar(indexes.arg("main", inventory)).toString(),
                  QString("ixInvStockCard_PatientItem,ixInvent_LocationExpiry"));
         QCOMPARE(db->scalar(indexes.arg("STATION", station)).toString(),
-                 QString("ixNurseCommunicationFile_PendingQueue"));
+                 QString("ixNurseCommunicationFile_PendingQueue,ixNurseDischargeNotice_Uncleared"));
         QCOMPARE(db->scalar("SELECT ItemID FROM tbInvStockCard WHERE IdNum = '2026000101'").toString(),
                  QString("100001"));
     }

@@ -25,6 +25,7 @@
 #include "suite/OptionsService.h"
 #include "suite/PatientService.h"
 #include "suite/SessionLogin.h"
+#include "support/EmptyDates.h"
 #include "support/Fixture.h"
 #include "support/PrintServer.h"
 #include "support/SourcePaths.h"
@@ -642,12 +643,13 @@ private slots:
         test::Fixture f;
         test::allRights(f);
         f.exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station, Status) VALUES ('NS2', '2ND FLOOR', 'A')");
-        const QList<std::pair<QString, QVariant>> discharges{{"2026000101", QVariant()},
-                                                             {"2026000102", "1900-01-01 00:00:00"},
-                                                             {"2026000103", ""},
-                                                             {"2026000104", "01/01/1900"},
-                                                             {"2026000105", "1/1/1900 12:00:00 AM"},
-                                                             {"2026000106", "2026-12-11 16:30:00"}};
+        QList<std::pair<QString, QVariant>> discharges;
+        QStringList admitted;
+        for (const QVariant& none : test::storedEmptyDates()) {
+            discharges.append({QString::number(2026000101 + discharges.size()), none});
+            admitted << discharges.last().first;
+        }
+        discharges.append({QString::number(2026000101 + discharges.size()), "2026-12-11 16:30:00"});
         for (const auto& [id, discharged] : discharges) {
             f.exec(
                 "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, DCRDate) VALUES (?, ?, "
@@ -658,7 +660,6 @@ private slots:
                 "'NS2', NULL)",
                 {id});
         }
-        const QStringList admitted{"2026000101", "2026000102", "2026000103", "2026000104", "2026000105"};
         Window win(f, "HOQ");
         for (const char* node : {"_3.1", "*NS2"}) {
             win.select(node);

@@ -10,9 +10,11 @@
 #include "platform/FlexGrid.h"
 #include "platform/IdleTime.h"
 #include "platform/Prompt.h"
+#include "platform/VbDate.h"
 #include "reports/engine/frmView.h"
 #include "suite/PatientService.h"
 #include "suite/SessionLogin.h"
+#include "support/EmptyDates.h"
 #include "support/Fixture.h"
 #include "support/Guards.h"
 #include "support/ServerForm.h"
@@ -373,6 +375,39 @@ private slots:
         QVERIFY(!again.cmdSave->isEnabled() && again.txtClearRemarks->isReadOnly());
         QCOMPARE(again.cmdIgnore->text(), QString("&Close"));
         QCOMPARE(again.txtClearRemarks->toPlainText(), QString("Mother's O'Brien signed"));
+    }
+
+    // A notice whose clearance date holds the empty date, as the ward's module or a station stores it, is open:
+    // shown so in the list and in the clearance window, and cleared as any other.
+    void aNoticeClearedOnTheEmptyDateIsOpen_data() {
+        QTest::addColumn<QVariant>("cleared");
+        for (const QVariant& none : test::storedEmptyDates())
+            if (!none.isNull()) QTest::newRow(qPrintable(test::emptyDateName(none))) << none;
+    }
+    void aNoticeClearedOnTheEmptyDateIsOpen() {
+        QFETCH(QVariant, cleared);
+        test::Fixture f;
+        patient(f, "2026000106", "REYES");
+        notice(f, "2026000106");
+        f.exec("UPDATE STATION..tbNurseDischargeNotice SET ClearDate = ?", {cleared});
+        Window win(f);
+        QString icon, clearDate;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* n = static_cast<frmDischargeNotice*>(d);
+            icon = n->lvwRequest->topLevelItem(0)->data(0, Qt::UserRole).toString();
+            selectNotice(n, "2026000106");
+        });
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* c = static_cast<frmClearPatient*>(d);
+            clearDate = c->txtClearDate->text();
+            QTest::keyClicks(c->txtClearRemarks, "WENT HOME");
+            QTest::mouseClick(c->cmdSave, Qt::LeftButton);
+        });
+        win.w.monitors().Load_Discharge_Notice();
+        QCOMPARE(icon, QString("open"));
+        QCOMPARE(clearDate, QString("For clearing"));
+        QCOMPARE(Prompt::shown().last().text, QString("Patient has been cleared for discharge."));
+        QVERIFY(dateSet(f.scalar("SELECT ClearDate FROM STATION..tbNurseDischargeNotice")));
     }
 
     void clearanceWithoutANoticeCannotBeSaved() {

@@ -9,6 +9,7 @@
 #include "platform/Prompt.h"
 #include "suite/PatientService.h"
 #include "suite/SessionLogin.h"
+#include "support/EmptyDates.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
@@ -190,17 +191,15 @@ private slots:
         QCOMPARE(opened, 1);
     }
 
-    // Blanks and 1 January 1900, as the stations write it, are the empty date: the bill is open, as the charging
-    // windows read it.
+    // A bill dated none (null, blanks, 1 January 1900 as the other modules and the stations store it) is open,
+    // as the charging windows read it.
     void aBillDatedTheEmptyDayIsOpen_data() {
-        QTest::addColumn<QString>("billingDate");
-        QTest::newRow("server's form") << "1900-01-01 00:00:00";
-        QTest::newRow("a blank") << " ";
-        QTest::newRow("month and day padded") << "01/01/1900";
-        QTest::newRow("with its time") << "1/1/1900 12:00:00 AM";
+        QTest::addColumn<QVariant>("billingDate");
+        for (const QVariant& none : test::storedEmptyDates())
+            QTest::newRow(qPrintable(test::emptyDateName(none))) << none;
     }
     void aBillDatedTheEmptyDayIsOpen() {
-        QFETCH(QString, billingDate);
+        QFETCH(QVariant, billingDate);
         test::Fixture f;
         seed(f);
         f.exec("UPDATE PATIENT_DATA..tbPatient SET BillingDate = ? WHERE IDNum = '2026000107'", {billingDate});

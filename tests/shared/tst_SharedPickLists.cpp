@@ -11,6 +11,7 @@
 #include "shared/frmListDrugs.h"
 #include "shared/frmLookup.h"
 #include "shared/frmPatientList.h"
+#include "support/EmptyDates.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 #include "support/TestServer.h"
@@ -203,23 +204,30 @@ private slots:
         QVERIFY(!picker.picked());
     }
 
-    // The server leaves a discharge date empty as '' or 1 January 1900: such a confinement is current.
+    // A discharge date left unset, whichever form the row holds, is a current confinement; a date set is not.
     void patientPickerCountsAnEmptyDischargeDateAsCurrent() {
         test::Fixture f;
+        QStringList current;
+        for (const QVariant& none : test::storedEmptyDates()) {
+            current << QString("A%1").arg(current.size(), 2, 10, QChar('0'));
+            f.exec(
+                "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, DCRDate) VALUES "
+                "(?, ?, 'CRUZ', ?, ?)",
+                {current.last(), current.last(), current.last(), none});
+        }
         f.exec(
             "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, DCRDate) VALUES "
-            "('A1', 'H1', 'CRUZ', 'ANA', '1900-01-01 00:00:00'), ('A2', 'H2', 'CRUZ', 'BEN', ''), "
-            "('A3', 'H3', 'CRUZ', 'OLD', '2026-01-01 00:00:00')");
+            "('B1', 'B1', 'CRUZ', 'OLD', '2026-01-01 00:00:00')");
         frmPatientList picker;
         picker.ListOption = 3;
         picker.SearchString = "CRU";
+        QStringList listed;
         Prompt::queueDialog([&](QDialog*) {
-            QCOMPARE(picker.flexMSHList->Rows(), 3);
-            QCOMPARE(picker.flexMSHList->TextMatrix(1, 0), QString("A1"));
-            QCOMPARE(picker.flexMSHList->TextMatrix(2, 0), QString("A2"));
+            for (int row = 1; row < picker.flexMSHList->Rows(); ++row) listed << picker.flexMSHList->TextMatrix(row, 0);
             QTest::keyClick(&picker, Qt::Key_Escape);
         });
         Prompt::exec(&picker);
+        QCOMPARE(listed, current);
     }
 
     void itemLookupSearchesTheLocationsStock() {

@@ -10,9 +10,10 @@
 // comparisons, ISNULL and CASE results, a text column (or a text function of
 // one) compared with a bound text not cast to VARCHAR (column types read from
 // the schema scripts), and a date column tested for none by NULL (or an empty
-// text) alone where the other modules write 1 January 1900 for none. With the
-// values sent, it also finds a text written beyond its column's or
-// parameter's width or outside code page 1252.
+// text) alone, or read for none through a function (no index answers it),
+// where the other modules write 1 January 1900 for none. With the values
+// sent, it also finds a text written beyond its column's or parameter's width
+// or outside code page 1252.
 //
 // node check.js <statements.json> [schema.sql ...] [procedures.json]
 // The input is a JSON array, each a statement's text or {sql, longest,
@@ -194,6 +195,35 @@ const isDateColumn = (e) => e && e.type === 'column_ref' && !isParameter(e) && /
 const columnKey = (e) => (e.table ? String(e.table) + '.' : '') + String(e.column).toUpperCase();
 const isEmptyText = (e) => isQuoted(e) && String(e.value).trim() === '';
 const isNull = (e) => e && (e.type === 'null' || e.value === null);
+
+// The server's empty date as a date value, as emptyDate writes it: CONVERT(DATETIME, '19000101', 112).
+const isServerEmptyDate = (e) => !!e && e.type === 'function' && name(e).join('.').toUpperCase() === 'CONVERT' &&
+  argsOf(e).length === 3 && /^DATETIME$/i.test(String(argsOf(e)[0].column || argsOf(e)[0].value)) &&
+  isQuoted(argsOf(e)[1]) && argsOf(e)[1].value === '19000101' && Number(argsOf(e)[2].value) === 112;
+
+// The date column a term compares, itself (no function around it, so its index answers), with the server's
+// empty date. None for any other term.
+function emptyDateTest(e) {
+  if (!e || e.type !== 'binary_expr' || e.operator !== '=') return null;
+  if (isDateColumn(e.left) && isServerEmptyDate(e.right)) return e.left;
+  if (isDateColumn(e.right) && isServerEmptyDate(e.left)) return e.right;
+  return null;
+}
+
+// The date column a term reads for none through a function, which no index answers: the column inside
+// a function compared with a blank text or one of 1 January 1900 (LTRIM(RTRIM(x)) = '',
+// CONVERT(VARCHAR(10), x, 120) = '1900-01-01', LTRIM(x) LIKE '1/1/1900%'). ISNULL(x, '') = '' is a test
+// of NULL (noDateTest).
+function wrappedEmptyDateTest(e) {
+  if (!e || e.type !== 'binary_expr' || !/^(=|<>|!=|(NOT )?LIKE)$/.test(e.operator)) return null;
+  const emptyText = (x) => isQuoted(x) && (String(x.value).trim() === '' || /1900/.test(String(x.value)));
+  const wrapped = (x) => x && x.type === 'function' && !isServerEmptyDate(x) && columnsIn(x).find(isDateColumn);
+  for (const [f, v] of [[e.left, e.right], [e.right, e.left]]) {
+    const column = emptyText(v) && wrapped(f);
+    if (column && !noDateTest(e)) return column;
+  }
+  return null;
+}
 
 // The date column a term tests for none (or for one set): IS [NOT] NULL, or ISNULL(column, '')
 // compared with ''. None for any other term.
@@ -395,6 +425,10 @@ class Checker {
     if (unset && !this.dateTestsRead.has(e))
       this.fault('a date compared with NULL alone: ' + columnKey(unset) +
         ' (the other modules write 1 January 1900 for none: emptyDate)');
+    const wrapped = wrappedEmptyDateTest(e);
+    if (wrapped)
+      this.fault('a date read for none through a function, which no index answers: ' + columnKey(wrapped) +
+        ' (emptyDate)');
     if ((op === 'IS' || op === 'IS NOT') && !(e.right && (e.right.type === 'null' || e.right.value === null)))
       this.fault('IS with a value other than NULL');
     if ((op === 'IN' || op === 'NOT IN') && e.left && e.left.type === 'expr_list') this.fault('a row value (a, b) IN');
@@ -410,14 +444,16 @@ class Checker {
     else this.value(e.right);
   }
 
-  // A test of none beside a test of the same column against 1 January 1900 reads the empty date too.
+  // A test of none beside the same column compared with the server's empty date reads the empty date too.
   emptyDatesBeside(terms) {
-    const with1900 = new Set();
-    for (const t of terms)
-      if (/1900/.test(text(t))) for (const c of columnsIn(t)) if (isDateColumn(c)) with1900.add(columnKey(c));
+    const compared = new Set();
+    for (const t of terms) {
+      const column = emptyDateTest(t);
+      if (column) compared.add(columnKey(column));
+    }
     for (const t of terms) {
       const unset = noDateTest(t);
-      if (unset && with1900.has(columnKey(unset))) this.dateTestsRead.add(t);
+      if (unset && compared.has(columnKey(unset))) this.dateTestsRead.add(t);
     }
   }
 

@@ -4,6 +4,7 @@
 #include "suite/GenericDrugPicker.h"
 #include "suite/InpatientPicker.h"
 #include "suite/OutpatientPicker.h"
+#include "support/EmptyDates.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
@@ -100,6 +101,37 @@ private slots:
         QCOMPARE(seen, (QStringList{"200", "drug", "1",
                                     "Only the first 200 are listed. Type more of the name or code to narrow the list.",
                                     "1", "0", picker == "generic" ? "101000  DRUG 001000" : "101000  DRUG 001000  "}));
+    }
+
+    // List option 2 keeps the admissions not yet discharged, whichever form of none the discharge date holds;
+    // another lists the discharged too.
+    void theInpatientListKeepsThoseNotYetDischarged_data() {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<bool>("withDischarged");
+        QTest::newRow("not yet discharged") << 2 << false;
+        QTest::newRow("every admission") << 1 << true;
+    }
+    void theInpatientListKeepsThoseNotYetDischarged() {
+        QFETCH(int, option);
+        QFETCH(bool, withDischarged);
+        test::Fixture f;
+        QStringList admitted;
+        for (const QVariant& none : test::storedEmptyDates()) {
+            admitted << QString::number(2026000101 + admitted.size());
+            f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, LastName, FirstName, DCRDate) VALUES (?, 'CRUZ', ?, ?)",
+                   {admitted.last(), admitted.last(), none});
+        }
+        f.exec(
+            "INSERT INTO PATIENT_DATA..tbPatient (IDNum, LastName, FirstName, DCRDate) VALUES ('2026000199', "
+            "'CRUZ', 'WENT HOME', '2026-12-11 16:30:00')");
+        QStringList listed;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* list = d->findChild<QListWidget*>("lstItems");
+            for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text().section(' ', 0, 0);
+            d->reject();
+        });
+        QCOMPARE(pick<InpatientPicker>(f, "CRUZ", qint16(option)), QString());
+        QCOMPARE(listed, withDischarged ? admitted + QStringList{"2026000199"} : admitted);
     }
 
     // The drug pick-list at a location shows each row whole: code, name, form and the stock there.

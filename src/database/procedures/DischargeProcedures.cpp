@@ -11,18 +11,22 @@ ProcParam text(const char* name, int size) { return {QString::fromLatin1(name), 
 
 QString arg(const ProcArgs& a, const char* name) { return a.text(QString::fromLatin1(name)).trimmed(); }
 
-// Open notices, and cleared ones while the patient is still admitted.
+// Open notices, and cleared ones while the patient is still admitted: each part read from the rows it lists
+// (the open notices, the admitted patients' notices), never from every notice cleared.
 Recordset loadNotices(Database& db, const ProcArgs& a) {
-    return db.open(
-        QStringLiteral(
-            "SELECT ISNULL(p.LastName, '') || ', ' || ISNULL(p.FirstName, '') || ' ' || ISNULL(p.MiddleName, '') "
-            "AS PatientName, p.RoomID, n.IDNum, n.DischargeNurse, n.NoticeDate, n.ClearDate "
-            "FROM STATION..tbNurseDischargeNotice n "
-            "LEFT JOIN PATIENT_DATA..tbPatient p ON p.IDNum = n.IDNum "
-            "WHERE n.RevenueID = ? AND (") +
-            emptyDate(QStringLiteral("n.ClearDate")) + QStringLiteral(" OR ") + emptyDate(QStringLiteral("p.DCRDate")) +
-            QStringLiteral(") ORDER BY n.NoticeDate, n.NoticeID"),
-        {arg(a, "REVENUEID")});
+    const QString columns = QStringLiteral(
+        "SELECT ISNULL(p.LastName, '') || ', ' || ISNULL(p.FirstName, '') || ' ' || ISNULL(p.MiddleName, '') "
+        "AS PatientName, p.RoomID, n.IDNum, n.DischargeNurse, n.NoticeDate, n.ClearDate, n.NoticeID ");
+    return db.open(QStringLiteral("SELECT PatientName, RoomID, IDNum, DischargeNurse, NoticeDate, ClearDate FROM (") +
+                       columns +
+                       QStringLiteral("FROM STATION..tbNurseDischargeNotice n LEFT JOIN PATIENT_DATA..tbPatient p "
+                                      "ON p.IDNum = n.IDNum WHERE n.RevenueID = ? AND ") +
+                       emptyDate(QStringLiteral("n.ClearDate")) + QStringLiteral(" UNION ALL ") + columns +
+                       QStringLiteral("FROM PATIENT_DATA..tbPatient p JOIN STATION..tbNurseDischargeNotice n "
+                                      "ON n.IDNum = p.IDNum AND n.RevenueID = ? WHERE ") +
+                       emptyDate(QStringLiteral("p.DCRDate")) + QStringLiteral(" AND NOT ") +
+                       emptyDate(QStringLiteral("n.ClearDate")) + QStringLiteral(") ORDER BY NoticeDate, NoticeID"),
+                   {arg(a, "REVENUEID"), arg(a, "REVENUEID")});
 }
 
 // The admission's latest notice with the patient's admission.

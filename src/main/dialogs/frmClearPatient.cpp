@@ -9,6 +9,7 @@
 #include "platform/AppError.h"
 #include "platform/Geometry.h"
 #include "platform/Prompt.h"
+#include "platform/VbDate.h"
 #include "platform/WindowFont.h"
 #include "shared/clsPatient.h"
 
@@ -130,7 +131,7 @@ void frmClearPatient::Form_Load() {
             txtOrderDate->setText(generalDate(rs.value(QStringLiteral("OrderedDate"))));
             txtDischargeNurse->setText(rs.text(QStringLiteral("DischargeNurse")));
             txtRemarks->setPlainText(rs.text(QStringLiteral("Remarks")));
-            const bool cleared = !rs.value(QStringLiteral("ClearDate")).isNull();
+            const bool cleared = dateSet(rs.value(QStringLiteral("ClearDate")));
             txtClearedBy->setText(rs.value(QStringLiteral("UserID")).isNull()
                                       ? QStringLiteral("(") + gUserCode + QStringLiteral(") ") + gUserName
                                       : rs.text(QStringLiteral("UserID")));
@@ -153,7 +154,7 @@ void frmClearPatient::Form_Load() {
 // Another workstation may have cleared the notice while this window was open.
 bool frmClearPatient::clearedElsewhere() const {
     Recordset rs = db().call(QStringLiteral("Pharma_LoadDischargeNoticePatient"), {IDNum, QStringLiteral("PH")});
-    return !rs.eof() && !rs.value(QStringLiteral("ClearDate")).isNull();
+    return !rs.eof() && dateSet(rs.value(QStringLiteral("ClearDate")));
 }
 
 namespace {

@@ -137,7 +137,7 @@ void frmDischargeNotice::Form_Load() {
             item->setText(2, rs.text(QStringLiteral("IDNum")));
             item->setText(3, rs.text(QStringLiteral("DischargeNurse")));
             item->setText(4, generalDate(rs.value(QStringLiteral("NoticeDate"))));
-            const bool cleared = !rs.value(QStringLiteral("ClearDate")).isNull();
+            const bool cleared = dateSet(rs.value(QStringLiteral("ClearDate")));
             item->setIcon(0, cleared ? clear : open);
             item->setData(0, kIconRole, cleared ? QStringLiteral("clear") : QStringLiteral("open"));
         }

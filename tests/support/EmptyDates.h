@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <QVariantList>
+
+namespace tablora::test {
+
+// What a date column holds where the date was left unset: null, blanks, the server's empty date as the
+// suite's other modules write it, and the stations' texts of it. Each reads as none.
+inline QVariantList storedEmptyDates() {
+    return {QVariant(),
+            QStringLiteral(""),
+            QStringLiteral(" "),
+            QStringLiteral("1900-01-01"),
+            QStringLiteral("1900-01-01 00:00:00"),
+            QStringLiteral("1900-01-01 00:00:00.000"),
+            QStringLiteral("01/01/1900"),
+            QStringLiteral("01/01/1900 12:00:00 AM"),
+            QStringLiteral("1/1/1900"),
+            QStringLiteral("1/1/1900 12:00:00 AM")};
+}
+
+// A stored empty date as a test row names it: "null" or the text in quotes.
+inline QString emptyDateName(const QVariant& stored) {
+    return stored.isNull() ? QStringLiteral("null") : QLatin1Char('\'') + stored.toString() + QLatin1Char('\'');
+}
+
+}  // namespace tablora::test
