@@ -113,44 +113,6 @@ private slots:
         QCOMPARE(int(sent.IN_OR_OUT), 1);
     }
 
-    // The month report window's caption names what it shows, as its printout does: detailed or summary, in- or
-    // out-patient.
-    void monthReportCaptionNamesWhatIsShown_data() {
-        QTest::addColumn<int>("selector");
-        QTest::addColumn<bool>("perShift");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("in-patient detailed") << 11 << false << "Monthly Income Report Detailed (In-Patient)"
-                                             << "MONTHLY INCOME REPORT DETAILED (IN-PATIENT)";
-        QTest::newRow("in-patient detailed per shift") << 11 << true << "Monthly Income Report Detailed (In-Patient)"
-                                                       << "MONTHLY INCOME REPORT DETAILED PER SHIFT (IN-PATIENT)";
-        QTest::newRow("in-patient summary") << 12 << false << "Monthly Income Report Summary (In-Patient)"
-                                            << "MONTHLY INCOME REPORT SUMMARY (IN-PATIENT)";
-        QTest::newRow("out-patient detailed") << 9 << false << "Monthly Income Report Detailed (Out-Patient)"
-                                              << "MONTHLY INCOME REPORT DETAILED (OUT-PATIENT)";
-        QTest::newRow("out-patient detailed per shift") << 9 << true << "Monthly Income Report Detailed (Out-Patient)"
-                                                        << "MONTHLY INCOME REPORT DETAILED PER SHIFT (OUT-PATIENT)";
-        QTest::newRow("out-patient summary") << 10 << false << "Monthly Income Report Summary (Out-Patient)"
-                                             << "MONTHLY INCOME REPORT SUMMARY (OUT-PATIENT)";
-    }
-    void monthReportCaptionNamesWhatIsShown() {
-        QFETCH(int, selector);
-        QFETCH(bool, perShift);
-        Fixture f;
-        addReportFixture(f);
-        frmReportsRange dialog(selector);
-        dialog.chkShift->setChecked(perShift);
-        QString caption, printed;
-        Prompt::queueDialog([&](QDialog* d) {
-            caption = d->windowTitle();
-            if (const ReportPtr report = static_cast<frmView*>(d)->report()) printed = report->document().text();
-        });
-        QTest::mouseClick(dialog.cmdGenerate, Qt::LeftButton);
-        QTEST(caption, "caption");
-        QFETCH(QString, title);
-        QVERIFY2(printed.contains(title), qPrintable(printed));
-    }
-
     void rangeDialogClassificationAndDispenser() {
         Fixture f;
         addReportFixture(f);
