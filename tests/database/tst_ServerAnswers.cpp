@@ -7,6 +7,7 @@
 #include "support/Fixture.h"
 #include "support/ScriptedOdbc.h"
 #include "support/TestRegistry.h"
+#include "support/TestServer.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -14,6 +15,7 @@
 Q_DECLARE_METATYPE(tablora::LostCommit)
 
 using namespace tablora;
+using test::fails;
 using test::OdbcAnswer;
 using test::OdbcResult;
 using test::ScriptedOdbc;
@@ -22,15 +24,6 @@ namespace {
 
 std::unique_ptr<Database> openOnServer() {
     return Database::openOdbc(QStringLiteral("DSN=HOSPITAL;UID=pharmacy"), QString::fromLatin1(ScriptedOdbc::kDriver));
-}
-
-bool fails(const std::function<void()>& statements) {
-    try {
-        statements();
-        return false;
-    } catch (const AppError&) {
-        return true;
-    }
 }
 
 bool sentStarting(const ScriptedOdbc& server, const QString& start) {

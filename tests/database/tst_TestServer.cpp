@@ -10,6 +10,7 @@
 #include <QTest>
 
 using namespace tablora;
+using test::fails;
 using test::Received;
 using test::ServerError;
 
@@ -27,16 +28,6 @@ QList<int> cardTypes(test::Fixture& f) {
          rs.MoveNext())
         ids << rs.value("CardTypeID").toInt();
     return ids;
-}
-
-// Whether the statements failed.
-bool fails(const std::function<void()>& statements) {
-    try {
-        statements();
-        return false;
-    } catch (const AppError&) {
-        return true;
-    }
 }
 
 QStringList statementsOf(const QList<Received>& received) {
@@ -194,12 +185,22 @@ private slots:
         QCOMPARE(sent[2].changes, QStringList{"INSERT main.tbPharmaCardType 3"});
     }
 
-    // On the seam: once the server ended the unit of work's transaction, a
-    // statement the unit of work would still send (code that caught the
-    // failure and went on) is refused and never reaches the server, the
-    // commit sends no COMMIT, the rollback only one that rolls back what may
-    // still stand, and the deadlock stays the cause: another workstation's lock.
+    // On the seam: once the server ended the unit of work's transaction (a
+    // deadlock victim, a procedure that rolled back, an uncommittable
+    // transaction, a conversion that aborted the batch), a statement the unit
+    // of work would still send (code that caught the failure and went on) is
+    // refused and never reaches the server, the commit sends no COMMIT, the
+    // rollback only one that rolls back what may still stand, and the failure
+    // stays the cause: a deadlock told as another workstation's lock.
+    void nothingOfAUnitOfWorkIsSentAfterTheServerEndedIt_data() {
+        QTest::addColumn<ServerError>("error");
+        QTest::newRow("deadlock, 1205") << ServerError::deadlock();
+        QTest::newRow("procedure rolled back, 266") << ServerError::procedureRolledBack();
+        QTest::newRow("uncommittable, 3998") << ServerError::uncommittable();
+        QTest::newRow("conversion, 245") << ServerError::conversionFailed();
+    }
     void nothingOfAUnitOfWorkIsSentAfterTheServerEndedIt() {
+        QFETCH(ServerError, error);
         test::Fixture f;
         test::TestServer server(f.db());
         const int failedBefore = UnitOfWork::failedCount();
@@ -207,7 +208,7 @@ private slots:
         QVERIFY(fails([&] {
             UnitOfWork work(f.db());
             insertCard(f.db(), 1);
-            server.failStatement(1, ServerError::deadlock());
+            server.failStatement(1, error);
             fails([&] { insertCard(f.db(), 2); });
             QVERIFY(fails([&] { insertCard(f.db(), 3); }));
             work.commit();
@@ -218,8 +219,8 @@ private slots:
         QCOMPARE(server.committed(), QStringList());
         QCOMPARE(cardTypes(f), QList<int>());
         QCOMPARE(UnitOfWork::failedCount(), failedBefore + 1);
-        QVERIFY(UnitOfWork::lastFailed().busy);
-        QVERIFY(UnitOfWork::lastFailed().cause.contains("chosen as the deadlock victim"));
+        QCOMPARE(UnitOfWork::lastFailed().busy, error.number == 1205);
+        QVERIFY(UnitOfWork::lastFailed().cause.contains(error.text.left(20)));
         QCOMPARE(f.db().transactionDepth(), 0);
 
         // The next unit of work runs whole, with the save's lock wait.
@@ -289,36 +290,6 @@ private slots:
         QCOMPARE(server.committed(), QStringList());
         QCOMPARE(cardTypes(f), QList<int>());
         QCOMPARE(server.transactionCount(), 0);
-    }
-
-    // Errors other than a deadlock that end the transaction: a procedure that
-    // rolled back (266), an uncommittable transaction (3998), a conversion
-    // that aborted the batch (245). The seam sends nothing more of the unit
-    // of work, and no COMMIT.
-    void otherErrorsThatEndTheTransaction_data() {
-        QTest::addColumn<ServerError>("error");
-        QTest::newRow("266") << ServerError::procedureRolledBack();
-        QTest::newRow("3998") << ServerError::uncommittable();
-        QTest::newRow("245") << ServerError::conversionFailed();
-    }
-    void otherErrorsThatEndTheTransaction() {
-        QFETCH(ServerError, error);
-        test::Fixture f;
-        test::TestServer server(f.db());
-        const qsizetype mark = server.mark();
-        QVERIFY(fails([&] {
-            UnitOfWork work(f.db());
-            insertCard(f.db(), 1);
-            server.failStatement(1, error);
-            fails([&] { insertCard(f.db(), 2); });
-            QVERIFY(fails([&] { insertCard(f.db(), 3); }));
-            work.commit();
-        }));
-        QCOMPARE(statementsOf(server.statementsSince(mark)),
-                 (QStringList{"SET LOCK_TIMEOUT 15000", "BEGIN TRANSACTION", kInsert, kInsert,
-                              "IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION", "SET LOCK_TIMEOUT 2000"}));
-        QCOMPARE(cardTypes(f), QList<int>());
-        QVERIFY(UnitOfWork::lastFailed().cause.contains(error.text.left(20)));
     }
 
     // The link drops as the COMMIT's answer is on its way: the server committed,

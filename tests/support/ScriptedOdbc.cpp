@@ -126,7 +126,7 @@ OdbcAnswer ScriptedOdbc::take(const QString& sql, const QVariantList& values) {
     for (qsizetype i = m_script.size() - 1; i >= 0; --i) {
         Scripted& s = m_script[i];
         if (!sql.startsWith(s.start, Qt::CaseInsensitive)) continue;
-        const OdbcAnswer answer = s.answer;
+        OdbcAnswer answer = s.answer;
         if (s.times > 0 && --s.times == 0) m_script.removeAt(i);
         return answer;
     }

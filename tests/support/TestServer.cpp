@@ -1,4 +1,5 @@
 #include "support/TestServer.h"
+#include "platform/AppError.h"
 
 #include <sqlite3.h>
 #include <QRegularExpression>
@@ -114,6 +115,15 @@ ServerError ServerError::requestLost() {
     ServerError error{0, QStringLiteral("Write to the server failed")};
     error.linkLost = true;
     return error;
+}
+
+bool fails(const std::function<void()>& statements) {
+    try {
+        statements();
+        return false;
+    } catch (const AppError&) {
+        return true;
+    }
 }
 
 QStringList TestServer::committed() const {

@@ -11,6 +11,9 @@
 
 namespace tablora::test {
 
+// Whether the statements failed: an error raised as the database raises one.
+bool fails(const std::function<void()>& statements);
+
 // An error of the hospital's server: its number, its words, and what it ends
 // besides its own statement (SET XACT_ABORT stays OFF, the server's default).
 struct ServerError {
