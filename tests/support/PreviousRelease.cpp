@@ -73,7 +73,7 @@ void makeFolder(const QString& folder) {
 }  // namespace
 
 QString previousReleaseFolder() {
-    const QString folder = tempFolder();
+    QString folder = tempFolder();
     makeFolder(folder);
     return folder;
 }
