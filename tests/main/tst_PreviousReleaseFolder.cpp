@@ -83,6 +83,7 @@ private slots:
         QVERIFY(!before.filter("OSCA-2019-1388-BATANGAS-SAN-ISIDRO-00001").isEmpty());
         {
             auto opened = Database::openEmbedded(folder, false);
+            Database::EmbeddedOnly stamp(*opened);
             QVERIFY(schemaIsCurrent(*opened));
         }
         QStringList after = everyRow(folder);
