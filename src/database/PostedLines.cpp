@@ -34,7 +34,7 @@ const char* const kClassified =
     "LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = s.UserID "
     "WHERE s.SummaryCode IN ('PH', 'PC') OR (ISNULL(s.SummaryCode, '') = '' AND s.PostOrReturn = 3) "
     // A credit advice's line: what came back of a paid receipt, at the receipt's location and shift,
-    // with the senior mark and discount mark of its sale, whatever the stock card holds of it.
+    // whatever the stock card holds of it; it keeps its class, its other marks are its sale's (SeniorSale).
     "UNION ALL "
     "SELECT NULL, a.TransDate, a.ItemID, a.ORNumber, a.AdviseNo, 'CASH', 'CASH', "
     "(SELECT MIN(r.LocationID) FROM INVENTORY..tbInvStockCard r WHERE r.RefNum = a.ORNumber AND r.ItemID = a.ItemID "
@@ -42,11 +42,8 @@ const char* const kClassified =
     "(SELECT MIN(r.Shift) FROM INVENTORY..tbInvStockCard r WHERE r.RefNum = a.ORNumber AND r.ItemID = a.ItemID "
     "AND r.SummaryCode = 'PH'), "
     "a.userid, NULL, 'OPD', 'O', 'PC', 2, NULL, a.Payee, NULL, NULL, NULL, a.Quantity, a.Amount, a.Discount, "
-    "ISNULL(a.Amount, 0) - ISNULL(a.Discount, 0), "
-    "(SELECT MAX(CASE WHEN r.Senior = 1 THEN 1 ELSE 0 END) FROM INVENTORY..tbInvStockCard r WHERE r.RefNum = "
-    "a.ORNumber AND r.ItemID = a.ItemID AND r.SummaryCode = 'PH'), "
-    "(SELECT MIN(r.Remark) FROM INVENTORY..tbInvStockCard r WHERE r.RefNum = a.ORNumber AND r.ItemID = a.ItemID "
-    "AND r.SummaryCode = 'PH'), a.VATExempt, a.DiscountType, NULL, 0, NULL, NULL, NULL, "
+    "ISNULL(a.Amount, 0) - ISNULL(a.Discount, 0), NULL, NULL, a.VATExempt, a.DiscountType, "
+    "NULL, 0, NULL, NULL, NULL, "
     "i.ItemName, i.ItemDesc, i.ItemClassificationID, i.AverageCost, NULL, NULL, NULL, e.EmployeeID, e.LastName, "
     "e.FirstName, 'C', 'RETURN', 1 "
     "FROM BILLING..tbCashCreditAdvise a "
@@ -78,8 +75,18 @@ const char* const kShaped =
     "CASE WHEN k.StockCardID IS NULL THEN 0 "
     "ELSE CASE k.LineKind WHEN 'ISSUE' THEN k.Quantity WHEN 'RETURN' THEN -k.Quantity ELSE 0 END END AS StockQty, "
     "%5 AS Gross, %6 AS Discount, %7 AS Net, "
-    "CASE WHEN k.PatientClass = 'C' AND (ISNULL(k.Senior, 0) = 1 OR k.Remark = 'CF' OR k.DiscountRevenueID = 'CF') "
-    "THEN 1 ELSE 0 END AS SeniorSale "
+    // A cash line sold with the senior-citizen discount ("CF" as its class or remark, or its senior mark),
+    // but one that counts nothing (the stock-card line beside a credit advice's row). A line that takes
+    // a sale back (a reversal, a replacement's return, a credit advice) reads each mark it lacks from the
+    // sale's own lines of the item under its number: a credit advice's row keeps none but its class, and
+    // earlier releases wrote a replacement's return without any.
+    "CASE WHEN k.PatientClass <> 'C' OR k.Charged = 0 THEN 0 "
+    "WHEN ISNULL(k.Senior, 0) = 1 OR k.Remark = 'CF' OR k.DiscountRevenueID = 'CF' THEN 1 "
+    "WHEN k.LineKind = 'ISSUE' AND k.Quantity >= 0 THEN 0 "
+    "WHEN EXISTS (SELECT 1 FROM INVENTORY..tbInvStockCard r WHERE r.RefNum = k.RefNum AND r.ItemID = k.ItemID "
+    "AND r.SummaryCode = 'PH' AND r.Quantity > 0 AND (r.Senior = 1 OR (ISNULL(k.Remark, '') = '' AND r.Remark = "
+    "'CF') OR (ISNULL(k.DiscountRevenueID, '') = '' AND r.DiscountRevenueID = 'CF'))) THEN 1 ELSE 0 END "
+    "AS SeniorSale "
     "FROM (%8) k";
 
 // The cash sale of a transcription note keeps its discount as the account number.

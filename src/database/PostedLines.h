@@ -43,7 +43,9 @@ namespace tablora {
 //   Drug, TransDay ("mm/dd/yyyy"), DispenserCode and AcctNum (none on a
 //   cash line: there they hold the discount mark and amount), SeniorSale
 //   (a cash line sold with the senior-citizen discount "CF", as its mark,
-//   its remark or billing's receipt line keeps it) and the stock-card
+//   its remark or billing's receipt line keeps it; a line that takes a
+//   sale back reads each mark it lacks from the sale; a line that counts
+//   nothing is none) and the stock-card
 //   columns the reports filter on (a credit advice's RefNum is its receipt,
 //   its CreditMemoNum the advice, its location and shift the receipt's).
 //

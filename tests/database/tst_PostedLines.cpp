@@ -225,7 +225,8 @@ private slots:
 
     // A paid receipt of 221.76, 2 tablets of it advised back for 73.92: the drawer keeps 147.84 whether
     // the advice also wrote a stock-card line (pharmacy switch 23) or not, and the refund stands at the
-    // receipt's location and shift. The receipt is a senior's, as billing's line keeps it.
+    // receipt's location and shift. The receipt is a senior's, as billing's line keeps it, and the refund,
+    // which names no class of its own, takes it back as a senior's, once.
     void aCashRefundCountsOnceFromItsAdvice_data() {
         QTest::addColumn<bool>("stockCardLine");
         QTest::addColumn<double>("stockQty");
@@ -256,7 +257,7 @@ private slots:
         QCOMPARE(day.value(QStringLiteral("Gross")).toDouble(), 203.28);
         QCOMPARE(day.value(QStringLiteral("Qty")).toDouble(), 4.0);
         QTEST(day.value(QStringLiteral("StockQty")).toDouble(), "stockQty");
-        QCOMPARE(day.value(QStringLiteral("Senior")).toInt(), 1);
+        QCOMPARE(day.value(QStringLiteral("Senior")).toInt(), 2);
         Recordset refund = f.db().open(QStringLiteral("SELECT * FROM (") + postedLinesQuery() +
                                        QStringLiteral(") p WHERE p.CreditMemoNum = 'PH7'"));
         QCOMPARE(refund.RecordCount(), 1);
