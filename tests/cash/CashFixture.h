@@ -107,6 +107,14 @@ inline void enterLine(frmCashEntry& w, int row, const QString& code, const QStri
     typeInCell(w, row, cashcol::Quantity, quantity);
 }
 
+// Ticks In-Patient and enters the admission's number, as the cashier does.
+inline void selectInPatient(frmCashEntry& w, const QString& admission) {
+    QTest::mouseClick(w.chkInPatient, Qt::LeftButton);
+    w.txtIdNumber->setFocus();
+    QTest::keyClicks(w.txtIdNumber, admission);
+    QTest::keyClick(w.txtIdNumber, Qt::Key_Return);
+}
+
 // Ticks Type A, chooses the discount class and applies it, as the cashier does.
 inline void applyClassDiscount(frmCashEntry& w, const QString& discountClass) {
     w.chkTypeA->setChecked(true);

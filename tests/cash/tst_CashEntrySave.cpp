@@ -264,10 +264,7 @@ private slots:
         f.exec("INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, RoomID) VALUES ('2026000102', 'H7', '')");
         frmCashEntry w;
         test::openWindow(w);
-        QTest::mouseClick(w.chkInPatient, Qt::LeftButton);
-        w.txtIdNumber->setFocus();
-        QTest::keyClicks(w.txtIdNumber, "2026000102");
-        QTest::keyClick(w.txtIdNumber, Qt::Key_Return);
+        test::selectInPatient(w, "2026000102");
         QVERIFY(w.txtPatName->text().startsWith("SANTOS, " + firstName));
         test::enterLine(w, 1, "100001", "10");
         test::SentToServer sent;
