@@ -6,7 +6,10 @@
 #include "platform/Refusal.h"
 #include "suite/SessionLogin.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QWidget>
 #include <optional>
 
 namespace tablora {
@@ -57,6 +60,8 @@ struct SaveStart {
     int unitsCommitted = UnitOfWork::committedCount();
     int unitsUnknown = UnitOfWork::unknownCount();
     qint64 statementsFailed = 0;
+    // The window whose Save was pressed: the save's own dialogs come and go before it ends.
+    QPointer<QWidget> window = QApplication::activeWindow();
 };
 
 // What failed the save: its unit of work rolled back, or, before any of its
@@ -91,7 +96,7 @@ void keepOnFailure(const std::function<void()>& save, const std::function<void()
     } catch (...) {
         // Whatever the error became on its way here, a save the server may have kept is never told as failed.
         if (UnitOfWork::unknownCount() != start.unitsUnknown) {
-            keepUnsettled(keep);
+            keepUnsettled(start.window, keep);
             return;
         }
         const std::optional<RolledBackWork> failed = failedSave(start);

@@ -15,7 +15,9 @@ QString failedSaveText(const RolledBackWork& work, const QString& description);
 // Runs a save. An error that rolled back its unit of work is told
 // (failedSaveText), keep() puts the window back ready for Save again, and the
 // program runs on; so is a Refusal thrown out of it. Any other error passes
-// on to the handler around it.
+// on to the handler around it. A save the server may have kept calls keep()
+// later, once found not stored: it captures values and the window, never the
+// caller's locals.
 void keepWorkOnFailure(const std::function<void()>& save, const std::function<void()>& keep = {});
 
 // Work of a window that has no Save (a reprint's print buffer, a report's

@@ -18,7 +18,8 @@ namespace tablora {
 
 namespace {
 
-// The save left unsettled: the window it was pressed on, and how that window offers its Save again.
+// The save left unsettled: the window it was pressed on, and how that window offers its Save again
+// (run only while that window is open: it may act on it).
 struct UnsettledSave {
     QPointer<QWidget> window;
     std::function<void()> keep;
@@ -57,10 +58,16 @@ void tellSettled(LostCommit outcome) {
                         kTitle, Prompt::Icon::Information);
         return;
     }
+    if (!unsettled || !unsettled->window) {
+        Prompt::message(QStringLiteral("The save whose answer the connection lost was not stored, and its window "
+                                       "has been closed: enter it again."),
+                        kTitle, Prompt::Icon::Exclamation);
+        return;
+    }
     Prompt::message(QStringLiteral("The save whose answer the connection lost was not stored. Its entries are kept "
                                    "on its window; press Save there again."),
                     kTitle, Prompt::Icon::Exclamation);
-    if (unsettled && unsettled->keep) unsettled->keep();
+    if (unsettled->keep) unsettled->keep();
 }
 
 bool onStoredWindow() {
@@ -134,13 +141,13 @@ bool settledBeforeSave() {
     return !onStoredWindow();
 }
 
-void keepUnsettled(const std::function<void()>& keep) {
+void keepUnsettled(QWidget* window, const std::function<void()>& keep) {
     Prompt::message(QStringLiteral("The connection to the database server was lost as the save was being stored: the "
                                    "server may have kept it. Its entries stay on this window and are not saved again "
                                    "until Tablora has found out what became of it; it tells you as soon as the "
                                    "server can be reached."),
                     kTitle, Prompt::Icon::Exclamation);
-    g_unsettled = UnsettledSave{QApplication::activeWindow(), keep};
+    g_unsettled = UnsettledSave{window, keep};
 }
 
 }  // namespace tablora

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 
+class QWidget;
+
 namespace tablora {
 
 // A save whose COMMIT lost its answer (the link dropped, or its answer timed
@@ -23,8 +25,8 @@ void watchLostConnections();
 // the window whose entries were stored).
 bool settledBeforeSave();
 
-// The save's outcome stayed unknown: told, its window and how to offer its
-// Save again (keep) remembered.
-void keepUnsettled(const std::function<void()>& keep);
+// The save's outcome stayed unknown: told, the window it was pressed on and
+// how that window offers its Save again (keep) remembered.
+void keepUnsettled(QWidget* window, const std::function<void()>& keep);
 
 }  // namespace tablora

@@ -39,8 +39,10 @@ struct PressesMayMiss {
     PressesMayMiss& operator=(const PressesMayMiss&) = delete;
 };
 
+// A person's click also brings its window to the front, whatever dialog was closed before it.
 inline void click(QAbstractButton* button) {
     if (!pressesMayMiss()) QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+    QApplication::setActiveWindow(button->window());
     QTest::mouseClick(button, Qt::LeftButton);
 }
 

@@ -20,7 +20,9 @@
 #include "support/TestRegistry.h"
 #include "support/TestServer.h"
 
+#include <QPointer>
 #include <QTest>
+#include <algorithm>
 
 using namespace tablora;
 using namespace tablora::test;
@@ -397,6 +399,36 @@ private slots:
         const CleanSave clean = saveOnce(kind);
         const QStringList faults = faultsOfUnsettledSave(kind, clean, landed);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // The window is closed while its save stays unsettled: found not stored, the save is told so and nothing
+    // acts on the closed window (its box is not put back).
+    void anUnsettledSaveOfAClosedWindowIsToldWithoutIt() {
+        const SaveKind kind = *std::find_if(saveKinds().cbegin(), saveKinds().cend(),
+                                            [](const SaveKind& k) { return k.name == QLatin1String("senior mark"); });
+        const CleanSave clean = saveOnce(kind);
+        Scene s = kind.open();
+        Database& db = s.fixture->db();
+        TestServer server(db);
+        server.failStatement(clean.saveCommitted, ServerError::requestLost());
+        server.setReachable(false);
+        s.save();
+        QVERIFY(test::shownTexts().join(u' ').contains(QLatin1String("the server may have kept it")));
+        QPointer<QWidget> window = s.window.get();
+        s = Scene{s.fixture, {}, {}, {}};
+        QVERIFY(window.isNull());
+
+        server.setReachable(true);
+        Prompt::reset();
+        {
+            const Database::EmbeddedOnly testSql(db);
+            db.scalar("SELECT 1");
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(test::shownTexts().filter(QStringLiteral("whose answer the connection lost")),
+                 QStringList{"The save whose answer the connection lost was not stored, and its window has been "
+                             "closed: enter it again."});
+        QCOMPARE(server.commits(), QList<QStringList>{});
     }
 
     // The server out of reach: an action's look-up that cannot reopen the connection is told as such and

@@ -457,7 +457,7 @@ void PostedListWindow::chkSenior_Click(bool checked) {
     if (!m_patientId.isEmpty() &&
         !runWrite(
             location(QStringLiteral("chkSenior_Click")), [&] { StoreSeniorMark(m_outPatient, m_patientId, checked); },
-            [&] { setQuietly(chkSenior, !checked); }))
+            [this, checked] { setQuietly(chkSenior, !checked); }))
         return;
     reportAndEnd(location(QStringLiteral("chkSenior_Click")), [&](ErrorScope& s) {
         s.line(100);

@@ -49,7 +49,7 @@ frmListPosted::frmListPosted(const QString& admissionNumber, QWidget* parent)
         }
         runWrite(
             location(QStringLiteral("chkPatientsMed_Click")), [&] { StorePatientsMed(m_patientId, checked); },
-            [&] { setQuietly(chkPatientsMed, !checked); });
+            [this, checked] { setQuietly(chkPatientsMed, !checked); });
     });
 }
 
