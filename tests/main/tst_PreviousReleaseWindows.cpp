@@ -51,13 +51,12 @@ private slots:
         QTest::addColumn<QString>("id");  // what the record holds after Update
         QTest::addColumn<QString>("booklet");
         const QString updated = QStringLiteral("SC Updated. Click ok to continue.");
-        const QString unchanged =
-            QStringLiteral("The S.C. ID and booklet number were not changed; nothing was updated.");
+        const QString unchanged = QStringLiteral(
+            "The S.C. ID and booklet number were not changed; nothing was updated.");
         QTest::newRow("nothing typed") << "txtSCID" << false << "" << kSeniorCard << QStringList{unchanged}
                                        << kSeniorCard << "BK-001388";
-        QTest::newRow("the booklet typed over")
-            << "txtBookletNumber" << true << "BK-2026-0042" << kSeniorCard << QStringList{updated} << kSeniorCard
-            << "BK-2026-0042";
+        QTest::newRow("the booklet typed over") << "txtBookletNumber" << true << "BK-2026-0042" << kSeniorCard
+                                                << QStringList{updated} << kSeniorCard << "BK-2026-0042";
         QTest::newRow("a key added to the ID")
             << "txtSCID" << false << "7" << kSeniorCard
             << QStringList{"The S.C. ID can take at most 30 characters; what was typed or pasted was not taken.",
@@ -68,8 +67,8 @@ private slots:
             << QStringList{"The S.C. ID is longer than the server keeps: at most 30 characters. Please shorten it."}
             << kSeniorCard << "BK-001388";
         QTest::newRow("the ID typed over, as wide as its box")
-            << "txtSCID" << true << "OSCA-2019-1388-BATANGAS-000001" << "OSCA-2019-1388-BATANGAS-000001"
-            << QStringList{updated} << "OSCA-2019-1388-BATANGAS-000001"
+            << "txtSCID" << true << "OSCA-2019-1388-BATANGAS-000001"
+            << "OSCA-2019-1388-BATANGAS-000001" << QStringList{updated} << "OSCA-2019-1388-BATANGAS-000001"
             << "BK-001388";
     }
     void theOldSeniorCardIsShownWholeAndWrittenOnlyAsTyped() {
@@ -112,8 +111,10 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("audit");
         QTest::addColumn<int>("printed");
-        QTest::newRow("Save") << "cmdSave" << "Saved Assessment under Patient : " << 0;
-        QTest::newRow("Save and Print") << "cmdPrintSave" << "Saved and Print Assessment under Patient : " << 1;
+        QTest::newRow("Save") << "cmdSave"
+                              << "Saved Assessment under Patient : " << 0;
+        QTest::newRow("Save and Print") << "cmdPrintSave"
+                                        << "Saved and Print Assessment under Patient : " << 1;
     }
     void aRegisteredNameTheServerCannotKeepIsAssessed() {
         QFETCH(QString, button);
@@ -126,7 +127,9 @@ private slots:
         frmCashEntry w;
         test::openWindow(w);
         test::selectInPatient(w, "2026000102");
-        const QString registered = QString::fromUtf8("D'AN\xC4\x9D" "ELO, MARIA LOPEZ");
+        const QString registered = QString::fromUtf8(
+            "D'AN\xC4\x9D"
+            "ELO, MARIA LOPEZ");
         const QString kept = QStringLiteral("D'AN?ELO, MARIA LOPEZ");
         QCOMPARE(w.txtPatName->text(), registered);
         test::enterLine(w, 1, "100001", "2");
@@ -155,7 +158,8 @@ private slots:
                      .toInt(),
                  1);
         QCOMPARE(db().scalar("SELECT LastName FROM PATIENT_DATA..tbMaster WHERE HospNum = '000731'").toString(),
-                 QString::fromUtf8("D'AN\xC4\x9D" "ELO"));
+                 QString::fromUtf8("D'AN\xC4\x9D"
+                                   "ELO"));
         // The window is ready for the next customer.
         QVERIFY(w.lines->allBlank());
     }
