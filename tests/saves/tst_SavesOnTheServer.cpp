@@ -404,7 +404,8 @@ private slots:
     // The window is closed while its save stays unsettled: found not stored, the save is told so and nothing
     // acts on the closed window (its box is not put back).
     void anUnsettledSaveOfAClosedWindowIsToldWithoutIt() {
-        const SaveKind kind = *std::find_if(saveKinds().cbegin(), saveKinds().cend(),
+        const QList<SaveKind> kinds = saveKinds();
+        const SaveKind kind = *std::find_if(kinds.cbegin(), kinds.cend(),
                                             [](const SaveKind& k) { return k.name == QLatin1String("senior mark"); });
         const CleanSave clean = saveOnce(kind);
         Scene s = kind.open();
