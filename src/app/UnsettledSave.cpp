@@ -54,7 +54,8 @@ void tellSettled(LostCommit outcome) {
         if (unsettled && unsettled->window && !unsettled->window->inherits("QMainWindow"))
             g_stored = new StoredEntries(unsettled->window);
         Prompt::message(QStringLiteral("The save whose answer the connection lost was stored on the server; its "
-                                       "entries are not saved again."),
+                                       "entries are not saved again. Nothing of it was printed: reprint its slip "
+                                       "from its list if it needs one."),
                         kTitle, Prompt::Icon::Information);
         return;
     }

@@ -265,7 +265,8 @@ QStringList faultsOfUnsettledSave(const SaveKind& kind, const CleanSave& clean, 
         db.scalar("SELECT 1");
     }
     QCoreApplication::processEvents();
-    if (!told(landed ? "was stored on the server" : "was not stored"))
+    if (!told(landed ? "was stored on the server; its entries are not saved again. Nothing of it was printed"
+                     : "was not stored"))
         faults << QStringLiteral("when reached, told: ") + test::shownTexts().join(" | ");
 
     // Whatever is pressed now, the document is stored once. (What the main window acts on is listed
