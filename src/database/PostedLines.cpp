@@ -84,8 +84,9 @@ const char* const kShaped =
     "WHEN ISNULL(k.Senior, 0) = 1 OR k.Remark = 'CF' OR k.DiscountRevenueID = 'CF' THEN 1 "
     "WHEN k.LineKind = 'ISSUE' AND k.Quantity >= 0 THEN 0 "
     "WHEN EXISTS (SELECT 1 FROM INVENTORY..tbInvStockCard r WHERE r.RefNum = k.RefNum AND r.ItemID = k.ItemID "
-    "AND r.SummaryCode = 'PH' AND r.Quantity > 0 AND (r.Senior = 1 OR (ISNULL(k.Remark, '') = '' AND r.Remark = "
-    "'CF') OR (ISNULL(k.DiscountRevenueID, '') = '' AND r.DiscountRevenueID = 'CF'))) THEN 1 ELSE 0 END "
+    "AND r.SummaryCode = 'PH' AND r.Quantity > 0 AND (r.Senior = 1 OR ((k.Remark IS NULL OR k.Remark = '') AND "
+    "r.Remark = 'CF') OR ((k.DiscountRevenueID IS NULL OR k.DiscountRevenueID = '') AND r.DiscountRevenueID = "
+    "'CF'))) THEN 1 ELSE 0 END "
     "AS SeniorSale "
     "FROM (%8) k";
 
