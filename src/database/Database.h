@@ -2,6 +2,8 @@
 #include "database/Dialect.h"
 #include "database/ProcedureRegistry.h"
 #include "database/Recordset.h"
+#include "database/ServerStandIn.h"
+#include "database/StatementFailure.h"
 #include "platform/AppError.h"
 
 #include <QDateTime>
@@ -17,74 +19,6 @@
 #include <optional>
 
 namespace tablora {
-
-// Code of a failed statement, as the server's provider reports it (0x80040E14).
-constexpr qint64 kDatabaseErrorCode = -2147217900;
-
-// A statement that failed: the database's words, whether it gave up waiting
-// for a lock another workstation held, whether a key refused it because
-// another row holds the same one, and whether the database ended the unit of
-// work's transaction with it.
-struct StatementFailure {
-    QString text;
-    bool busy = false;
-    bool duplicateKey = false;
-    bool endedWork = false;
-    // No answer came: the link to the server was lost, or its answer timed
-    // out. What the statement did on the server is not known.
-    bool answerLost = false;
-};
-
-// Whether a failed statement gave up waiting for another workstation's lock:
-// SQLite's busy or locked (primary codes 5 and 6), the server's lock time-out
-// (1222) or deadlock victim (1205). Any other error cannot be helped by
-// asking again. `nativeCodes` as the driver reports them, ";" between several.
-bool isLockWait(SqlDialect dialect, const QString& nativeCodes, const QString& text);
-// Whether a key refused the statement because another row holds the same one:
-// the server's 2627 (primary or unique key) and 2601 (unique index), SQLite's
-// primary-key and unique constraints (extended codes 1555 and 2067).
-bool isDuplicateKey(SqlDialect dialect, const QString& nativeCodes);
-// Whether the server rolled back the whole transaction with the error: a
-// deadlock victim (1205), a procedure that rolled back (266), a transaction
-// found uncommittable (3998), a conversion that aborted the batch (245).
-// Any other of its errors (a lock time-out, a duplicate key) ends only its
-// statement: XACT_ABORT stays off.
-bool endsServerTransaction(const QString& nativeCodes);
-// Whether a failed statement's answer never came: the link to the server was
-// lost (SQLSTATE 08S01 and its kin, the driver's own words) or the answer
-// timed out (HYT00). The statement may have run on the server all the same.
-bool isAnswerLost(const QString& nativeCodes, const QString& text);
-
-// A save's COMMIT whose answer never came: the server may have stored it.
-// Thrown by the commit once the transaction is out of the program's hands.
-class CommitAnswerLost : public AppError {
-public:
-    using AppError::AppError;
-};
-
-// What became of a save whose COMMIT lost its answer, as its mark tells.
-enum class LostCommit { Stored, NotStored, Unknown };
-
-// The hospital's server as a test stands one in on the embedded files
-// (tests/support/TestServer.h). It is sent every statement and transaction
-// batch the server would be, in order, runs the files' transaction as the
-// server runs its own, and may fail any of them with the server's error.
-// None in the program.
-class ServerStandIn {
-public:
-    virtual ~ServerStandIn() = default;
-    // A statement with its values, or a batch of the statements that begin
-    // and end a transaction and set the lock wait: the server's error when it
-    // fails; none when the statement is to run on the files.
-    virtual std::optional<QSqlError> receive(const QString& sql, const QVariantList& values) = 0;
-    // Once the statement received last ran on the files: the error its answer
-    // carries (one in a later result of a procedure, or the link lost before
-    // the answer came); none when it answered.
-    virtual std::optional<QSqlError> answer() = 0;
-    // The connection opened again after its link was lost: a new session, or
-    // false while the server cannot be reached.
-    virtual bool reconnect() = 0;
-};
 
 // Rows a save holds (Database::holdRows): those of `table` whose key columns
 // take one of the keys, and of which `condition` (if any) is true.
@@ -335,6 +269,10 @@ public:
 
 private:
     explicit Database(SqlDialect dialect);
+    // The tests' watcher of every statement in the server's form (SeamGuards.cpp).
+    static StatementWatcher& statementWatcher();
+    // Whether a statement writes to a table of the files (a temporary table's rows are the connection's own).
+    static bool writesToFiles(const QString& sql);
     void registerSqliteFunctions();
     void keepStatistics();
     QSqlQuery& statement(const QString& sql);
