@@ -21,8 +21,6 @@
 namespace tablora {
 
 namespace {
-constexpr int kKeptStatements = 500;
-
 // SQLite counts every allocation under a global lock for statistics nothing
 // here reads; without the count a large grouped read runs about 15 % faster.
 // The setting holds only if given before the first connection.
@@ -30,9 +28,7 @@ void skipAllocationCounts() {
     static const bool done = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
     (void)done;
 }
-}  // namespace
 
-namespace {
 std::optional<QString>& defaultHostId() {
     static std::optional<QString> id = QSysInfo::machineHostName().toUpper();
     return id;
