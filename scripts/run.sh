@@ -8,7 +8,7 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 fi
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTABLORA_WERROR="${TABLORA_WERROR:-OFF}" \
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTABLORA_WERROR="${TABLORA_WERROR:-ON}" \
   "${launcher[@]}" >/dev/null
 cmake --build build --target tablora
 exec ./build/src/tablora "$@"

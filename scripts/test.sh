@@ -5,6 +5,8 @@
 # TABLORA_PCH=OFF builds without the precompiled header (each file includes what it
 # uses) and compiles every header on its own; scripts/test-asan.sh does so.
 # TABLORA_JOBS=N builds and tests N at a time (default: every core).
+# TABLORA_WERROR=OFF lets warnings pass. CI builds with them as errors, and the compiler cache
+# keys on the flags: built the same way, a developer's build serves CI's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build
@@ -23,7 +25,7 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 fi
-cmake -S . -B "$build" -G Ninja "${options[@]}" -DTABLORA_WERROR="${TABLORA_WERROR:-OFF}" \
+cmake -S . -B "$build" -G Ninja "${options[@]}" -DTABLORA_WERROR="${TABLORA_WERROR:-ON}" \
   "${launcher[@]}" >/dev/null
 cmake --build "$build" -j"${TABLORA_JOBS:-$(nproc)}"
 # The headers changed against main, each compiled on its own (CI's sanitizer build checks them all).
@@ -36,4 +38,10 @@ fi
 # The developer notes name only what the code has.
 bash scripts/check-doc-names.sh
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j"${TABLORA_JOBS:-$(nproc)}"
+status=0
+ctest --test-dir "$build" --output-on-failure -j"${TABLORA_JOBS:-$(nproc)}" || status=$?
+# The run lasts at least as long as its longest test process: the five longest, from CTest's log.
+echo "== the longest test processes in $build:"
+awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3 } /^Test time = / { printf "%8.1f s  %s\n", $4, name }' \
+  "$build/Testing/Temporary/LastTest.log" | sort -rn | head -5 || true
+exit $status

@@ -21,6 +21,7 @@
 #include "support/TestServer.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 #include <algorithm>
 
@@ -61,7 +62,10 @@ QString toldOf(const SaveKind& kind, const ServerError& error) {
 QString comparedValue(const QVariant& v, const QDateTime& now) {
     if (v.isNull()) return QStringLiteral("NULL");
     QString text = v.toString();
-    const QDateTime stamp = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    // Parsing is slow and most values are no time: one without its separators is not parsed.
+    const QString head = text.left(19);
+    if (head.count(u'-') < 2 || head.count(u':') < 2) return text;
+    const QDateTime stamp = QDateTime::fromString(head, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     if (stamp.isValid() && std::abs(stamp.secsTo(now)) < 600) return QStringLiteral("now");
     return text;
 }
@@ -94,11 +98,13 @@ QStringList contents(Database& db) {
 // What a press changed in the files: the rows it added, then those it took away. Compared as changes,
 // since each scene opens on rows of its own.
 QStringList changesBetween(const QStringList& before, const QStringList& after) {
+    const QSet<QString> had(before.cbegin(), before.cend());
+    const QSet<QString> has(after.cbegin(), after.cend());
     QStringList changes;
     for (const QString& row : after)
-        if (!before.contains(row)) changes << u'+' + row;
+        if (!had.contains(row)) changes << u'+' + row;
     for (const QString& row : before)
-        if (!after.contains(row)) changes << u'-' + row;
+        if (!has.contains(row)) changes << u'-' + row;
     return changes;
 }
 
