@@ -52,7 +52,7 @@ constexpr double kMonthGoalS = 1.5, kDayGoalS = 0.3, kHistoryGoal = 1.5;
 constexpr double kShortMs = 1000;
 constexpr int kRounds = 3;
 // Code 20's year before the reports read only their period: its peak, which a year's listing may not pass.
-constexpr double kYearListingGoalMb = 0;
+constexpr double kYearListingGoalMb = 481;
 // The employee medicines report has no catalogue code; its line says "emp".
 constexpr qint16 kEmployeeReport = 0;
 constexpr qint16 kPrescription = 79;
@@ -82,7 +82,7 @@ std::pair<QDate, QDate> periodOf(Period p) {
 }
 
 // The inputs the report dialogs hand the window: the period, every location, shift and dispenser, the card's
-// busiest item, a patient still in, the sales invoices of the period.
+// busiest item, the patient of the day's first ward issue, the sales invoices of the period.
 void fillRequest(frmView& view, qint16 code, Period period) {
     const auto [from, to] = periodOf(period);
     Database& d = db();
@@ -95,7 +95,10 @@ void fillRequest(frmView& view, qint16 code, Period period) {
                              {view.DrugCode})
                         .toString();
     view.OnHand = QStringLiteral("100");
-    const QString patient = hospital::numbered("2026", kAdmissions - kStillIn, 6);
+    const QString patient = d.scalar(QStringLiteral("SELECT TOP 1 IdNum FROM tbInvStockCard WHERE TransDate >= ? "
+                                                    "AND InOut = 'I' AND SummaryCode = 'PH' ORDER BY TransDate"),
+                                     {kReportDay})
+                                .toString();
     view.AdmNum = patient;
     view.HospNum = d.scalar(
                         QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IDNum = %1").arg(textKey()),

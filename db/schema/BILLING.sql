@@ -84,6 +84,8 @@ CREATE TABLE IF NOT EXISTS tbCashCreditAdvise (
 );
 CREATE INDEX IF NOT EXISTS ixCashCreditAdvise_OR ON tbCashCreditAdvise(ORNumber, ItemID);
 CREATE INDEX IF NOT EXISTS ixCashCreditAdvise_AdviseNo ON tbCashCreditAdvise(AdviseNo);
+-- The advices of a period, which the reports read with the posted lines.
+CREATE INDEX IF NOT EXISTS ixCashCreditAdvise_TransDate ON tbCashCreditAdvise(TransDate);
 
 CREATE TABLE IF NOT EXISTS tbCashCommunication (
     CashCommunicationID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -131,8 +133,12 @@ CREATE TABLE IF NOT EXISTS tbBillCharges (
     RequestDocID VARCHAR(30),
     TransDate DATETIME
 );
-CREATE INDEX IF NOT EXISTS ixBillCharges_RefNum ON tbBillCharges(RefNum);
+-- What billing holds of a document: its charges, and each line's credit of its document and patient.
+CREATE INDEX IF NOT EXISTS ixBillCharges_Document ON tbBillCharges(RefNum, IDNum, DrCr);
 CREATE INDEX IF NOT EXISTS ixBillCharges_IDNum ON tbBillCharges(IDNum);
 
 -- Name searches of the cash-transaction and assessment lists.
 CREATE INDEX IF NOT EXISTS ixCashAssessment_NameNoCase ON tbCashAssessment(Name COLLATE NOCASE);
+
+-- Indexes a later one above serves as well: dropped from folders made before it.
+DROP INDEX IF EXISTS ixBillCharges_RefNum;

@@ -5,76 +5,60 @@ namespace tablora {
 
 namespace {
 
-// Who and what a stock-card line is, from the posting's own marks and the visit tables; %1 is the
-// cash-line condition. Charged is 0 on the stock-card line a credit advice wrote (pharmacy switch 23)
-// beside its own row: the advice's row counts the refund, once.
-const char* const kClassified =
+// Who and what a stock-card line is, from the posting's own marks and the visit tables; %1 is the cash-line
+// condition, %2 the line's share of what billing credited its document. Charged is 0 on the stock-card line a
+// credit advice wrote (pharmacy switch 23) beside its own row: the advice's row counts the refund, once.
+const char* const kCardLines =
     "SELECT s.StockCardID, s.TransDate, s.ItemID, s.RefNum, s.CreditMemoNum, s.IdNum, s.HospNum, s.LocationID, "
     "s.Shift, s.UserID, s.RequestByID, s.RoomID, s.InOut, s.SummaryCode, s.PostOrReturn, s.DosageID, s.CashName, "
     "s.CashDoctor, s.DispenserCode, s.AcctNum, s.Quantity, s.Amount, s.Discount, s.NetAmount, s.Senior, s.Remark, "
-    "s.VATExempt, s.DiscountRevenueID, si.Payee, CASE WHEN ISNULL(si.isCancelled, 0) = 0 THEN 0 ELSE 1 END AS "
-    "CancelledSale, m.HospNum AS MasterHospNum, m.LastName, m.FirstName, i.ItemName, i.ItemDesc, "
-    "i.ItemClassificationID, i.AverageCost, d.doctorid AS DoctorID, d.LastName AS DoctorLast, "
-    "d.FirstName AS DoctorFirst, e.EmployeeID AS EncoderID, e.LastName AS EncoderLast, e.FirstName AS EncoderFirst, "
+    "s.VATExempt, s.DiscountRevenueID, "
     "CASE WHEN %1 THEN 'C' "
-    "WHEN ip.IDNum IS NOT NULL THEN 'I' WHEN op.IDNum IS NOT NULL THEN 'O' WHEN s.InOut = 'I' THEN 'I' ELSE 'O' END "
+    "WHEN EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient ip WHERE ip.IDNum = s.IdNum) THEN 'I' "
+    "WHEN EXISTS (SELECT 1 FROM PATIENT_DATA..tbOutPatient op WHERE op.IDNum = s.IdNum) THEN 'O' "
+    "WHEN s.InOut = 'I' THEN 'I' ELSE 'O' END "
     "AS PatientClass, "
     "CASE s.SummaryCode WHEN 'PH' THEN 'ISSUE' WHEN 'PC' THEN 'RETURN' ELSE 'CORRECTION' END AS LineKind, "
     "CASE WHEN s.IdNum = 'CASH' AND s.SummaryCode = 'PC' AND s.PostOrReturn = 2 AND EXISTS (SELECT 1 FROM "
     "BILLING..tbCashCreditAdvise advice WHERE advice.ORNumber = s.RefNum AND advice.ItemID = s.ItemID) "
-    "THEN 0 ELSE 1 END AS Charged "
+    "THEN 0 ELSE 1 END AS Charged, %2 AS BilledShare "
     "FROM INVENTORY..tbInvStockCard s "
-    "LEFT JOIN PATIENT_DATA..tbPatient ip ON ip.IDNum = s.IdNum "
-    "LEFT JOIN PATIENT_DATA..tbOutPatient op ON op.IDNum = s.IdNum "
-    "LEFT JOIN INVENTORY..tbInvSalesInvoice si ON si.SINumber = s.RefNum "
-    "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum "
-    "LEFT JOIN INVENTORY..tbInvMaster i ON i.ItemID = s.ItemID "
-    "LEFT JOIN BUILD_FILE..tbCoDoctor d "
-    "ON d.doctorid = ISNULL(NULLIF(s.RequestByID, ''), ISNULL(ip.DoctorID, op.DoctorID)) "
-    "LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = s.UserID "
-    "WHERE s.SummaryCode IN ('PH', 'PC') OR (ISNULL(s.SummaryCode, '') = '' AND s.PostOrReturn = 3) "
-    // A credit advice's line: what came back of a paid receipt, at the receipt's location and shift,
-    // whatever the stock card holds of it; it keeps its class, its other marks are its sale's (SeniorSale).
-    "UNION ALL "
-    "SELECT NULL, a.TransDate, a.ItemID, a.ORNumber, a.AdviseNo, 'CASH', 'CASH', "
-    "(SELECT MIN(r.LocationID) FROM INVENTORY..tbInvStockCard r WHERE r.RefNum = a.ORNumber AND r.ItemID = a.ItemID "
-    "AND r.SummaryCode = 'PH'), "
-    "(SELECT MIN(r.Shift) FROM INVENTORY..tbInvStockCard r WHERE r.RefNum = a.ORNumber AND r.ItemID = a.ItemID "
-    "AND r.SummaryCode = 'PH'), "
+    "WHERE s.SummaryCode IN ('PH', 'PC') OR (ISNULL(s.SummaryCode, '') = '' AND s.PostOrReturn = 3)";
+
+// A credit advice's line: what came back of a paid receipt, at the receipt's location and shift (the least of its
+// issue lines of the item), whatever the stock card holds of it; it keeps its class, its other marks are its
+// sale's (SeniorSale). Grouped by advice, the lines are read once as a whole: no reading of them above works a
+// line out again for each column that names it.
+const char* const kAdviceLines =
+    "SELECT NULL, a.TransDate, a.ItemID, a.ORNumber, a.AdviseNo, 'CASH', 'CASH', MIN(r.LocationID), MIN(r.Shift), "
     "a.userid, NULL, 'OPD', 'O', 'PC', 2, NULL, a.Payee, NULL, NULL, NULL, a.Quantity, a.Amount, a.Discount, "
-    "ISNULL(a.Amount, 0) - ISNULL(a.Discount, 0), NULL, NULL, a.VATExempt, a.DiscountType, "
-    "NULL, 0, NULL, NULL, NULL, "
-    "i.ItemName, i.ItemDesc, i.ItemClassificationID, i.AverageCost, NULL, NULL, NULL, e.EmployeeID, e.LastName, "
-    "e.FirstName, 'C', 'RETURN', 1 "
+    "ISNULL(a.Amount, 0) - ISNULL(a.Discount, 0), NULL, NULL, a.VATExempt, a.DiscountType, 'C', 'RETURN', 1, 0 "
     "FROM BILLING..tbCashCreditAdvise a "
-    "LEFT JOIN INVENTORY..tbInvMaster i ON i.ItemID = a.ItemID "
-    "LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = a.userid";
+    "LEFT JOIN INVENTORY..tbInvStockCard r ON r.RefNum = a.ORNumber AND r.ItemID = a.ItemID AND r.SummaryCode = 'PH' "
+    "GROUP BY a.CreditAdviseID, a.TransDate, a.ItemID, a.ORNumber, a.AdviseNo, a.userid, a.Payee, a.Quantity, "
+    "a.Amount, a.Discount, a.VATExempt, a.DiscountType";
 
-// The classified lines k with what billing credited the document each stands on: an issue's slip,
-// a take-back's credit memo or adjustment slip. %1 the document's number, %2 the credit condition.
-const char* const kCredited =
-    "SELECT k.*, CASE WHEN k.PatientClass = 'C' THEN 0 ELSE ISNULL((SELECT SUM(b.Amount) FROM "
-    "BILLING..tbBillCharges b WHERE b.RefNum = %1 AND b.IDNum = k.IdNum AND %2), 0) END AS BilledCredit FROM (%3) k";
-
-// The columns the reports read, over the credited lines k (a credit advice's has no stock-card line
-// and moves no stock): %1 the drug's name, %2 to %4 the patient's,
-// doctor's and encoder's, %5 to %7 the signed gross, discount and net, %8 the credited lines.
+// The columns the reports read, over the classified lines k (a credit advice's has no stock-card line
+// and moves no stock); what is looked up of a line's item, patient, doctor, encoder or sales invoice is
+// read only by a report that names it: %1 the drug's name, %2 the item's classification, %3 its cost,
+// %4 to %6 the patient's, doctor's and encoder's names (null when none is found), %7 the sale's payee,
+// %8 whether it was cancelled, %9 to %11 the signed gross, discount and net, %12 the classified lines.
 const char* const kShaped =
     "SELECT k.StockCardID, k.TransDate, CONVERT(VARCHAR(10), k.TransDate, 101) AS TransDay, k.ItemID, "
-    "LTRIM(RTRIM(%1)) AS Drug, k.ItemClassificationID, ISNULL(k.AverageCost, 0) AS AverageCost, k.RefNum, "
+    "%1 AS Drug, %2 AS ItemClassificationID, ISNULL(%3, 0) AS AverageCost, k.RefNum, "
     "k.CreditMemoNum, k.IdNum, k.HospNum, "
     "CASE WHEN k.PatientClass = 'C' THEN ISNULL(NULLIF(LTRIM(RTRIM(k.CashName)), ''), "
-    "ISNULL(k.Payee, CASE WHEN k.MasterHospNum IS NULL THEN 'CASH' ELSE %2 END)) ELSE %2 END AS PatientName, "
-    "CASE WHEN k.PatientClass = 'C' THEN LTRIM(RTRIM(ISNULL(k.CashDoctor, ''))) ELSE %3 END AS DoctorName, "
-    "%4 AS EncoderName, k.PatientClass, k.LineKind, k.LocationID, k.Shift, k.UserID, "
+    "ISNULL(%7, ISNULL(%4, 'CASH'))) ELSE ISNULL(%4, '') END AS PatientName, "
+    "CASE WHEN k.PatientClass = 'C' THEN LTRIM(RTRIM(ISNULL(k.CashDoctor, ''))) ELSE ISNULL(%5, '') END AS "
+    "DoctorName, ISNULL(%6, '') AS EncoderName, k.PatientClass, k.LineKind, k.LocationID, k.Shift, k.UserID, "
     "CASE WHEN k.PatientClass = 'C' THEN NULL ELSE NULLIF(k.DispenserCode, 0) END AS DispenserCode, "
     "CASE WHEN k.PatientClass = 'C' THEN NULL ELSE NULLIF(k.AcctNum, '') END AS AcctNum, "
-    "k.RequestByID, k.RoomID, k.InOut, k.DosageID, k.SummaryCode, k.PostOrReturn, k.VATExempt, k.CancelledSale, "
-    "k.Quantity, "
+    "k.RequestByID, k.RoomID, k.InOut, k.DosageID, k.SummaryCode, k.PostOrReturn, k.VATExempt, "
+    "CASE WHEN ISNULL(%8, 0) = 0 THEN 0 ELSE 1 END AS CancelledSale, k.Quantity, k.Charged, "
     "k.Charged * CASE k.LineKind WHEN 'ISSUE' THEN k.Quantity ELSE -k.Quantity END AS Qty, "
     "CASE WHEN k.StockCardID IS NULL THEN 0 "
     "ELSE CASE k.LineKind WHEN 'ISSUE' THEN k.Quantity WHEN 'RETURN' THEN -k.Quantity ELSE 0 END END AS StockQty, "
-    "%5 AS Gross, %6 AS Discount, %7 AS Net, "
+    "%9 AS Gross, %10 AS Discount, %11 AS Net, "
     // A cash line sold with the senior-citizen discount ("CF" as its class or remark, or its senior mark),
     // but one that counts nothing (the stock-card line beside a credit advice's row). A line that takes
     // a sale back (a reversal, a replacement's return, a credit advice) reads each mark it lacks from the
@@ -88,14 +72,14 @@ const char* const kShaped =
     "r.Remark = 'CF') OR ((k.DiscountRevenueID IS NULL OR k.DiscountRevenueID = '') AND r.DiscountRevenueID = "
     "'CF'))) THEN 1 ELSE 0 END "
     "AS SeniorSale "
-    "FROM (%8) k";
+    "FROM (%12) k";
 
 // The cash sale of a transcription note keeps its discount as the account number.
 const char* const kCashSaleDiscount =
     "k.PatientClass = 'C' AND ISNULL(k.Discount, 0) = 0 AND TRY_CONVERT(DECIMAL(18, 2), k.AcctNum) IS NOT NULL";
 
-// The number of the document a line stands on in billing.
-const char* const kDocumentNumber = "CASE k.LineKind WHEN 'ISSUE' THEN k.RefNum ELSE k.CreditMemoNum END";
+// The number of the document the stock-card line s stands on in billing.
+const char* const kDocumentNumber = "CASE s.SummaryCode WHEN 'PH' THEN s.RefNum ELSE s.CreditMemoNum END";
 
 // The issue rows of the slip the stock-card line `line` stands on, as `i`.
 QString slipIssueRows(const char* line) {
@@ -118,36 +102,41 @@ QString slipTakenBackWorth(const char* upTo) {
         .arg(QLatin1String(upTo), slipIssueRows("o"));
 }
 
-// What the lines of k's document weigh in its credit; `upTo` ("<=", "<" or none) keeps those up to k.
+// What the lines of s's document weigh in its credit; `upTo` ("<=", "<" or none) keeps those up to s.
 // An issue's slip lines weigh their gross on the stock card. A take-back's lines of its memo or
 // adjustment slip weigh what the take-back gave back of its own slip's credit, as the return works
 // it out: the credit's part of what the slip's take-backs up to the line are worth less its part of
 // those before, each to the centavo (none when the slip was not credited).
 QString documentWeight(const char* upTo = nullptr) {
-    const QString line = upTo ? QStringLiteral(" AND o.StockCardID %1 k.StockCardID").arg(QLatin1String(upTo))
+    const QString line = upTo ? QStringLiteral(" AND o.StockCardID %1 s.StockCardID").arg(QLatin1String(upTo))
                               : QString();
     return QStringLiteral(
-               "CASE k.LineKind WHEN 'ISSUE' THEN (SELECT SUM(ISNULL(o.Amount, 0)) FROM INVENTORY..tbInvStockCard o "
-               "WHERE o.RefNum = k.RefNum AND o.IdNum = k.IdNum AND o.SummaryCode = 'PH'%1) "
+               "CASE s.SummaryCode WHEN 'PH' THEN (SELECT SUM(ISNULL(o.Amount, 0)) FROM INVENTORY..tbInvStockCard o "
+               "WHERE o.RefNum = s.RefNum AND o.IdNum = s.IdNum AND o.SummaryCode = 'PH'%1) "
                "ELSE (SELECT SUM(ROUND(1.0 * r.Credit * r.UpTo / r.Charged, 2) - ROUND(1.0 * r.Credit * r.Before / "
                "r.Charged, 2)) FROM (SELECT (SELECT SUM(b.Amount) FROM BILLING..tbBillCharges b WHERE b.RefNum = "
                "o.RefNum AND b.IDNum = o.IdNum AND %2) AS Credit, (SELECT SUM(ISNULL(i.Amount, 0)) FROM %3) AS "
                "Charged, %4 AS UpTo, %5 AS Before FROM INVENTORY..tbInvStockCard o WHERE o.CreditMemoNum = "
-               "k.CreditMemoNum AND o.IdNum = k.IdNum AND (o.SummaryCode = 'PC' OR (ISNULL(o.SummaryCode, '') = '' "
+               "s.CreditMemoNum AND o.IdNum = s.IdNum AND (o.SummaryCode = 'PC' OR (ISNULL(o.SummaryCode, '') = '' "
                "AND o.PostOrReturn = 3))%1) r WHERE r.Credit <> 0 AND r.Charged <> 0) END")
         .arg(line, billedCreditCondition(QStringLiteral("b")), slipIssueRows("o"), slipTakenBackWorth("<="),
              slipTakenBackWorth("<"));
 }
 
-// A line's share of its document's credit, before its sign: the credit's part up to and including
-// the line less its part before it, by the lines' weights, each to the centavo, so the shares add
-// up to the credit. Where billing holds what each take-back gave back, a take-back's share is that.
+// The stock-card line s's share of what billing credited its document, before its sign: the credit's part up
+// to and including the line less its part before it, by the lines' weights, each to the centavo, so the shares
+// add up to the credit. Where billing holds what each take-back gave back, a take-back's share is that. The
+// credit is summed once for the line, and the weights read only where there is one.
 QString billedShare() {
-    const QString credit = QStringLiteral("CASE k.LineKind WHEN 'ISSUE' THEN k.BilledCredit ELSE -k.BilledCredit END");
+    const QString credit = QStringLiteral("CASE s.SummaryCode WHEN 'PH' THEN c.Credit ELSE -c.Credit END");
     const QString part = QStringLiteral("ROUND(1.0 * (%1) * ISNULL(%2, 0) / NULLIF(%3, 0), 2)");
-    return QStringLiteral("CASE WHEN k.BilledCredit = 0 THEN 0 ELSE ISNULL(%1 - %2, 0) END")
+    return QStringLiteral(
+               "(SELECT CASE WHEN ISNULL(c.Credit, 0) = 0 THEN 0 ELSE ISNULL(%1 - %2, 0) END FROM (SELECT "
+               "SUM(credit.Amount) AS Credit FROM BILLING..tbBillCharges credit WHERE credit.RefNum = %3 AND "
+               "credit.IDNum = s.IdNum AND %4) c)")
         .arg(part.arg(credit, documentWeight("<="), documentWeight()),
-             part.arg(credit, documentWeight("<"), documentWeight()));
+             part.arg(credit, documentWeight("<"), documentWeight()), QLatin1String(kDocumentNumber),
+             billedCreditCondition(QStringLiteral("credit")));
 }
 
 // A line's discount and what was charged, before their sign.
@@ -167,29 +156,59 @@ QString signedBy(const QString& value) {
     return QStringLiteral("k.Charged * CASE k.LineKind WHEN 'ISSUE' THEN 1 ELSE -1 END * (") + value + u')';
 }
 
-// "LAST, FIRST" of a row that was found; empty when none was.
-QString personName(const char* key, const char* last, const char* first) {
-    return QStringLiteral("CASE WHEN k.%1 IS NULL THEN '' ELSE LTRIM(RTRIM(%2)) END")
-        .arg(QLatin1String(key),
-             sqlConcat({QStringLiteral("ISNULL(k.%1, '')").arg(QLatin1String(last)), QStringLiteral("', '"),
-                        QStringLiteral("ISNULL(k.%1, '')").arg(QLatin1String(first))}));
+// "LAST, FIRST" of the row `row` (its last and first name).
+QString personName(const char* row) {
+    return QStringLiteral("LTRIM(RTRIM(%1))")
+        .arg(sqlConcat({QStringLiteral("ISNULL(%1.LastName, '')").arg(QLatin1String(row)), QStringLiteral("', '"),
+                        QStringLiteral("ISNULL(%1.FirstName, '')").arg(QLatin1String(row))}));
+}
+
+// What the row of `table` (as `row`) whose `key` is `value` gives of `column`; null when there is none.
+QString lookedUp(const QString& column, const char* table, const char* row, const char* key, const QString& value) {
+    return QStringLiteral("(SELECT %1 FROM %2 %3 WHERE %3.%4 = %5)")
+        .arg(column, QLatin1String(table), QLatin1String(row), QLatin1String(key), value);
+}
+// The line k's item, patient, doctor, encoder and sales invoice.
+QString itemsOwn(const QString& column) {
+    return lookedUp(column, "INVENTORY..tbInvMaster", "i", "ItemID", QStringLiteral("k.ItemID"));
+}
+QString patientsName() {
+    return lookedUp(personName("m"), "PATIENT_DATA..tbMaster", "m", "HospNum", QStringLiteral("k.HospNum"));
+}
+// The requesting doctor, else the admission's or visit's.
+QString doctorsName() {
+    const QString doctor = QStringLiteral("ISNULL(NULLIF(k.RequestByID, ''), ISNULL(%1, %2))")
+                               .arg(lookedUp(QStringLiteral("ip.DoctorID"), "PATIENT_DATA..tbPatient", "ip", "IDNum",
+                                             QStringLiteral("k.IdNum")),
+                                    lookedUp(QStringLiteral("op.DoctorID"), "PATIENT_DATA..tbOutPatient", "op", "IDNum",
+                                             QStringLiteral("k.IdNum")));
+    return lookedUp(personName("d"), "BUILD_FILE..tbCoDoctor", "d", "doctorid", doctor);
+}
+QString encodersName() {
+    return lookedUp(personName("e"), "PASSWORD..tbPasswordMaster", "e", "EmployeeID", QStringLiteral("k.UserID"));
+}
+QString salesInvoices(const QString& column) {
+    return lookedUp(column, "INVENTORY..tbInvSalesInvoice", "si", "SINumber", QStringLiteral("k.RefNum"));
 }
 
 }  // namespace
 
 QString postedLinesQuery() {
-    const QString drug = sqlConcat({QStringLiteral("ISNULL(k.ItemName, k.ItemID)"), QStringLiteral("' '"),
-                                    QStringLiteral("ISNULL(k.ItemDesc, '')")});
-    const QString share = billedShare();
-    const QString credited = QString::fromLatin1(kCredited).arg(
-        QLatin1String(kDocumentNumber), billedCreditCondition(QStringLiteral("b")),
-        QString::fromLatin1(kClassified).arg(cashLineCondition(QStringLiteral("s"))));
-    return QString::fromLatin1(kShaped).arg(drug, personName("MasterHospNum", "LastName", "FirstName"),
-                                            personName("DoctorID", "DoctorLast", "DoctorFirst"),
-                                            personName("EncoderID", "EncoderLast", "EncoderFirst"),
-                                            signedBy(lineNet() + QStringLiteral(" + ") + lineDiscount()),
-                                            signedBy(lineDiscount() + QStringLiteral(" + ") + share),
-                                            signedBy(lineNet() + QStringLiteral(" - (") + share + u')'), credited);
+    const QString drug = QStringLiteral("LTRIM(RTRIM(ISNULL(%1, k.ItemID)))")
+                             .arg(itemsOwn(
+                                 sqlConcat({QStringLiteral("ISNULL(i.ItemName, i.ItemID)"), QStringLiteral("' '"),
+                                            QStringLiteral("ISNULL(i.ItemDesc, '')")})));
+    // A cash line's account sent billing nothing.
+    const QString share = QStringLiteral("CASE WHEN k.PatientClass = 'C' THEN 0 ELSE k.BilledShare END");
+    const QString lines = QString::fromLatin1(kCardLines).arg(cashLineCondition(QStringLiteral("s")), billedShare()) +
+                          QStringLiteral(" UNION ALL ") + QLatin1String(kAdviceLines);
+    return QString::fromLatin1(kShaped)
+        .arg(drug, itemsOwn(QStringLiteral("i.ItemClassificationID")), itemsOwn(QStringLiteral("i.AverageCost")),
+             patientsName(), doctorsName(), encodersName(), salesInvoices(QStringLiteral("si.Payee")),
+             salesInvoices(QStringLiteral("si.isCancelled")),
+             signedBy(lineNet() + QStringLiteral(" + ") + lineDiscount()))
+        .arg(signedBy(lineDiscount() + QStringLiteral(" + ") + share),
+             signedBy(lineNet() + QStringLiteral(" - (") + share + u')'), lines);
 }
 
 QString cashLineCondition(const QString& line) {

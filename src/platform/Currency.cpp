@@ -1,7 +1,7 @@
 #include "platform/Currency.h"
 #include "platform/Numbers.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace tablora {
@@ -35,7 +35,8 @@ Currency Currency::fromText(const QString& text) {
         if (frac.size() > 4) {
             const QString rest = frac.mid(4);
             const int first = rest.at(0).digitValue();
-            const bool beyond = rest.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]")));
+            const bool beyond = std::any_of(rest.cbegin() + 1, rest.cend(),
+                                            [](QChar c) { return c >= u'1' && c <= u'9'; });
             if (first > 5 || (first == 5 && (beyond || (f % 2 == 1)))) ++f;
         }
     }

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -146,6 +147,13 @@ enum class Halves { ToEven, AwayFromZero };
 // significant digits, where the binary noise of a product or a sum is gone.
 double roundDecimal(double value, int decimals, Halves halves) {
     if (!std::isfinite(value) || value == 0.0) return value;
+    // A figure within a hair of a whole number of the places kept (an amount as stored, a sum of them) is
+    // that number: its 15 digits are nowhere near a half, and no text is written to tell.
+    const double scale = std::pow(10.0, decimals), scaled = value * scale;
+    if (std::fabs(scaled) < 1e11) {
+        const double whole = std::nearbyint(scaled);
+        if (std::fabs(scaled - whole) < 1e-4) return whole / scale;
+    }
     constexpr int kDigits = 15;
     char text[40];
     std::snprintf(text, sizeof text, "%.*e", kDigits - 1, std::fabs(value));  // "d.dddddddddddddde+xx"
@@ -272,7 +280,8 @@ QString formatNumber(double value, const QString& mask) {
     while (decPart.size() > required && decPart.endsWith(u'0')) decPart.chop(1);
     QString out = intPart;
     if (point >= 0 && (!decPart.isEmpty() || decMask.isEmpty())) out += u'.' + decPart;
-    if (negative && (out.contains(QRegularExpression(QStringLiteral("[1-9]"))))) out.prepend(u'-');
+    if (negative && std::any_of(out.cbegin(), out.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; }))
+        out.prepend(u'-');
     return out;
 }
 

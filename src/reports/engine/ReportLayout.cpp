@@ -41,11 +41,19 @@ using SummedFields = QVector<std::pair<QString, int>>;
 struct Totals {
     QHash<QString, Currency> sums;
     int count = 0;
-    void add(const Recordset& rows, const SummedFields& fields) {
+    void add(const SummedFields& fields, const QVector<Currency>& figures) {
         ++count;
-        for (const auto& [name, index] : fields) sums[name] += Currency::fromVariant(rows.value(index));
+        for (qsizetype i = 0; i < fields.size(); ++i) sums[fields[i].first] += figures[i];
     }
 };
+
+// The current row's figures of the summed fields, read once for every total they go to.
+QVector<Currency> figuresOf(const Recordset& rows, const SummedFields& fields) {
+    QVector<Currency> figures;
+    figures.reserve(fields.size());
+    for (const auto& field : fields) figures << Currency::fromVariant(rows.value(field.second));
+    return figures;
+}
 
 class Resolver {
 public:
@@ -125,10 +133,10 @@ QImage reportPicture(const QString& file) {
     return path.isEmpty() ? QImage() : QImage(path);
 }
 
-// The current row's values of a group's keys, as one text.
-QString groupKey(const Recordset& rows, const QStringList& keys) {
+// The current row's values of a group's keys (their fields' positions, -1 for none), as one text.
+QString groupKey(const Recordset& rows, const QVector<int>& keys) {
     QStringList values;
-    for (const QString& key : keys) values << reportValueText(rows.valueOr(key, QVariant()));
+    for (const int key : keys) values << (key < 0 ? QString() : reportValueText(rows.value(key)));
     return values.join(QChar(0x1f));
 }
 
@@ -145,6 +153,8 @@ void walk(const Report& report, Recordset& rows, Sink& sink) {
     auto band = [&](const Band& b, bool withRow, const Totals* totals, bool groupHeader = false) {
         for (const BandLine& line : b) sink.line(line, resolver, withRow, totals, groupHeader);
     };
+    QVector<int> keys;
+    for (const QString& key : t.groupBy) keys << rows.fieldIndex(key);
     QString currentGroup;
     bool inGroup = false;
     TaskProgress progress(QStringLiteral("Preparing the report..."), rows.RecordCount());
@@ -152,7 +162,7 @@ void walk(const Report& report, Recordset& rows, Sink& sink) {
     for (; !rows.eof(); rows.MoveNext()) {
         if (!progress.advance(rows.position())) throw Refusal(QStringLiteral("The report was cancelled."));
         if (!t.groupBy.isEmpty()) {
-            const QString key = groupKey(rows, t.groupBy);
+            const QString key = groupKey(rows, keys);
             if (!inGroup || key != currentGroup) {
                 if (inGroup) {
                     rows.MovePrevious();
@@ -166,8 +176,9 @@ void walk(const Report& report, Recordset& rows, Sink& sink) {
             }
         }
         sink.row(rows);
-        reportTotals.add(rows, sumFields);
-        groupTotals.add(rows, sumFields);
+        const QVector<Currency> figures = figuresOf(rows, sumFields);
+        reportTotals.add(sumFields, figures);
+        groupTotals.add(sumFields, figures);
     }
     if (inGroup) {
         rows.MoveLast();
@@ -182,7 +193,9 @@ void walk(const Report& report, Recordset& rows, Sink& sink) {
 class CellTexts {
 public:
     QString text(const Recordset& rows, const ColumnDef& column) {
-        const int field = rows.fieldIndex(column.field);
+        auto position = m_fields.constFind(column.field);
+        if (position == m_fields.constEnd()) position = m_fields.insert(column.field, rows.fieldIndex(column.field));
+        const int field = *position;
         const QVariant value = field < 0 ? QVariant() : rows.value(field);
         if (column.format.isEmpty() || !isNumber(value)) return reportValueText(value, column.format);
         QHash<quint64, QString>& known = m_formatted[column.format];
@@ -202,6 +215,7 @@ public:
 
 private:
     QHash<QString, QHash<quint64, QString>> m_formatted;  // by mask
+    QHash<QString, int> m_fields;                         // a column's field's position in the rows
 };
 
 // Whether texts fit a width on one line. A text of the first 256 characters
@@ -291,9 +305,11 @@ public:
         if (m_doc.pages.isEmpty()) startPage();
         closePage();
         const QString total = QString::number(m_doc.pages.size());
+        // Only a band's text holds the tokens, which start with a character no other text has.
         for (int p = 0; p < m_doc.pages.size(); ++p)
             for (PageItem& item : m_doc.pages[p].items)
-                item.text.replace(kPageToken, QString::number(p + 1)).replace(kPagesToken, total);
+                if (item.text.contains(kPageToken.front()))
+                    item.text.replace(kPageToken, QString::number(p + 1)).replace(kPagesToken, total);
         return std::move(m_doc);
     }
 
