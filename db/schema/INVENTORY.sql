@@ -79,6 +79,8 @@ CREATE TABLE IF NOT EXISTS tbInvent (
 CREATE INDEX IF NOT EXISTS ixInvent_LocationExpiry ON tbInvent(LocationID, ItemStatus, ExpiryDate);
 -- Only the items at or below their minimum: the critical-stock alert finds one without reading the others.
 CREATE INDEX IF NOT EXISTS ixInvent_Critical ON tbInvent(LocationID, ItemStatus) WHERE OnHand <= MinStockLevel;
+-- The stock expiring in a period, at every location.
+CREATE INDEX IF NOT EXISTS ixInvent_ExpiryDate ON tbInvent(ExpiryDate);
 
 -- Stock card: one line per movement of one item at one location.
 CREATE TABLE IF NOT EXISTS tbInvStockCard (
@@ -138,6 +140,8 @@ CREATE INDEX IF NOT EXISTS ixInvStockCard_PatientItem ON tbInvStockCard(IdNum, I
 CREATE INDEX IF NOT EXISTS ixInvStockCard_HospNum ON tbInvStockCard(HospNum);
 CREATE INDEX IF NOT EXISTS ixInvStockCard_RequestNumber ON tbInvStockCard(RequestNumber);
 CREATE INDEX IF NOT EXISTS ixInvStockCard_AcctNum ON tbInvStockCard(AcctNum);
+-- The lines of a period, which every report of postings reads.
+CREATE INDEX IF NOT EXISTS ixInvStockCard_TransDate ON tbInvStockCard(TransDate);
 
 -- Item classifications. A name containing 'Dangerous Drug' marks dangerous drugs.
 CREATE TABLE IF NOT EXISTS tbInvClassification (
@@ -547,6 +551,8 @@ CREATE TABLE IF NOT EXISTS tbPharmaIncomeSummary (
     Shift INTEGER,
     LocationID VARCHAR(30)
 );
+-- A workstation's lines of the period its income summary prints.
+CREATE INDEX IF NOT EXISTS ixPharmaIncomeSummary_HostDate ON tbPharmaIncomeSummary(HostID, TransDate);
 
 -- Audit trail.
 CREATE TABLE IF NOT EXISTS tbInvUserLog (

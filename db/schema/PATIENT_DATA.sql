@@ -52,6 +52,8 @@ CREATE INDEX IF NOT EXISTS ixPatient_HospNum ON tbPatient(HospNum);
 CREATE INDEX IF NOT EXISTS ixPatient_Name ON tbPatient(LastName, FirstName);
 CREATE INDEX IF NOT EXISTS ixPatient_RoomID ON tbPatient(RoomID);
 CREATE INDEX IF NOT EXISTS ixPatient_DCRDate ON tbPatient(DCRDate);
+-- The admissions of a period.
+CREATE INDEX IF NOT EXISTS ixPatient_AdmDate ON tbPatient(AdmDate);
 
 -- Out-patient visits.
 CREATE TABLE IF NOT EXISTS tbOutPatient (

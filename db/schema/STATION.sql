@@ -137,6 +137,8 @@ CREATE TABLE IF NOT EXISTS tbNurseDischargeNotice (
 CREATE INDEX IF NOT EXISTS ixNurseDischargeNotice_Patient ON tbNurseDischargeNotice(IDNum, RevenueID);
 -- The notices not yet cleared: each stored form of the empty date is sought on its own, clearance date first.
 CREATE INDEX IF NOT EXISTS ixNurseDischargeNotice_Uncleared ON tbNurseDischargeNotice(ClearDate, RevenueID);
+-- The notices of a day.
+CREATE INDEX IF NOT EXISTS ixNurseDischargeNotice_NoticeDate ON tbNurseDischargeNotice(NoticeDate);
 
 -- Indexes a later one above serves as well: dropped from folders made before it.
 DROP INDEX IF EXISTS ixNurseCommunicationFile_Status;

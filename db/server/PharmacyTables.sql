@@ -208,6 +208,9 @@ IF OBJECT_ID(N'dbo.tbPharmaIncomeSummary', N'U') IS NULL
         LocationID VARCHAR(30) NULL
     );
 
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixPharmaIncomeSummary_HostDate' AND object_id = OBJECT_ID(N'dbo.tbPharmaIncomeSummary'))
+    CREATE INDEX ixPharmaIncomeSummary_HostDate ON dbo.tbPharmaIncomeSummary (HostID, TransDate);
+
 IF OBJECT_ID(N'dbo.tbPharmaMarkUpGroup', N'U') IS NULL
     CREATE TABLE dbo.tbPharmaMarkUpGroup (
         MarkUpGroupID VARCHAR(30) NOT NULL PRIMARY KEY,

@@ -266,6 +266,26 @@ QString readText(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// Each index a script makes, "database.table name (columns)", its database the one it was made in.
+QStringList indexesOf(const QString& script, const QString& database = QString()) {
+    static const QRegularExpression statement(
+        QStringLiteral(R"(USE (\w+);|CREATE INDEX (?:IF NOT EXISTS )?(\w+) ON (?:dbo\.)?(\w+)\s*\(([^)]*)\))"));
+    QStringList indexes;
+    QString in = database;
+    for (auto it = statement.globalMatch(script); it.hasNext();) {
+        const auto m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            in = m.captured(1);
+            continue;
+        }
+        QStringList columns;
+        for (const QString& c : m.captured(4).split(u',')) columns << c.simplified();
+        indexes << QStringLiteral("%1.%2 %3 (%4)")
+                       .arg(in, m.captured(3), m.captured(2), columns.join(QStringLiteral(", ")));
+    }
+    return indexes;
+}
+
 }  // namespace
 
 // Every statement Tablora sends, and every report template's query, is
@@ -382,6 +402,22 @@ private slots:
                 server.contains(QStringLiteral("tbPharmaRxMark")));
         for (auto it = server.constBegin(); it != server.constEnd(); ++it)
             QCOMPARE(it.value(), embedded.value(it.key()));
+    }
+
+    // The script of the indexes Tablora's reads need on the suite's tables parses, and makes each as the
+    // embedded schema has it: the same name, table and columns.
+    void theSuiteIndexScriptParsesAndMakesTheSchemasIndexes() {
+        const QString script = readText(sourceFolder() + QStringLiteral("/db/server/SuiteIndexes.sql"));
+        QVERIFY(!script.isEmpty());
+        const QStringList faults = faultsNamed({script}, {QStringLiteral("SuiteIndexes.sql")});
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QStringList embedded;
+        for (const QString& database : databaseNames())
+            embedded += indexesOf(readText(sourceFolder() + QStringLiteral("/db/schema/%1.sql").arg(database)),
+                                  database);
+        const QStringList server = indexesOf(script);
+        QVERIFY(server.contains(QStringLiteral("INVENTORY.tbInvStockCard ixInvStockCard_TransDate (TransDate)")));
+        for (const QString& index : server) QVERIFY2(embedded.contains(index), qPrintable(index));
     }
 
     // The server's widths are the schema's: a text column's VARCHAR(n), a procedure's declared text parameter.
