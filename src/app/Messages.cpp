@@ -23,15 +23,20 @@ bool confirmExitUnsaved(Prompt::Icon icon) {
                            icon, Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
 }
 
-void SaveUserLog(const QString& text) {
+namespace {
+void saveUserLogOf(const QString& userCode, const QString& text) {
     // An audit line is one line: a pasted line break would read as a line of its own.
-    db().call(QStringLiteral("sp_Inv_SaveUserLog"), {gUserCode, QStringLiteral("Pharmacy"), typedLine(text)});
+    db().call(QStringLiteral("sp_Inv_SaveUserLog"), {userCode, QStringLiteral("Pharmacy"), typedLine(text)});
 }
+}  // namespace
+
+void SaveUserLog(const QString& text) { saveUserLogOf(gUserCode, text); }
 
 bool SaveUserLogAlone(const QString& text, const QString& notDone) {
     // A folder that cannot be written is only looked at.
     if (gDataReadOnly) return true;
-    return runOwnWrite(kLogLocation, notDone, [&text] { SaveUserLog(text); });
+    // Written again later if its outcome stays unknown: the line and its user as they are now.
+    return runProgramWrite(kLogLocation, notDone, [userCode = gUserCode, text] { saveUserLogOf(userCode, text); });
 }
 
 void SaveLoginLog() {

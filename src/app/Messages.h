@@ -15,9 +15,10 @@ bool confirmExitUnsaved(Prompt::Icon icon = Prompt::Icon::Information);
 // One audit-log line for the signed-in user under the module "Pharmacy",
 // written by the save it belongs to.
 void SaveUserLog(const QString& text);
-// An audit-log line of its own (a print, a cancelled request): one unit of
-// work (runOwnWrite) whose failure tells notDone; none on a folder that
-// cannot be written. False when it failed (the user was told).
+// An audit-log line of its own (a print, a cancelled request), the program's
+// own write: one unit of work (runProgramWrite) whose failure tells notDone;
+// none on a folder that cannot be written. False when it failed (the user was
+// told); one whose outcome stays unknown is the program's to settle.
 bool SaveUserLogAlone(const QString& text, const QString& notDone);
 inline const QString kPrintNotLogged = QStringLiteral("The print was not written to the audit log.");
 inline const QString kRequestNotCancelled = QStringLiteral("The request was not cancelled.");

@@ -1,4 +1,5 @@
 #include "app/NumberSeries.h"
+#include "app/UnsettledSave.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
@@ -39,7 +40,10 @@ QString takeNumber(const NumberSeries& series) {
         const std::optional<QString> number = series.reserve();
         if (!number) throw Refusal(series.missingText, series.title);
         if (number->isEmpty()) continue;
-        if (!series.used(*number)) return *number;
+        if (!series.used(*number)) {
+            noteDocumentNumber(*number);
+            return *number;
+        }
         if (!series.usedText.isEmpty()) throw Refusal(series.usedText, series.title);
     }
     throw Refusal(QStringLiteral("No unused number was found after %1 tries. Nothing was saved; please ask the "

@@ -6,10 +6,7 @@
 #include "platform/Refusal.h"
 #include "suite/SessionLogin.h"
 
-#include <QApplication>
-#include <QPointer>
 #include <QRegularExpression>
-#include <QWidget>
 #include <optional>
 
 namespace tablora {
@@ -54,14 +51,11 @@ QString failedSaveText(const RolledBackWork& work, const QString& description) {
 namespace {
 using FailureText = std::function<QString(const RolledBackWork&, const QString& description)>;
 
-// Where the save stood when it began: what it counts to know what failed it.
+// Where the press stood when it began: what it counts to know what failed it.
 struct SaveStart {
     int unitsFailed = UnitOfWork::failedCount();
     int unitsCommitted = UnitOfWork::committedCount();
-    int unitsUnknown = UnitOfWork::unknownCount();
     qint64 statementsFailed = 0;
-    // The window whose Save was pressed: the save's own dialogs come and go before it ends.
-    QPointer<QWidget> window = QApplication::activeWindow();
 };
 
 // What failed the save: its unit of work rolled back, or, before any of its
@@ -80,9 +74,24 @@ std::optional<RolledBackWork> failedSave(const SaveStart& start) {
     return std::nullopt;
 }
 
-void keepOnFailure(const std::function<void()>& save, const std::function<void()>& keep, const FailureText& told) {
+// Its own unit of work stayed unsettled: a person's save is told so; the program's write is written
+// again once found not stored, and work that has nothing to write again tells what was not done.
+void tellUnsettled(const PressedWork& press, const FailureText& told) {
+    if (press.persons) {
+        tellSaveUnsettled(press);
+        return;
+    }
+    if (press.again) return;
+    const Database* connection = SessionLogin::activeDatabase();
+    const QString cause = connection && connection->lastFailure() ? connection->lastFailure()->text : QString();
+    Prompt::message(told(RolledBackWork{cause, false, true}, describeCurrentException()), QStringLiteral("Tablora"),
+                    Prompt::Icon::Exclamation);
+}
+
+void keepOnFailure(PressedWork& press, const std::function<void()>& save, const FailureText& told) {
     watchLostConnections();
-    if (!settledBeforeSave()) return;
+    if (!settledBeforeWork(press)) return;
+    const OpenPress open(press);
     SaveStart start;
     if (const Database* connection = SessionLogin::activeDatabase())
         start.statementsFailed = connection->failedStatements();
@@ -92,18 +101,23 @@ void keepOnFailure(const std::function<void()>& save, const std::function<void()
         throw;
     } catch (const Refusal& refusal) {
         refusal.tell();
-        if (keep) keep();
+        if (press.keep) press.keep();
     } catch (...) {
-        // Whatever the error became on its way here, a save the server may have kept is never told as failed.
-        if (UnitOfWork::unknownCount() != start.unitsUnknown) {
-            keepUnsettled(start.window, keep);
+        // Whatever the error became on its way here, work the server may have kept is never told as failed.
+        if (press.unsettled) {
+            tellUnsettled(press, told);
             return;
         }
         const std::optional<RolledBackWork> failed = failedSave(start);
         if (!failed) throw;
+        // Nothing of the program's write was stored: no person enters it again, the program does.
+        if (failed->linkLost && press.again) {
+            writeAgainWhenReached(press);
+            return;
+        }
         Prompt::message(told(*failed, describeCurrentException()), QStringLiteral("Tablora"),
                         Prompt::Icon::Exclamation);
-        if (keep) keep();
+        if (press.keep) press.keep();
     }
 }
 
@@ -112,31 +126,50 @@ QString notDoneText(const RolledBackWork& work, const QString& description, cons
     return notDone + u' ' + plainCause(work.cause.isEmpty() ? firstCause(description) : work.cause);
 }
 
-bool runUnitOfWork(const QString& location, const std::function<void()>& write, const std::function<void()>& keep,
+FailureText notDoneTold(const QString& notDone) {
+    return [notDone](const RolledBackWork& work, const QString& description) {
+        return notDoneText(work, description, notDone);
+    };
+}
+
+// A person's press.
+PressedWork savePress(const std::function<void()>& keep) {
+    PressedWork press;
+    press.keep = keep;
+    return press;
+}
+
+// The program's own work: `again` writes it again when found not stored.
+PressedWork programPress(const QString& location, const QString& notDone, const std::function<void()>& again) {
+    PressedWork press;
+    press.persons = false;
+    press.again = again;
+    press.location = location;
+    press.notDone = notDone;
+    return press;
+}
+
+bool runUnitOfWork(const QString& location, PressedWork press, const std::function<void()>& write,
                    const FailureText& told) {
     bool landed = false;
     reportAndEnd(location, [&](ErrorScope&) {
         keepOnFailure(
+            press,
             [&] {
                 UnitOfWork work(db());
                 write();
                 work.commit();
                 landed = true;
             },
-            keep, told);
+            told);
     });
-    return landed;
-}
-
-FailureText notDoneTold(const QString& notDone) {
-    return [notDone](const RolledBackWork& work, const QString& description) {
-        return notDoneText(work, description, notDone);
-    };
+    return landed || (press.unsettled && press.again);
 }
 }  // namespace
 
 void keepWorkOnFailure(const std::function<void()>& save, const std::function<void()>& keep) {
-    keepOnFailure(save, keep, failedSaveText);
+    PressedWork press = savePress(keep);
+    keepOnFailure(press, save, failedSaveText);
 }
 
 void runSave(const QString& location, const std::function<void(ErrorScope&)>& body, const std::function<void()>& keep) {
@@ -144,21 +177,27 @@ void runSave(const QString& location, const std::function<void(ErrorScope&)>& bo
 }
 
 bool runWrite(const QString& location, const std::function<void()>& write, const std::function<void()>& keep) {
-    return runUnitOfWork(location, write, keep, failedSaveText);
+    return runUnitOfWork(location, savePress(keep), write, failedSaveText);
 }
 
 bool runOwnWrite(const QString& location, const QString& notDone, const std::function<void()>& write) {
-    return runUnitOfWork(location, write, {}, notDoneTold(notDone));
+    return runUnitOfWork(location, savePress({}), write, notDoneTold(notDone));
+}
+
+bool runProgramWrite(const QString& location, const QString& notDone, const std::function<void()>& write) {
+    return runUnitOfWork(location, programPress(location, notDone, write), write, notDoneTold(notDone));
 }
 
 bool keepOwnWorkOnFailure(const QString& notDone, const std::function<void()>& work) {
     bool done = false;
+    PressedWork press = programPress({}, notDone, {});
     keepOnFailure(
+        press,
         [&] {
             work();
             done = true;
         },
-        {}, notDoneTold(notDone));
+        notDoneTold(notDone));
     return done;
 }
 

@@ -12,19 +12,19 @@ struct RolledBackWork;
 // plain words; nothing was saved and the entries are kept.
 QString failedSaveText(const RolledBackWork& work, const QString& description);
 
-// Runs a save. An error that rolled back its unit of work is told
+// Runs a person's save. An error that rolled back its unit of work is told
 // (failedSaveText), keep() puts the window back ready for Save again, and the
 // program runs on; so is a Refusal thrown out of it. Any other error passes
 // on to the handler around it. A save the server may have kept calls keep()
 // later, once found not stored: it captures values and the window, never the
-// caller's locals.
+// caller's locals. Its first unit of work is its document (app/UnsettledSave.h).
 void keepWorkOnFailure(const std::function<void()>& save, const std::function<void()>& keep = {});
 
 // Work of a window that has no Save (a reprint's print buffer, a report's
-// tables) running units of work: a failure that rolled one back tells what was
-// not done (notDone, a sentence), after another workstation's lock or with the
-// cause, and the program runs on. Any other error passes on. False when the
-// work did not end.
+// tables) running units of work, the program's own: a failure that rolled one
+// back, or left its outcome unknown, tells what was not done (notDone, a
+// sentence), after another workstation's lock or with the cause, and the
+// program runs on. Any other error passes on. False when the work did not end.
 bool keepOwnWorkOnFailure(const QString& notDone, const std::function<void()>& work);
 
 // A save command's handler: reportAndEnd around keepWorkOnFailure.
@@ -36,12 +36,19 @@ void runSave(const QString& location, const std::function<void(ErrorScope&)>& bo
 // a failed save's does. False when it did not land.
 bool runWrite(const QString& location, const std::function<void()>& write, const std::function<void()>& keep = {});
 
-// A write no Save retries: the program's own (the sign-in's audit line, a
-// number group, the workstation's location), or a command's other than a save
-// (a request's cancel or delay, a print's audit line), where Save would
-// post the lines instead. One unit of work whose failure tells what was not
-// done (notDone, a sentence), after another workstation's lock or with the
-// cause. False when it did not land.
+// A person's command other than a save (a request's cancel or delay), which
+// no Save retries: one unit of work whose failure tells what was not done
+// (notDone, a sentence), after another workstation's lock or with the cause.
+// An outcome left unknown is the person's, told and settled as a save's.
+// False when it did not land.
 bool runOwnWrite(const QString& location, const QString& notDone, const std::function<void()>& write);
+
+// The program's own write, no person's (an audit line, the sign-in's, a number
+// group, the workstation's location): one unit of work whose failure tells
+// what was not done, as runOwnWrite's. An outcome left unknown is settled by
+// the program without a word, and the write found not stored is written again,
+// once: `write` runs later then, so it captures values, never the caller's
+// locals. False when it did not land and will not be written again.
+bool runProgramWrite(const QString& location, const QString& notDone, const std::function<void()>& write);
 
 }  // namespace tablora

@@ -5,6 +5,7 @@
 #include "app/frmSplash.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/Schema.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/PrintSpool.h"
@@ -60,6 +61,16 @@ void information(const QString& text) { Prompt::message(text, QStringLiteral("Ta
 void failedStart() {
     g_splash->close();
     gExitRequested = false;
+}
+
+// Every save writes its mark in Tablora's own tables: a server without them is told before anything is saved.
+bool hasPharmacyTables(Database& connection) {
+    const QStringList missing = missingPharmacyTables(connection);
+    if (missing.isEmpty()) return true;
+    Prompt::message(QStringLiteral("The hospital's server lacks ") + missing.join(QStringLiteral(", ")) +
+                        QStringLiteral(": ask the database administrator to run db/server/PharmacyTables.sql."),
+                    QStringLiteral("Tablora"), Prompt::Icon::Critical);
+    return false;
 }
 }  // namespace
 
@@ -140,6 +151,8 @@ void Main() {
                                        "nothing can be saved; call IT support.")
                             .arg(QDir::toNativeSeparators(connection.folder())),
                         QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+    if (!hasPharmacyTables(connection)) return failedStart();
+    settleEarlierRuns();
 
     bool hostMissing = false;
     Recordset host = connection.open(QStringLiteral("Select Host_ID() [HostID]"));

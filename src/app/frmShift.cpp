@@ -254,9 +254,9 @@ void frmShift::Form_Unload() {
                                                                    : QStringLiteral("186");
     // A folder that cannot be written is only looked at: signing in writes nothing there.
     if (gDataReadOnly) return;
-    runOwnWrite(QStringLiteral("prjTablora.frmShift.Form_Unload"),
-                QStringLiteral("This workstation's location was not recorded."),
-                [satellite] { db().call(QStringLiteral("Pharma_SaveComputerLocation"), {satellite ? 1 : 0}); });
+    runProgramWrite(QStringLiteral("prjTablora.frmShift.Form_Unload"),
+                    QStringLiteral("This workstation's location was not recorded."),
+                    [satellite] { db().call(QStringLiteral("Pharma_SaveComputerLocation"), {satellite ? 1 : 0}); });
 }
 
 void frmShift::done(int result) {

@@ -42,6 +42,13 @@ void inKeyParts(const Keys& keys, Statement&& statement) {
         statement(keys.mid(from, kKeysPerStatement));
 }
 
+// A save's mark: the key of the connection that wrote it (its row of
+// tbPharmaSaveMark) and the number of that save.
+struct SaveMark {
+    QString key;
+    int number = 0;
+};
+
 // The names of the hospital's databases; INVENTORY is the default one.
 const QStringList& databaseNames();
 
@@ -159,17 +166,29 @@ public:
     // Transactions nest: only the outermost begins and ends one. The
     // outermost commit writes the save's mark first; a COMMIT whose answer
     // never came throws CommitAnswerLost, the transaction no longer the
-    // program's, and the save's outcome stays to be settled.
+    // program's, and the save's outcome stays to be settled. The outermost
+    // begin settles it first: a later save's mark would hide whether it
+    // landed, so nothing commits while it stays unknown (the begin fails).
     void beginTransaction();
     void commitTransaction();
     void rollbackTransaction();
-    // A save whose COMMIT lost its answer waits to be settled.
+    // The save whose COMMIT lost its answer, waiting to be settled; none.
+    std::optional<SaveMark> lostCommit() const;
     bool hasLostCommit() const { return m_lostCommit > 0; }
     // Looks once, by the save's mark, whether the server stored that save:
     // the link opened again first if it was lost. Settled either way, it is
-    // forgotten; Unknown while the server cannot be reached or the save's
-    // session still holds its rows.
+    // forgotten, and the connection's next mark is written as the row was
+    // found; Unknown while the server cannot be reached or the save's session
+    // still holds its rows.
     LostCommit settleLostCommit();
+    // What became of the save of this mark: this connection's own (settled as
+    // above, or as it was settled before), or one an earlier run of the
+    // program left unsettled, read as its mark stands now.
+    LostCommit settleSave(const SaveMark& mark);
+    // The last look for a mark could not read it because the session that
+    // lost its link still holds the row: the server is still finishing that
+    // session's work. False when the server could not be reached.
+    bool markStillHeld() const { return m_markHeld; }
     // Once the link to the server was lost, the next statement outside a unit
     // of work opens the connection again, once; then this hears of it.
     using ReopenNotice = std::function<void()>;
@@ -201,6 +220,7 @@ public:
     // per second, however many rows a statement stamps.
     QString embeddedNowText() const;
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    const std::function<QDateTime()>& clock() const { return m_clock; }
     // The workstation id Host_ID() gives; nullopt makes it null.
     std::optional<QString> hostId() const { return m_hostId; }
     void setHostId(std::optional<QString> id) { m_hostId = std::move(id); }
@@ -306,7 +326,9 @@ private:
     // Whether the connection opened again; the notice hears of it.
     bool reopenLostLink();
     // The save's mark as the server holds it now: Unknown while it cannot be read.
-    LostCommit lookForMark();
+    LostCommit lookForMark(const SaveMark& mark);
+    // Before the outermost begin: this connection's lost COMMIT settled, or the begin fails.
+    void settleBeforeWork();
     void setOptionsOnServer();
     // The save's mark, the last statement before its COMMIT: the connection's
     // row in tbPharmaSaveMark given the number of this save.
@@ -377,6 +399,9 @@ private:
     bool m_markStored = false;
     // The number of the save whose COMMIT lost its answer; 0: none.
     int m_lostCommit = 0;
+    // What became of this connection's lost COMMITs, by their numbers, once settled.
+    QHash<int, LostCommit> m_settled;
+    bool m_markHeld = false;
     // The open unit of work wrote (or called a procedure, which may): its commit writes the mark.
     bool m_wroteInWork = false;
     std::function<QDateTime()> m_clock;

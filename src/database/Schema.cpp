@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace tablora {
 
@@ -155,6 +157,51 @@ QHash<QString, int> declaredWidths() {
     return widths;
 }
 }  // namespace
+
+namespace {
+// Each table the server's script makes, with its columns, as the script writes them.
+QMap<QString, QStringList> pharmacyTables() {
+    static const QRegularExpression table(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+dbo\\.(\\w+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression column(QStringLiteral("^\\s+(\\w+)\\s+[A-Z]+\\b"));
+    QMap<QString, QStringList> tables;
+    QString current;
+    for (const QString& line : resourceText(QStringLiteral(":/db/server/PharmacyTables.sql")).split(u'\n')) {
+        if (const auto m = table.match(line); m.hasMatch())
+            current = m.captured(1);
+        else if (line.trimmed().startsWith(u')'))
+            current.clear();
+        else if (const auto c = column.match(line);
+                 c.hasMatch() && !current.isEmpty() && c.captured(1).compare(QLatin1String("CONSTRAINT")) != 0)
+            tables[current] << c.captured(1);
+    }
+    return tables;
+}
+}  // namespace
+
+QStringList missingPharmacyTables(Database& db) {
+    if (db.isEmbedded()) return {};
+    static const QMap<QString, QStringList> wanted = pharmacyTables();
+    QSet<QString> found;
+    inKeyParts(wanted.keys(), [&](const QStringList& part) {
+        Recordset rs = db.open(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE "
+                                              "TABLE_NAME IN (%1)")
+                                   .arg(textKeys(part.size())),
+                               QVariantList(part.cbegin(), part.cend()));
+        for (; !rs.eof(); rs.MoveNext())
+            found << (rs.text(QStringLiteral("TABLE_NAME")).trimmed() + u'.' +
+                      rs.text(QStringLiteral("COLUMN_NAME")).trimmed())
+                         .toLower();
+    });
+    QStringList missing;
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        QStringList columns;
+        for (const QString& c : it.value())
+            if (!found.contains((it.key() + u'.' + c).toLower())) columns << it.key() + u'.' + c;
+        missing << (columns.size() == it.value().size() ? QStringList{it.key()} : columns);
+    }
+    return missing;
+}
 
 int columnWidth(const QString& table, const QString& column) {
     static const QHash<QString, int> widths = declaredWidths();

@@ -16,6 +16,11 @@ bool schemaExists(Database& db);
 // name it ("tbPharmaChargePrint", "BILLING..tbCashAssessment"); 0 for a
 // column without one.
 int columnWidth(const QString& table, const QString& column);
+// What the hospital's server lacks of the tables db/server/PharmacyTables.sql
+// makes in INVENTORY for the program, as its catalogue lists them: a missing
+// table by its name, a missing column as "table.column". None on the
+// embedded files, which db/schema makes whole.
+QStringList missingPharmacyTables(Database& db);
 // Puts every file of the folder in rollback-journal mode (files of earlier
 // versions are in WAL mode), so that a commit spanning several files is all or
 // nothing; raises an error when a file stays in another mode.

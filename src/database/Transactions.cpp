@@ -45,7 +45,10 @@ void Database::sendTransactionBatch(const QString& statement, int wait) {
 }
 
 void Database::beginTransaction() {
-    if (m_depth == 0) reachServer();
+    if (m_depth == 0) {
+        reachServer();
+        settleBeforeWork();
+    }
     if (m_depth++ > 0) return;
     m_rollbackOnly = false;
     m_workEnded = false;
@@ -71,15 +74,35 @@ void Database::beginTransaction() {
     }
 }
 
-// The row is the connection's own: no other save waits on it, and it is taken last.
+void Database::settleBeforeWork() {
+    if (m_lostCommit == 0 || settleLostCommit() != LostCommit::Unknown) return;
+    fail(StatementFailure{m_markHeld ? QStringLiteral("The server is still finishing the work of the connection it "
+                                                      "lost; it is not yet known whether the earlier save was stored.")
+                                     : QStringLiteral("Communication link failure: the server cannot be reached, so "
+                                                      "it is not known whether the earlier save was stored."),
+                          false, false, false, !m_markHeld},
+         QStringLiteral("(the earlier save's mark)"));
+}
+
+// The row is the connection's own: no other save waits on it, and it is taken last. Written as it
+// was last found; a row found otherwise (another's copy, or the insert of a COMMIT whose answer was
+// lost) is written the other way, so the save never fails on its own mark.
 void Database::writeSaveMark() {
     ++m_saveNumber;
     const QString update = QStringLiteral(
                                "UPDATE tbPharmaSaveMark SET SaveNumber = ?, MarkedOn = GETDATE() WHERE MarkID = %1")
                                .arg(textKey());
     if (m_markStored && execute(update, {m_saveNumber, m_markKey}) > 0) return;
-    execute(QStringLiteral("INSERT INTO tbPharmaSaveMark (MarkID, SaveNumber, MarkedOn) VALUES (?, ?, GETDATE())"),
-            {m_markKey, m_saveNumber});
+    try {
+        execute(QStringLiteral("INSERT INTO tbPharmaSaveMark (MarkID, SaveNumber, MarkedOn) VALUES (?, ?, GETDATE())"),
+                {m_markKey, m_saveNumber});
+    } catch (const AppError&) {
+        // A refusal the row does not explain fails the save as it came.
+        const std::optional<StatementFailure> refused = m_lastFailure;
+        if (recoversFromDuplicateKey() && execute(update, {m_saveNumber, m_markKey}) > 0) return;
+        m_lastFailure = refused;
+        throw;
+    }
 }
 
 void Database::commitTransaction() {
@@ -135,26 +158,47 @@ void Database::loseCommit() {
                            m_lastFailure ? m_lastFailure->text : QString());
 }
 
+std::optional<SaveMark> Database::lostCommit() const {
+    if (m_lostCommit == 0) return std::nullopt;
+    return SaveMark{m_markKey, m_lostCommit};
+}
+
 LostCommit Database::settleLostCommit() {
+    m_markHeld = false;
     if (m_lostCommit == 0) return LostCommit::Stored;
     if (m_linkLost && !reopenLostLink()) return LostCommit::Unknown;
-    const LostCommit outcome = lookForMark();
+    const LostCommit outcome = lookForMark({m_markKey, m_lostCommit});
     if (outcome == LostCommit::Unknown) return outcome;
-    if (outcome == LostCommit::Stored) m_markStored = true;
+    m_settled.insert(m_lostCommit, outcome);
     m_lostCommit = 0;
     return outcome;
 }
 
+LostCommit Database::settleSave(const SaveMark& mark) {
+    if (mark.key == m_markKey) {
+        if (mark.number == m_lostCommit) return settleLostCommit();
+        if (const auto settled = m_settled.constFind(mark.number); settled != m_settled.cend()) return *settled;
+    }
+    m_markHeld = false;
+    if (m_linkLost && !reopenLostLink()) return LostCommit::Unknown;
+    return lookForMark(mark);
+}
+
 // A COMMIT whose answer timed out may have left the transaction open on this
 // session, where the mark reads as written: it is ended first. The mark read
-// waits as a look-up does: the lost session may still hold its row.
-LostCommit Database::lookForMark() {
+// waits as a look-up does: the lost session may still hold its row. What it
+// finds of this connection's row decides how its next mark is written.
+LostCommit Database::lookForMark(const SaveMark& mark) {
+    const bool own = mark.key == m_markKey;
     try {
-        if (!m_linkLost) sendTransactionBatch(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"), lookUpWait());
+        if (own && !m_linkLost)
+            sendTransactionBatch(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"), lookUpWait());
         const QVariant number = scalar(
-            QStringLiteral("SELECT SaveNumber FROM tbPharmaSaveMark WHERE MarkID = %1").arg(textKey()), {m_markKey});
-        return !number.isNull() && number.toInt() == m_lostCommit ? LostCommit::Stored : LostCommit::NotStored;
+            QStringLiteral("SELECT SaveNumber FROM tbPharmaSaveMark WHERE MarkID = %1").arg(textKey()), {mark.key});
+        if (own) m_markStored = !number.isNull();
+        return !number.isNull() && number.toInt() == mark.number ? LostCommit::Stored : LostCommit::NotStored;
     } catch (const AppError&) {
+        m_markHeld = m_lastFailure && m_lastFailure->busy;
         return LostCommit::Unknown;
     }
 }

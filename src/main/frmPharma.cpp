@@ -2,6 +2,7 @@
 #include "app/AccountChecks.h"
 #include "app/ActingRights.h"
 #include "app/Messages.h"
+#include "app/UnsettledSave.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/frmLogOff.h"
 #include "app/frmShift.h"
@@ -53,6 +54,17 @@ frmPharma::frmPharma(QWidget* parent) : QMainWindow(parent) {
     buildPanes();
     m_monitors = new PharmaMonitors(*this);
     m_commands = new PharmaCommands(*this);
+    // What a command of the list acts on: the list shown and its selected row.
+    describeSaves(this, [this] {
+        SavedDocument document;
+        if (const QTreeWidgetItem* node = treCategory->currentItem()) document.kind = node->text(0).trimmed();
+        const int row = flexMSHList->Row();
+        QStringList cells;
+        for (int c = 0; row >= 1 && row < flexMSHList->Rows() && c < qMin(4, flexMSHList->Cols()); ++c)
+            if (const QString cell = flexMSHList->TextMatrix(row, c).trimmed(); !cell.isEmpty()) cells << cell;
+        document.party = cells.join(QStringLiteral(", "));
+        return document;
+    });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
@@ -321,7 +333,13 @@ void frmPharma::Form_Activate() {
 
 bool frmPharma::Form_QueryUnload() {
     if (gExitRequested) return true;
-    return Prompt::message(QStringLiteral("Are you sure to close this program?"), QStringLiteral("MESSAGE"),
+    const QStringList unsettled = unsettledDocuments();
+    const QString before = unsettled.isEmpty()
+                               ? QString()
+                               : QStringLiteral("It is not yet known whether the server stored ") +
+                                     unsettled.join(QStringLiteral("; ")) +
+                                     QStringLiteral(". Tablora finds out at the next start and tells you then.\r\n");
+    return Prompt::message(before + QStringLiteral("Are you sure to close this program?"), QStringLiteral("MESSAGE"),
                            Prompt::Icon::Information, Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Settings.h"
 #include "platform/UserFolders.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -9,9 +10,9 @@ namespace tablora {
 namespace {
 QString settingsFolderOf(const QSettings& s) { return QFileInfo(s.fileName()).absolutePath(); }
 
-// One file per application name, and the lock taken while one is written.
+// One file per application name, the lock taken while one is written, and the program's own files beside them.
 const QStringList& settingsFiles() {
-    static const QStringList names{QStringLiteral("*.ini"), QStringLiteral("*.ini.lock")};
+    static const QStringList names{QStringLiteral("*.ini"), QStringLiteral("*.ini.lock"), QStringLiteral("*.json")};
     return names;
 }
 }  // namespace
@@ -34,6 +35,13 @@ void SaveSetting(const QString& application, const QString& section, const QStri
 bool makeSettingsPrivate(QString* reason) {
     const QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tablora"), QStringLiteral("Tablora"));
     return makePrivateFolder(settingsFolderOf(s), settingsFiles(), reason);
+}
+
+QString settingsFile(const QString& name) {
+    const QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tablora"), QStringLiteral("Tablora"));
+    const QString folder = settingsFolderOf(s);
+    makePrivateFolder(folder, settingsFiles());
+    return QDir(folder).filePath(name);
 }
 
 }  // namespace tablora

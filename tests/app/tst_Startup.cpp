@@ -1,11 +1,13 @@
 #include "app/SaveFailure.h"
 #include "app/Startup.h"
+#include "app/UnsettledSave.h"
 #include "app/frmSplash.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "main/frmPharma.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
+#include "platform/PasswordCipher.h"
 #include "platform/PrintSpool.h"
 #include "platform/Prompt.h"
 #include "platform/Settings.h"
@@ -20,8 +22,10 @@
 #include "suite/frmSessionLogin.h"
 #include "support/PrivateFiles.h"
 #include "support/ReadOnlyFolder.h"
+#include "support/ScriptedOdbc.h"
 #include "support/StartupFixture.h"
 #include "support/TestRegistry.h"
+#include "support/TestServer.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -33,6 +37,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -442,6 +447,75 @@ private slots:
         QVERIFY(programEndRequested());
         QVERIFY(messages().last().contains("The hospital information has no hospital name (Company)."));
         QVERIFY(!gMainForm);
+    }
+
+    // A hospital's server whose administrator has not run db/server/PharmacyTables.sql since the
+    // upgrade: the sign-in names what it lacks and the script, and the start ends before anything is
+    // saved.
+    void aServerWithoutTheMarkTableIsToldAtSignIn() {
+        StartupFixture f;
+        test::ScriptedOdbc server;
+        server.answer("SELECT m.EmployeeId",
+                      {{{{"EmployeeId", "Password", "LastName", "FirstName", "Position"},
+                         {{"1003", PasswordCipher("E", kPasswordKey, "maria"), "D'ANGELO", "MARIA", "PHARMACIST"}},
+                         -1,
+                         std::nullopt}},
+                       std::nullopt});
+        server.answer("SELECT TABLE_NAME",
+                      test::ScriptedOdbc::inventoryColumns(
+                          {"tbPharmaSaveMark.MarkID", "tbPharmaSaveMark.SaveNumber", "tbPharmaSaveMark.MarkedOn"}));
+        Prompt::queueDialog([](QDialog* dialog) {
+            gCurrentUser->useDatabase(Database::openOdbc("DSN=HOSPITAL;UID=pharmacy", test::ScriptedOdbc::kDriver));
+            auto* window = qobject_cast<frmSessionLogin*>(dialog);
+            QTest::keyClicks(window->txtEmployeeCode, "1003");
+            QTest::keyClicks(window->txtPassword, "maria");
+            QTest::mouseClick(window->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        });
+        QVERIFY(!StartupFixture::runMain());
+        QCOMPARE(messages(), QStringList{"The hospital's server lacks tbPharmaSaveMark: ask the database "
+                                         "administrator to run db/server/PharmacyTables.sql."});
+        QVERIFY(!gMainForm);
+        for (const QString& sent : server.sent())
+            QVERIFY2(!QRegularExpression("^(INSERT|UPDATE|DELETE|EXEC|BEGIN)\\b").match(sent).hasMatch(),
+                     qPrintable(sent));
+    }
+
+    // The workstation goes down while a save's outcome is unknown (its COMMIT lost its answer with the
+    // server out of reach): at the next sign-in on the same data the program looks for it by its mark
+    // and tells that it was stored.
+    void aSaveLeftUnsettledIsToldAtTheNextStart() {
+        StartupFixture f;
+        StartupFixture::queueSignIn("1003", "maria");
+        QVERIFY(!StartupFixture::runMain());
+        {
+            test::TestServer server(db());
+            // The save's COMMIT: after the begin's batch (two statements), the insert and the save's mark.
+            server.failStatement(5, test::ServerError::answerLost());
+            server.setReachable(false);
+            keepWorkOnFailure([] {
+                UnitOfWork work(db());
+                db().execute("INSERT INTO tbPharmaCardType (CardTypeID, CardTypeName) VALUES (9, 'PWD')");
+                work.commit();
+            });
+            QVERIFY(server.received()[4].sql.startsWith("COMMIT"));
+        }
+        QVERIFY(messages().last().contains("the server may have kept it"));
+        QVERIFY(QFile::exists(unsettledSavesFile()));
+        delete gMainForm;
+        gMainForm = nullptr;
+        resetRunState();
+        Prompt::reset();
+
+        StartupFixture::queueSignIn("1003", "maria");
+        QVERIFY(!StartupFixture::runMain());
+        const QStringList told = messages().filter("When Tablora was last closed");
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains("it was not known whether this save was stored") &&
+                     told.first().contains("saved by 1003") && told.first().contains("It was stored on the server."),
+                 qPrintable(told.first()));
+        QVERIFY(!QFile::exists(unsettledSavesFile()));
+        const Database::EmbeddedOnly testSql(db());
+        QCOMPARE(db().scalar("SELECT count(*) FROM tbPharmaCardType WHERE CardTypeName = 'PWD'").toInt(), 1);
     }
 
     void byGenericSelectsTheGenericPickList() {

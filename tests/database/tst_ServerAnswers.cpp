@@ -3,6 +3,7 @@
 // that comes in a later result of a statement, and a COMMIT whose answer the
 // link lost, settled by the save's mark.
 #include "database/Database.h"
+#include "database/Schema.h"
 #include "platform/AppError.h"
 #include "support/Fixture.h"
 #include "support/ScriptedOdbc.h"
@@ -32,6 +33,37 @@ bool sentStarting(const ScriptedOdbc& server, const QString& start) {
 }
 
 const QString kUpdate = QStringLiteral("UPDATE tbPharmaCardType SET CardTypeName = ? WHERE CardTypeID = ?");
+
+// A save of one statement.
+void save(Database& db) {
+    UnitOfWork work(db);
+    db.execute(kUpdate, {QStringLiteral("SENIOR"), 1});
+    work.commit();
+}
+
+// The first save's COMMIT loses its answer while the server cannot be reached: its outcome stays unknown.
+void loseTheFirstSave(ScriptedOdbc& server, Database& db) {
+    server.answer("COMMIT TRANSACTION", {{}, ScriptedOdbc::linkLost()}, 1);
+    server.setReachable(false);
+    QVERIFY(fails([&] { save(db); }));
+    QVERIFY(db.hasLostCommit());
+    server.setReachable(true);
+}
+
+// The mark's read answering the number, no row (null), or a lock time-out: the row held.
+OdbcAnswer markRead(const QVariant& number, bool held = false) {
+    if (held) return {{}, ScriptedOdbc::serverError(1222, QStringLiteral("Lock request time out period exceeded."))};
+    return {
+        {{{"SaveNumber"}, number.isNull() ? QList<QVariantList>{} : QList<QVariantList>{{number}}, -1, std::nullopt}},
+        std::nullopt};
+}
+
+// The first statement sent from `from` on that holds the text (a batch may set options first); -1: none.
+qsizetype firstHolding(const QStringList& sent, const QString& text, qsizetype from = 0) {
+    for (qsizetype i = from; i < sent.size(); ++i)
+        if (sent[i].contains(text)) return i;
+    return -1;
+}
 
 }  // namespace
 
@@ -202,6 +234,123 @@ private slots:
         QVERIFY(sent.mid(reopened).join('\n').contains(QRegularExpression(
             "USE \\[INVENTORY\\]\n.*IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION[^\n]*\nSELECT SaveNumber",
             QRegularExpression::DotMatchesEverythingOption)));
+    }
+
+    // The save after a COMMIT whose answer was lost settles it first, and writes its mark as the settle
+    // found the row: found, updated; not found, inserted; a row that stands all the same (the key
+    // refuses the insert) is updated. The save never fails on its own mark.
+    void theMarksNextWriteFollowsWhatTheSettleFound_data() {
+        QTest::addColumn<QVariant>("found");
+        QTest::addColumn<bool>("standsAllTheSame");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("found stored") << QVariant(1) << false << QStringList{"UPDATE"};
+        QTest::newRow("found not stored") << QVariant() << false << QStringList{"INSERT"};
+        QTest::newRow("not found, yet it stands") << QVariant() << true << QStringList{"INSERT", "UPDATE"};
+    }
+    void theMarksNextWriteFollowsWhatTheSettleFound() {
+        QFETCH(QVariant, found);
+        QFETCH(bool, standsAllTheSame);
+        QFETCH(QStringList, written);
+        ScriptedOdbc server;
+        auto db = openOnServer();
+        server.answer("UPDATE tbPharmaSaveMark", {{OdbcResult::count(1)}, std::nullopt});
+        loseTheFirstSave(server, *db);
+        server.answer("SELECT SaveNumber", markRead(found));
+        if (standsAllTheSame)
+            server.answer("INSERT INTO tbPharmaSaveMark",
+                          {{},
+                           ScriptedOdbc::serverError(2627,
+                                                     "Violation of PRIMARY KEY constraint "
+                                                     "'PK_tbPharmaSaveMark'.")},
+                          1);
+        const qsizetype second = server.sent().size();
+        save(*db);
+        QVERIFY(!db->hasLostCommit());
+        const QStringList sent = server.sent().mid(second);
+        const qsizetype read = firstHolding(sent, "SELECT SaveNumber");
+        const qsizetype begin = firstHolding(sent, "BEGIN TRANSACTION");
+        QVERIFY(read >= 0 && begin > read);
+        QStringList marks;
+        for (const QString& statement : sent)
+            if (statement.contains("tbPharmaSaveMark") && !statement.startsWith("SELECT"))
+                marks << statement.section(u' ', 0, 0);
+        QCOMPARE(marks, written);
+        QVERIFY(sent[firstHolding(sent, "COMMIT TRANSACTION") - 1].contains("tbPharmaSaveMark"));
+    }
+
+    // While a COMMIT whose answer was lost stays unknown (the server out of reach, or the lost session
+    // still holding the mark's row: its read waits in vain), no later unit of work begins: its mark
+    // would hide whether the first landed. Held, the program knows the server is still finishing.
+    void noSaveBeginsWhileALostCommitIsUnknown_data() {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("the server out of reach") << false;
+        QTest::newRow("the mark's row still held") << true;
+    }
+    void noSaveBeginsWhileALostCommitIsUnknown() {
+        QFETCH(bool, held);
+        ScriptedOdbc server;
+        auto db = openOnServer();
+        loseTheFirstSave(server, *db);
+        // Out of reach, or reached with the row still held.
+        server.setReachable(held);
+        server.answer("SELECT SaveNumber", markRead({}, true));
+        const qsizetype second = server.sent().size();
+        QVERIFY(fails([&] { save(*db); }));
+        QVERIFY(firstHolding(server.sent(), "BEGIN TRANSACTION", second) < 0);
+        QVERIFY(db->hasLostCommit());
+        QCOMPARE(db->markStillHeld(), held);
+        QCOMPARE(UnitOfWork::lastFailed().linkLost, !held);
+        QCOMPARE(db->transactionDepth(), 0);
+    }
+
+    // A save an earlier run of the program left unsettled is read by its own mark, whatever this
+    // connection's: stored when the row holds its number, not stored otherwise, unknown while the row
+    // is held. Nothing of this session is rolled back for it.
+    void anEarlierRunsSaveIsReadByItsOwnMark_data() {
+        QTest::addColumn<QVariant>("found");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<LostCommit>("outcome");
+        QTest::newRow("its number") << QVariant(7) << false << LostCommit::Stored;
+        QTest::newRow("the save before it") << QVariant(6) << false << LostCommit::NotStored;
+        QTest::newRow("no row") << QVariant() << false << LostCommit::NotStored;
+        QTest::newRow("held") << QVariant() << true << LostCommit::Unknown;
+    }
+    void anEarlierRunsSaveIsReadByItsOwnMark() {
+        QFETCH(QVariant, found);
+        QFETCH(bool, held);
+        QFETCH(LostCommit, outcome);
+        ScriptedOdbc server;
+        auto db = openOnServer();
+        server.answer("SELECT SaveNumber", markRead(found, held));
+        const qsizetype from = server.sent().size();
+        QCOMPARE(db->settleSave({QStringLiteral("0F4E-EARLIER"), 7}), outcome);
+        QCOMPARE(db->markStillHeld(), held);
+        const qsizetype read = firstHolding(server.sent(), "SELECT SaveNumber", from);
+        QVERIFY(read >= 0);
+        QCOMPARE(server.values()[read], QVariantList{QStringLiteral("0F4E-EARLIER")});
+        QVERIFY(firstHolding(server.sent(), "IF @@TRANCOUNT", from) < 0);
+    }
+
+    // What a server lacks of the tables db/server/PharmacyTables.sql makes is named from its
+    // catalogue: a table missing by its name, a column missing with its table.
+    void aServerWithoutTabloraTablesIsNamed_data() {
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<QStringList>("missing");
+        QTest::newRow("every table") << QStringList{} << QStringList{};
+        QTest::newRow("without the mark table")
+            << QStringList{"tbPharmaSaveMark.MarkID", "tbPharmaSaveMark.SaveNumber", "tbPharmaSaveMark.MarkedOn"}
+            << QStringList{"tbPharmaSaveMark"};
+        QTest::newRow("without a column")
+            << QStringList{"tbPharmaRxMark.MarkDate"} << QStringList{"tbPharmaRxMark.MarkDate"};
+    }
+    void aServerWithoutTabloraTablesIsNamed() {
+        QFETCH(QStringList, dropped);
+        QFETCH(QStringList, missing);
+        ScriptedOdbc server;
+        auto db = openOnServer();
+        server.answer("SELECT TABLE_NAME", ScriptedOdbc::inventoryColumns(dropped));
+        QCOMPARE(missingPharmacyTables(*db), missing);
+        QVERIFY(firstHolding(server.sent(), "SELECT TABLE_NAME") > 0);
     }
 
     // Each save writes the connection's mark in its own transaction, the

@@ -531,6 +531,9 @@ inline std::shared_ptr<frmPharma> mainWindowOn(test::Fixture& f, const QString& 
     test::allRights(f);
     auto w = std::make_shared<frmPharma>();
     test::openMainWindow(*w);
+    // The pharmacist works on it: it is the active window.
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w.get())) qWarning("the main window did not become active");
     test::clickNode(*w, node);
     w->flexMSHList->setRow(1);
     return w;

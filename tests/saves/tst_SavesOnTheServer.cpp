@@ -12,14 +12,22 @@
 // whatever is pressed next.
 #include "saves/SaveScenes.h"
 
+#include "app/Messages.h"
 #include "app/SaveFailure.h"
 #include "app/UnsettledSave.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
+#include "shared/entry/EntryLines.h"
+#include "support/Fixture.h"
 #include "support/Guards.h"
 #include "support/TestRegistry.h"
 #include "support/TestServer.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMap>
 #include <QPointer>
 #include <QSet>
 #include <QTest>
@@ -44,7 +52,22 @@ struct SaveKind {
     bool tells = true;
     // What the window itself says of a failure other than a lock's or the link's; empty: the save's handler.
     QString failedWords = {};
+    // The COMMITs its press sends: the save's own first, then the program's (a print buffer, an audit line).
+    int commits = 1;
+    // The program's own work, no person's save (a reprint's buffer, a report's tables): what it did not do is
+    // told in its words, and nobody enters it again.
+    bool programsOwn = false;
 };
+
+SaveKind committingAlso(SaveKind kind, int commits) {
+    kind.commits = commits;
+    return kind;
+}
+
+SaveKind programsOwn(SaveKind kind) {
+    kind.programsOwn = true;
+    return kind;
+}
 
 // What the window tells of the failure: another workstation's lock, the link lost, or the server's own words.
 QString toldOf(const SaveKind& kind, const ServerError& error) {
@@ -108,6 +131,13 @@ QStringList changesBetween(const QStringList& before, const QStringList& after) 
     return changes;
 }
 
+// How many rows of each table changes add, and take away.
+QMap<QString, int> rowsPerTable(const QStringList& changes) {
+    QMap<QString, int> rows;
+    for (const QString& change : changes) ++rows[change.section(u'|', 0, 0)];
+    return rows;
+}
+
 // The save pressed once on a scene that nothing failed: what it sends, what
 // it changed in the files, and the lock wait its unit of work runs with.
 struct CleanSave {
@@ -116,6 +146,14 @@ struct CleanSave {
     QStringList changes;
     int lockWait = -1;
     int saveCommitted = 0;  // the statement that committed the save's own unit of work
+    bool windowOpen = false;
+    // The statements that committed the program's units of work after the save's own.
+    QList<int> laterCommits() const {
+        QList<int> later;
+        for (int n = saveCommitted + 1; n <= sent.size(); ++n)
+            if (sent[n - 1].sql.startsWith(QLatin1String("COMMIT"))) later << n;
+        return later;
+    }
 };
 
 CleanSave saveOnce(const SaveKind& kind) {
@@ -129,6 +167,7 @@ CleanSave saveOnce(const SaveKind& kind) {
         s.save();
         clean.sent = server.received();
         clean.commits = server.commits();
+        clean.windowOpen = s.window && s.window->isVisible();
     }
     clean.changes = changesBetween(before, contents(db));
     for (const Received& r : clean.sent)
@@ -228,28 +267,102 @@ QStringList faultsOfFailure(const SaveKind& kind, const CleanSave& clean, int n,
     return faults;
 }
 
+bool anyHolds(const QStringList& shown, const QString& words) {
+    return std::any_of(shown.cbegin(), shown.cend(), [&](const QString& t) { return t.contains(words); });
+}
+
+// What is never said of a document that was stored.
+const QStringList kNeverOfAStoredDocument{"may have kept",     "was not stored",    "enter it again",
+                                          "press Save",        "Nothing was saved", "not saved again",
+                                          "connection lost (", "not known whether"};
+
+// The server comes back: the next statement opens the connection again, and once it has run the
+// program tells what it found. What it told.
+QStringList reachedAgain(TestServer& server, Database& db) {
+    server.setReachable(true);
+    // What was told before is not counted.
+    QCoreApplication::processEvents();
+    Prompt::reset();
+    {
+        const Database::EmbeddedOnly testSql(db);
+        db.scalar("SELECT 1");
+    }
+    QCoreApplication::processEvents();
+    return test::shownTexts();
+}
+
+// The rows the unit of work that the n-th statement committed changed.
+QStringList changedBy(const CleanSave& clean, int n) {
+    QStringList changes;
+    for (int i = n - 1; i >= 1 && !clean.sent[i - 1].sql.startsWith(QLatin1String("BEGIN")); --i)
+        changes << clean.sent[i - 1].changes;
+    return changes;
+}
+
+// Rows of the table that the press added.
+int added(const QStringList& changes, const QString& table) {
+    return int(std::count_if(changes.cbegin(), changes.cend(),
+                             [&](const QString& c) { return c.startsWith(u'+' + table + u'|'); }));
+}
+
+// What went wrong when the n-th statement, the COMMIT of a unit of work after the save's own (the
+// program's: a print buffer, an audit line), lost its answer with the server out of reach, and the
+// server came back later; landed, the COMMIT ran before the link dropped. Empty when nothing did.
+QStringList faultsOfALaterCommitLost(const SaveKind& kind, const CleanSave& clean, int n, bool landed) {
+    QStringList faults;
+    Scene s = kind.open();
+    Database& db = s.fixture->db();
+    const QStringList before = contents(db);
+    TestServer server(db);
+    server.failStatement(n, landed ? ServerError::answerLost() : ServerError::requestLost());
+    server.setReachable(false);
+    Prompt::reset();
+    s.save();
+    QStringList told = test::shownTexts();
+    if (programEndRequested()) faults << QStringLiteral("the program ended");
+    if (db.transactionDepth() != 0) faults << QStringLiteral("a transaction stays open");
+    if (server.commits().value(0) != clean.commits.value(0)) faults << QStringLiteral("the save was not stored");
+    if ((s.window && s.window->isVisible()) != clean.windowOpen)
+        faults << QStringLiteral("the window is left otherwise than after a save");
+    told << reachedAgain(server, db);
+    if (programEndRequested()) faults << QStringLiteral("the program ended as the server came back");
+    for (const QString& words : kNeverOfAStoredDocument)
+        for (const QString& t : told)
+            if (t.contains(words)) faults << QStringLiteral("told: ") + t;
+    // Nothing is stored twice, nor otherwise than the press stores it; an audit line found not stored is
+    // written again by the program.
+    const QStringList changes = changesBetween(before, contents(db));
+    for (const QString& change : changes)
+        if (!clean.changes.contains(change)) faults << QStringLiteral("stored: ") + change;
+    const QString log = QStringLiteral("main.tbInvUserLog");
+    if (changedBy(clean, n).join(u' ').contains(log) && added(changes, log) != added(clean.changes, log))
+        faults << QStringLiteral("the audit lines: ") + QString::number(added(changes, log));
+    return faults;
+}
+
 // What went wrong when the save's COMMIT lost its answer with the server out of reach (the pharmacist
 // leaves it to be looked at later): landed, the COMMIT ran before the link dropped. Empty when nothing did.
+// The program's own work says what it did not do, and is settled without a word.
 QStringList faultsOfUnsettledSave(const SaveKind& kind, const CleanSave& clean, bool landed) {
     QStringList faults;
     Scene s = kind.open();
     Database& db = s.fixture->db();
     const QStringList entry = s.shown();
+    const QStringList before = contents(db);
     TestServer server(db);
     server.failStatement(clean.saveCommitted, landed ? ServerError::answerLost() : ServerError::requestLost());
     server.setReachable(false);
     Prompt::reset();
     // Its question whether to look again is left to Enter: the program looks later.
     s.save();
-    const auto told = [](const QString& words) {
-        const QStringList shown = test::shownTexts();
-        return std::any_of(shown.cbegin(), shown.cend(), [&](const QString& t) { return t.contains(words); });
-    };
+    const auto told = [](const QString& words) { return anyHolds(test::shownTexts(), words); };
     const QList<QStringList> stored = landed ? clean.commits.mid(0, 1) : QList<QStringList>{};
     if (programEndRequested()) faults << QStringLiteral("the program ended");
     if (db.transactionDepth() != 0) faults << QStringLiteral("a transaction stays open");
     if (told("Nothing was saved")) faults << QStringLiteral("told nothing was saved");
-    if (!told("the server may have kept it")) faults << QStringLiteral("told: ") + test::shownTexts().join(" | ");
+    if (!told(kind.programsOwn ? kind.notDone + u' ' + kLinkLost : QStringLiteral("the server may have kept it")) ||
+        (kind.programsOwn && told("may have kept")))
+        faults << QStringLiteral("told: ") + test::shownTexts().join(" | ");
     if (s.window && !s.window->isVisible()) faults << QStringLiteral("the window closed");
     if (s.shown().isEmpty() != entry.isEmpty()) faults << QStringLiteral("the entries are gone");
     if (server.commits() != stored) faults << QStringLiteral("stored: ") + server.committed().join(u',');
@@ -264,28 +377,115 @@ QStringList faultsOfUnsettledSave(const SaveKind& kind, const CleanSave& clean, 
     if (server.commits() != stored) faults << QStringLiteral("the second press stored");
 
     // The server is back: the next statement opens the connection again, and the program tells.
-    server.setReachable(true);
-    Prompt::reset();
-    {
-        const Database::EmbeddedOnly testSql(db);
-        db.scalar("SELECT 1");
-    }
-    QCoreApplication::processEvents();
-    if (!told(landed ? "was stored on the server; its entries are not saved again. Nothing of it was printed"
-                     : "was not stored"))
-        faults << QStringLiteral("when reached, told: ") + test::shownTexts().join(" | ");
+    const QStringList reached = reachedAgain(server, db);
+    if (kind.programsOwn ? anyHolds(reached, "stored")
+                         : !anyHolds(reached, landed ? "was stored on the server; its entries are not saved again. "
+                                                       "Nothing of it was printed"
+                                                     : "was not stored"))
+        faults << QStringLiteral("when reached, told: ") + reached.join(" | ");
 
     // Whatever is pressed now, the document is stored once. (What the main window acts on is listed
-    // afresh: pressed there again after the save was found stored, it is a new action.)
+    // afresh: pressed there again after the save was found stored, it is a new action.) The program's
+    // own work is done again as asked.
     const bool holdsEntries = !s.window || !s.window->inherits("QMainWindow");
-    if (!landed || holdsEntries) {
+    const bool pressed = !landed || holdsEntries || kind.programsOwn;
+    if (pressed) {
         const PressesMayMiss miss;
         Prompt::reset();
         s.save();
     }
     if (programEndRequested()) faults << QStringLiteral("the program ended at the last press");
+    if (kind.programsOwn) {
+        // Done again, the program's work leaves what it leaves done once.
+        const QStringList changes = changesBetween(before, contents(db));
+        if (rowsPerTable(changes) != rowsPerTable(clean.changes))
+            faults << QStringLiteral("in the end changed: ") + changes.join(u',');
+        return faults;
+    }
     const QList<QStringList> once = landed ? stored : clean.commits;
     if (server.commits() != once) faults << QStringLiteral("in the end stored: ") + server.committed().join(u',');
+    return faults;
+}
+
+// Whether the file the program keeps unsettled saves in is the user's alone.
+bool isPrivate(const QString& file) {
+    const QFileDevice::Permissions mode = QFileInfo(file).permissions();
+    return (mode &
+            (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther)) == 0;
+}
+
+QJsonArray keptSaves() {
+    QFile file(unsettledSavesFile());
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).array() : QJsonArray{};
+}
+
+// The item codes of the lines a window shows, when it has an entry grid.
+QStringList itemsOf(const QWidget* window) {
+    QStringList items;
+    if (const auto* lines = window ? window->findChild<EntryLines*>() : nullptr)
+        for (int row = 1; row < lines->Rows(); ++row)
+            if (!lines->line(row).isBlank() && !lines->line(row).itemCode.trimmed().isEmpty())
+                items << lines->line(row).itemCode.trimmed();
+    return items;
+}
+
+// What went wrong when the save's COMMIT lost its answer with the server out of reach, the pharmacist
+// left it to be looked at later, and Tablora was started again before the server came back: what settling
+// needs stays in the user's own file, and at the sign-in the program looks for the save by its mark and
+// tells what became of it, stored (the document) or not (to be entered again, with its lines); the
+// server holds it once or not at all. Empty when nothing went wrong.
+QStringList faultsOfSaveSettledAtTheNextStart(const SaveKind& kind, const CleanSave& clean, bool landed) {
+    QStringList faults;
+    const test::FixturesOnFiles onFiles;
+    Scene s = kind.open();
+    Database& db = s.fixture->db();
+    const QStringList before = contents(db);
+    const QString caption = s.window && !s.window->inherits("QMainWindow") ? s.window->windowTitle() : QString();
+    const QStringList items = itemsOf(s.window.get());
+    {
+        TestServer server(db);
+        server.failStatement(clean.saveCommitted, landed ? ServerError::answerLost() : ServerError::requestLost());
+        server.setReachable(false);
+        Prompt::reset();
+        s.save();
+        if (server.commits() != (landed ? clean.commits.mid(0, 1) : QList<QStringList>{}))
+            faults << QStringLiteral("stored: ") + server.committed().join(u',');
+    }
+    const QJsonArray kept = keptSaves();
+    if (kept.size() != (kind.programsOwn ? 0 : 1))
+        faults << QStringLiteral("kept: ") + QString::fromUtf8(QJsonDocument(kept).toJson());
+    else if (!kind.programsOwn && !isPrivate(unsettledSavesFile()))
+        faults << QStringLiteral("the file is not the user's alone");
+    const QString keptText = QString::fromUtf8(QJsonDocument(kept).toJson());
+    for (const QString& item : kind.programsOwn ? QStringList{} : items)
+        if (!keptText.contains(item)) faults << QStringLiteral("the file does not name ") + item;
+
+    // Tablora is closed and started again on the same data; the server answers.
+    s = Scene{s.fixture, {}, {}, {}};
+    s.fixture->startAgain();
+    Database& again = s.fixture->db();
+    const TestServer server(again);
+    const QStringList atStart = contents(again);
+    if (changesBetween(before, atStart).isEmpty() == landed)
+        faults << QStringLiteral("stored otherwise: ") + changesBetween(before, atStart).join(u',');
+    Prompt::reset();
+    settleEarlierRuns();
+    const QStringList told = test::shownTexts();
+    if (programEndRequested()) faults << QStringLiteral("the program ended at the start");
+    if (kind.programsOwn) {
+        if (!told.isEmpty()) faults << QStringLiteral("told at the start: ") + told.join(" | ");
+    } else {
+        const QString words = landed ? QStringLiteral("It was stored on the server.")
+                                     : QStringLiteral("It was not stored: enter it again.");
+        const auto about = std::find_if(told.cbegin(), told.cend(),
+                                        [&](const QString& t) { return t.contains(words); });
+        if (told.size() != 1 || about == told.cend() || !about->contains(caption))
+            faults << QStringLiteral("told at the start: ") + told.join(" | ");
+        for (const QString& item : landed ? QStringList{} : items)
+            if (about != told.cend() && !about->contains(item)) faults << QStringLiteral("not told of ") + item;
+    }
+    if (QFile::exists(unsettledSavesFile())) faults << QStringLiteral("the file stays");
+    if (contents(again) != atStart) faults << QStringLiteral("the start changed the files");
     return faults;
 }
 
@@ -293,7 +493,7 @@ QStringList faultsOfUnsettledSave(const SaveKind& kind, const CleanSave& clean, 
 QList<SaveKind> saveKinds() {
     return {
         {"ward request, in-patient", [] { return wardRequest(false); }},
-        {"ward request, in-patient, save and print", [] { return wardRequest(true); }},
+        committingAlso({"ward request, in-patient, save and print", [] { return wardRequest(true); }}, 2),
         {"ward request, out-patient", visitRequest},
         {"take-home", takeHome},
         {"out-patient prescription printed", visitPrescription},
@@ -313,7 +513,7 @@ QList<SaveKind> saveKinds() {
          QStringLiteral("The request was not cancelled.")},
         {"discharge clearance", dischargeClearance},
         {"cash assessment, save", [] { return assessment(false, false); }},
-        {"cash assessment, save and print", [] { return assessment(true, false); }},
+        committingAlso({"cash assessment, save and print", [] { return assessment(true, false); }}, 2),
         {"stand-alone sale", [] { return assessment(false, true); }},
         {"stand-alone sale cancelled", invoiceCancellation},
         {"cash sale of a note", noteSale},
@@ -338,14 +538,15 @@ QList<SaveKind> saveKinds() {
         {"cash slip number", cashSlipNumber},
         {"user rights", userRights},
         {"card type", cardType, true, {}, false},
-        {"charge slip reprinted", [] { return postedReprint(false); }, true,
-         QStringLiteral("The charge slip was not reprinted.")},
-        {"credit memo reprinted", [] { return postedReprint(true); }, true,
-         QStringLiteral("The credit memo was not reprinted.")},
-        {"assessment reprinted", assessmentReprinted, true, QStringLiteral("The assessment was not reprinted.")},
+        programsOwn({"charge slip reprinted", [] { return postedReprint(false); }, true,
+                     QStringLiteral("The charge slip was not reprinted.")}),
+        programsOwn({"credit memo reprinted", [] { return postedReprint(true); }, true,
+                     QStringLiteral("The credit memo was not reprinted.")}),
+        programsOwn(
+            {"assessment reprinted", assessmentReprinted, true, QStringLiteral("The assessment was not reprinted.")}),
         // The report shown after its tables are made reads them: its failure ends the program, as any look-up's.
-        {"cash report", cashReport, false, QStringLiteral("The cash report was not made.")},
-        {"income summary", incomeSummary, false, QStringLiteral("The report was not made.")},
+        programsOwn({"cash report", cashReport, false, QStringLiteral("The cash report was not made.")}),
+        programsOwn({"income summary", incomeSummary, false, QStringLiteral("The report was not made.")}),
     };
 }
 
@@ -365,6 +566,7 @@ private slots:
         const CleanSave clean = saveOnce(kind);
         QVERIFY(!clean.changes.isEmpty());
         QVERIFY(clean.lockWait > 0);
+        QCOMPARE(clean.laterCommits().size() + 1, kind.commits);
         QStringList faults;
         const int last = kind.afterTheSave ? int(clean.sent.size()) : clean.saveCommitted;
         bool called = false, wrote = false;
@@ -408,6 +610,136 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
+    // Each COMMIT of the press after the save's own (a print buffer's, the audit line after the print)
+    // loses its answer while the server cannot be reached, whether it ran or not: the document that
+    // committed is never told as unsettled, not stored or to be entered again, the window ends as after
+    // a save, and once the server is back the program settles its own write, writing an audit line
+    // found not stored again; nothing is stored twice.
+    void aLaterCommitsLostAnswerIsNotTheSaves_data() {
+        QTest::addColumn<SaveKind>("kind");
+        QTest::addColumn<bool>("landed");
+        for (const SaveKind& kind : saveKinds()) {
+            if (kind.commits == 1) continue;
+            QTest::addRow("%s, the COMMIT ran", kind.name) << kind << true;
+            QTest::addRow("%s, the COMMIT never came", kind.name) << kind << false;
+        }
+    }
+    void aLaterCommitsLostAnswerIsNotTheSaves() {
+        QFETCH(SaveKind, kind);
+        QFETCH(bool, landed);
+        const CleanSave clean = saveOnce(kind);
+        QVERIFY(!clean.laterCommits().isEmpty());
+        QStringList faults;
+        for (const int n : clean.laterCommits())
+            for (const QString& fault : faultsOfALaterCommitLost(kind, clean, n, landed))
+                faults << QStringLiteral("statement %1: %2").arg(n).arg(fault);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // The save's COMMIT loses its answer with the server out of reach, and Tablora is started again
+    // before it is back: at the next sign-in the program tells what became of the save, stored or not,
+    // and the server holds it once or not at all.
+    void aSaveLeftUnsettledIsSettledAtTheNextStart_data() { aSaveTheServerMayHaveKeptIsStoredOnce_data(); }
+    void aSaveLeftUnsettledIsSettledAtTheNextStart() {
+        QFETCH(SaveKind, kind);
+        QFETCH(bool, landed);
+        const CleanSave clean = saveOnce(kind);
+        const QStringList faults = faultsOfSaveSettledAtTheNextStart(kind, clean, landed);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // The save's COMMIT loses its answer and the session that lost it still holds the save's mark on the
+    // server (its read gives up waiting for the lock): the question and the refusal of the next press say
+    // that the server is still finishing that connection's work, not that it cannot be reached; once it
+    // has, the save is told as stored, once.
+    void aMarkStillHeldIsToldAsTheServerFinishing() {
+        const QList<SaveKind> kinds = saveKinds();
+        const SaveKind kind = *std::find_if(kinds.cbegin(), kinds.cend(),
+                                            [](const SaveKind& k) { return k.name == QLatin1String("senior card"); });
+        const CleanSave clean = saveOnce(kind);
+        Scene s = kind.open();
+        TestServer server(s.fixture->db());
+        server.failStatement(clean.saveCommitted, ServerError::answerLost());
+        server.failEach(QStringLiteral("SELECT SaveNumber"), ServerError::lockTimeout());
+        Prompt::reset();
+        s.save();
+        QStringList told = test::shownTexts();
+        QVERIFY2(told.value(0).contains("the server is still finishing the work of that connection, so it is not yet "
+                                        "known whether it kept the save. Retry looks again") &&
+                     anyHolds(told, "the server may have kept it") && !anyHolds(told, "cannot be reached"),
+                 qPrintable(told.join(" | ")));
+        const PressesMayMiss miss;
+        Prompt::reset();
+        s.save();
+        told = test::shownTexts();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith("The server is still finishing the work of the connection it lost, so it is "
+                                         "not yet known whether the earlier save (") &&
+                     told.first().endsWith("was stored. Nothing was sent; try again in a moment."),
+                 qPrintable(told.first()));
+        server.failEach({}, {});
+        Prompt::reset();
+        s.save();
+        QVERIFY2(anyHolds(test::shownTexts(), "was stored on the server; its entries are not saved again"),
+                 qPrintable(test::shownTexts().join(" | ")));
+        QCOMPARE(server.commits(), clean.commits.mid(0, 1));
+    }
+
+    // The sign-in's audit line loses its COMMIT's answer with the server out of reach: no save is told
+    // of, and once the server is back the program settles the line as its own and it stands once.
+    void theSignInLinesLostAnswerIsTheProgramsOwn_data() {
+        QTest::addColumn<bool>("landed");
+        QTest::newRow("the COMMIT ran") << true;
+        QTest::newRow("the COMMIT never came") << false;
+    }
+    void theSignInLinesLostAnswerIsTheProgramsOwn() {
+        QFETCH(bool, landed);
+        qsizetype commit = 0;
+        {
+            test::Fixture f;
+            const TestServer server(f.db());
+            SaveLoginLog();
+            const QList<Received>& sent = server.received();
+            commit = std::find_if(sent.cbegin(), sent.cend(),
+                                  [](const Received& r) { return r.sql.startsWith(QLatin1String("COMMIT")); }) -
+                     sent.cbegin() + 1;
+        }
+        test::Fixture f;
+        TestServer server(f.db());
+        server.failStatement(int(commit), landed ? ServerError::answerLost() : ServerError::requestLost());
+        server.setReachable(false);
+        SaveLoginLog();
+        QCOMPARE(test::shownTexts(), QStringList{});
+        QCOMPARE(reachedAgain(server, f.db()),
+                 QStringList{"The connection to the database server was lost; Tablora opened it again."});
+        QVERIFY(!programEndRequested());
+        QCOMPARE(f.auditLines(), QStringList{"Login User : DELA CRUZ, JUAN"});
+    }
+
+    // The main window is closed while a save of it stays unsettled: the question names the save and says
+    // that it is settled at the next start.
+    void theCloseQuestionNamesAnUnsettledSave() {
+        const QList<SaveKind> kinds = saveKinds();
+        const SaveKind kind = *std::find_if(kinds.cbegin(), kinds.cend(),
+                                            [](const SaveKind& k) { return k.name == QLatin1String("Rx mark"); });
+        const CleanSave clean = saveOnce(kind);
+        Scene s = kind.open();
+        TestServer server(s.fixture->db());
+        server.failStatement(clean.saveCommitted, ServerError::requestLost());
+        server.setReachable(false);
+        s.save();
+        const QString row = firstRow(*qobject_cast<frmPharma*>(s.window.get())).value(1).trimmed();
+        Prompt::reset();
+        Prompt::queueAnswer(Prompt::Answer::No);
+        s.window->close();
+        QVERIFY(s.window->isVisible());
+        const QString question = Prompt::shown().value(0).text;
+        QVERIFY2(question.startsWith("It is not yet known whether the server stored ") && question.contains(row) &&
+                     question.endsWith("Tablora finds out at the next start and tells you then.\r\nAre you sure "
+                                       "to close this program?"),
+                 qPrintable(question));
+    }
+
     // The window is closed while its save stays unsettled: found not stored, the save is told so and nothing
     // acts on the closed window (its box is not put back).
     void anUnsettledSaveOfAClosedWindowIsToldWithoutIt() {
@@ -433,9 +765,12 @@ private slots:
             db.scalar("SELECT 1");
         }
         QCoreApplication::processEvents();
-        QCOMPARE(test::shownTexts().filter(QStringLiteral("whose answer the connection lost")),
-                 QStringList{"The save whose answer the connection lost was not stored, and its window has been "
-                             "closed: enter it again."});
+        const QStringList told = test::shownTexts().filter(QStringLiteral("whose answer the connection lost"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith("The save whose answer the connection lost (") &&
+                     told.first().contains(QLatin1String(test::kPostedListPatient)) &&
+                     told.first().endsWith(") was not stored, and its window has been closed: enter it again."),
+                 qPrintable(told.first()));
         QCOMPARE(server.commits(), QList<QStringList>{});
     }
 

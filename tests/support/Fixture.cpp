@@ -1,4 +1,5 @@
 #include "support/Fixture.h"
+#include "app/UnsettledSave.h"
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
@@ -12,14 +13,19 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace tablora::test {
 
-Fixture::Fixture(const QString& userCode, const QString& userName) {
+namespace {
+bool g_onFiles = false;
+
+// A run of the program on the folder (none: in memory), signed in as the user.
+void startRun(const QString& folder, const QString& userCode, const QString& userName) {
     resetRunState();
     Prompt::reset();
     gCurrentUser = new SessionLogin;
-    gCurrentUser->useDatabase(Database::openEmbedded(QString(), false));
+    gCurrentUser->useDatabase(Database::openEmbedded(folder, false));
     gCurrentUser->SQLConnection()->setHostId(QStringLiteral("WS-TEST"));
     gCurrentUser->PasswordDeptCode = QStringLiteral("15");
     gCurrentUser->EmployeeCode = userCode;
@@ -28,10 +34,32 @@ Fixture::Fixture(const QString& userCode, const QString& userName) {
     gUserName = userName;
     gHostID = QStringLiteral("WS-TEST");
 }
+}  // namespace
+
+Fixture::Fixture(const QString& userCode, const QString& userName) {
+    // What an earlier test left unsettled is none of this one's.
+    QFile::remove(unsettledSavesFile());
+    startRun(g_onFiles ? tempFolder() : QString(), userCode, userName);
+}
 
 Fixture::~Fixture() {
     resetRunState();
     Prompt::reset();
+    QFile::remove(unsettledSavesFile());
+}
+
+FixturesOnFiles::FixturesOnFiles() { g_onFiles = true; }
+
+FixturesOnFiles::~FixturesOnFiles() { g_onFiles = false; }
+
+void Fixture::startAgain() {
+    const QString folder = db().folder();
+    QVERIFY2(!folder.isEmpty(), "the fixture keeps its databases in memory");
+    // The same workstation: its clock goes on as it went.
+    const std::function<QDateTime()> clock = db().clock();
+    startRun(folder, QString(gUserCode), QString(gUserName));
+    if (m_atTheCounter) atTheCounter();
+    db().setClock(clock);
 }
 
 Database& Fixture::db() { return *gCurrentUser->SQLConnection(); }
@@ -116,6 +144,7 @@ int workerWaitMs() {
 }
 
 void Fixture::atTheCounter() {
+    m_atTheCounter = true;
     db().setHostId(QStringLiteral("WS-TEST"));
     db().setClock(counterNow);
     Prompt::setScripted(true);

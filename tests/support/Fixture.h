@@ -35,6 +35,25 @@ public:
     void atTheCounter();
     // Connects each suite component to this fixture's database.
     void connect(std::initializer_list<SuiteComponent*> components);
+    // The program started again on the fixture's files (FixturesOnFiles), as
+    // the same user on the same workstation: all it kept in memory
+    // (components, windows, the connection and its session) is gone, what it
+    // wrote in files stays. Close the fixture's windows first.
+    void startAgain();
+
+private:
+    bool m_atTheCounter = false;
+};
+
+// While one lives, each new fixture keeps its databases in files of a folder
+// of its own instead of in memory, so that the program can be started again
+// on what it stored (Fixture::startAgain).
+class FixturesOnFiles {
+public:
+    FixturesOnFiles();
+    ~FixturesOnFiles();
+    FixturesOnFiles(const FixturesOnFiles&) = delete;
+    FixturesOnFiles& operator=(const FixturesOnFiles&) = delete;
 };
 
 // The counter's pinned clock (atTheCounter): slips carry this date, not today's.

@@ -1,4 +1,5 @@
 #include "support/ScriptedOdbc.h"
+#include "database/Database.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -137,6 +138,18 @@ QSqlError ScriptedOdbc::linkLost() {
     return QSqlError(QStringLiteral("QODBC: Unable to execute statement"),
                      QStringLiteral("[FreeTDS][SQL Server]Read from the server failed, 08S01"),
                      QSqlError::ConnectionError, QStringLiteral("20004"));
+}
+
+OdbcAnswer ScriptedOdbc::inventoryColumns(const QStringList& dropped) {
+    OdbcResult columns{{QStringLiteral("TABLE_NAME"), QStringLiteral("COLUMN_NAME")}, {}, -1, std::nullopt};
+    auto files = Database::openEmbedded(QString(), false);
+    const Database::EmbeddedOnly testSql(*files);
+    for (Recordset rs = files->open(QStringLiteral("SELECT m.name, p.name FROM sqlite_master m, "
+                                                   "pragma_table_info(m.name) p WHERE m.type = 'table'"));
+         !rs.eof(); rs.MoveNext())
+        if (!dropped.contains(rs.value(0).toString() + u'.' + rs.value(1).toString()))
+            columns.rows << QVariantList{rs.value(0), rs.value(1)};
+    return {{columns}, std::nullopt};
 }
 
 QSqlError ScriptedOdbc::serverError(int number, const QString& text) {

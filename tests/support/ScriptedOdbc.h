@@ -62,6 +62,10 @@ public:
     // FreeTDS's error of a lost link, and a server's error with its number.
     static QSqlError linkLost();
     static QSqlError serverError(int number, const QString& text);
+    // INVENTORY's catalogue as INFORMATION_SCHEMA.COLUMNS lists it (TABLE_NAME,
+    // COLUMN_NAME): every column of the embedded INVENTORY's tables, which are
+    // the server's, but those dropped ("table.column").
+    static OdbcAnswer inventoryColumns(const QStringList& dropped = {});
 
 private:
     struct Scripted {

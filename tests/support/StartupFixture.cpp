@@ -1,5 +1,6 @@
 #include "support/StartupFixture.h"
 #include "app/Startup.h"
+#include "app/UnsettledSave.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "main/frmPharma.h"
@@ -8,6 +9,7 @@
 #include "suite/frmSessionLogin.h"
 #include "support/Fixture.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -17,6 +19,7 @@ namespace tablora::test {
 StartupFixture::StartupFixture() : m_folder(tempFolder()), m_oldData(qgetenv("TABLORA_DATA")) {
     resetRunState();
     Prompt::reset();
+    QFile::remove(unsettledSavesFile());
     qputenv("TABLORA_DATA", m_folder.toLocal8Bit());
     Database::setDefaultHostId(QStringLiteral("  WS-PHARMA-01 "));
     static int n = 0;
@@ -35,6 +38,7 @@ StartupFixture::~StartupFixture() {
     }
     resetRunState();
     Prompt::reset();
+    QFile::remove(unsettledSavesFile());
     Database::setDefaultHostId(QSysInfo::machineHostName().toUpper());
     qputenv("TABLORA_DATA", m_oldData);
 }

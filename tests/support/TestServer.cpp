@@ -152,6 +152,11 @@ void TestServer::failStatement(int n, const ServerError& error, std::function<vo
     m_meanwhile = std::move(meanwhile);
 }
 
+void TestServer::failEach(const QString& start, const ServerError& error) {
+    m_failEach = start;
+    m_failEachWith = error;
+}
+
 void TestServer::changed(void* server, int operation, const char* database, const char* table, long long rowid) {
     auto* self = static_cast<TestServer*>(server);
     const char* what = operation == SQLITE_INSERT ? "INSERT" : operation == SQLITE_DELETE ? "DELETE" : "UPDATE";
@@ -205,6 +210,8 @@ std::optional<QSqlError> TestServer::run(const QString& statement, const QVarian
         m_answer = error;
         return std::nullopt;
     }
+    if (!m_failEach.isEmpty() && statement.startsWith(m_failEach, Qt::CaseInsensitive))
+        return failed(now, m_failEachWith);
     return control(statement, now);
 }
 

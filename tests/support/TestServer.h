@@ -93,6 +93,9 @@ public:
     // if given, is what another workstation committed as it ran (the row a
     // duplicate key names): it runs on the files as the error is given.
     void failStatement(int n, const ServerError& error, std::function<void()> meanwhile = {});
+    // Every statement starting with `start` fails with the server's error (one
+    // that keeps the link) until this is called again; an empty start fails none.
+    void failEach(const QString& start, const ServerError& error);
 
     const QList<Received>& received() const { return m_received; }
     // Received so far, for a later statementsSince().
@@ -132,6 +135,8 @@ private:
     int m_lockTimeout = -1;
     int m_failAt = 0;  // counted down; 0: none
     ServerError m_failWith;
+    QString m_failEach;
+    ServerError m_failEachWith;
     std::function<void()> m_meanwhile;
     bool m_othersWriting = false;
     bool m_batchEnded = false;

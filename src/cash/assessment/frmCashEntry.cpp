@@ -2,6 +2,7 @@
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
 #include "app/TypedText.h"
+#include "app/UnsettledSave.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/CashGrid.h"
@@ -229,6 +230,7 @@ QWidget* frmCashEntry::buildLines() {
     grdItemList = named(new FlexGrid(Frame1), "grdItemList");
     box->addWidget(grdItemList);
     lines = new EntryLines(cashColumns(), this);
+    describeSaves(this, [this] { return enteredDocument(txtPatName->text().trimmed(), *lines); });
     assessment = std::make_unique<CashAssessment>(*lines, m_locationID);
     presenter = std::make_unique<CashEntryPresenter>(*this, *assessment, *lines, m_locationID);
     linesView = new EntryGrid(grdItemList, lines, this);

@@ -1,6 +1,7 @@
 #include "cash/creditadvice/frmReturnCash.h"
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
+#include "app/UnsettledSave.h"
 #include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
 #include "cash/creditadvice/CreditAdvice.h"
@@ -86,6 +87,8 @@ void frmReturnCash::buildLayout() {
     layout->addLayout(buttons);
 
     lines = new EntryLines(creditAdviceColumns(), this);
+    describeSaves(this,
+                  [this] { return enteredDocument(QStringLiteral("OR ") + txtORNumber->text().trimmed(), *lines); });
     linesView = new EntryGrid(flexMSEntry, lines, this);
     editor = new GridCellEditor(flexMSEntry, objectName(), this);
     txtEntry = editor->txtEntry;

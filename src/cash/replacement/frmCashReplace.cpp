@@ -1,6 +1,7 @@
 #include "cash/replacement/frmCashReplace.h"
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
+#include "app/UnsettledSave.h"
 #include "app/mdlMain.h"
 #include "cash/replacement/ReplacementLines.h"
 #include "cash/replacement/ReplacementSave.h"
@@ -14,6 +15,7 @@
 #include "shared/ValueLabel.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/frmPriceInOut.h"
 #include "suite/DrugPicker.h"
@@ -110,6 +112,10 @@ void frmCashReplace::buildLayout() {
     flexMSEntry->setMinimumSize(twips(10155), twips(2535));
     (new QVBoxLayout(Frame1))->addWidget(flexMSEntry);
     lines = new EntryLines(replacementColumns(), this);
+    describeSaves(this, [this] {
+        return enteredDocument(partyOf(txtPatName->text(), QStringLiteral("OR ") + txtORNumber->text().trimmed()),
+                               *lines);
+    });
     linesView = new EntryGrid(flexMSEntry, lines, this);
     editor = new GridCellEditor(flexMSEntry, QStringLiteral("frmCashReplace"), this);
     editor->halfEvenSpin = true;

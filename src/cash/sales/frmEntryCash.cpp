@@ -1,6 +1,7 @@
 #include "cash/sales/frmEntryCash.h"
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
+#include "app/UnsettledSave.h"
 #include "app/mdlMain.h"
 #include "cash/sales/CashSaleGrid.h"
 #include "cash/sales/CashSaleNumbers.h"
@@ -107,6 +108,7 @@ void frmEntryCash::buildLayout() {
     flexMSEntry->setMinimumSize(twips(kGridWidthTwips), twips(3200));
     (new QVBoxLayout(drugs))->addWidget(flexMSEntry);
     lines = new EntryLines(cashSaleColumns(kGridWidthTwips), this);
+    describeSaves(this, [this] { return enteredDocument(partyOf(lblPatName->text(), IDNum), *lines); });
     m_view = new EntryGrid(flexMSEntry, lines, this);
     editor = new GridCellEditor(flexMSEntry, QStringLiteral("frmEntryCash"), this);
     txtEntry = editor->txtEntry;
@@ -270,11 +272,12 @@ void frmEntryCash::showCaption() {
 }
 
 void frmEntryCash::showNumbers() {
-    runOwnWrite(handler("showNumbers"), QStringLiteral("The cash slip's number group was not registered."), [this] {
-        const CashNumbers n = GetCashNumbers();
-        UpdateNumberGroup(cashSlipNumber(n.cash), QStringLiteral("PH%1").arg(n.drug),
-                          QStringLiteral("SC%1").arg(n.nonDrug), m_reportDate);
-    });
+    runProgramWrite(handler("showNumbers"), QStringLiteral("The cash slip's number group was not registered."),
+                    [reportDate = m_reportDate] {
+                        const CashNumbers n = GetCashNumbers();
+                        UpdateNumberGroup(cashSlipNumber(n.cash), QStringLiteral("PH%1").arg(n.drug),
+                                          QStringLiteral("SC%1").arg(n.nonDrug), reportDate);
+                    });
     lblCSSlip->setText(QLatin1Char(' ') + cashSlipNumber(GetCashNumbers().cash));
 }
 

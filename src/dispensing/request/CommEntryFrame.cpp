@@ -3,6 +3,7 @@
 #include "app/GridUtils.h"
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
+#include "app/UnsettledSave.h"
 #include "app/UserRights.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
@@ -21,6 +22,7 @@
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLookup.h"
 #include "shared/entry/EntryMarks.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 #include "suite/DoctorPicker.h"
 #include "suite/DoctorService.h"
@@ -194,6 +196,7 @@ void CommEntryFrame::buildLineBox() {
     m_grid->viewport()->installEventFilter(this);
     m_lineBox->addWidget(m_grid);
     lines = new EntryLines(*m_shape.columns, this);
+    describeSaves(this, [this] { return enteredDocument(partyOf(m_patient), *lines); });
     linesView = new EntryGrid(m_grid, lines, this);
     linesView->setItemMarks(fixedPriceText(m_shape.lastFixedPriceColumn, m_shape.mdrpColumn));
     editor = new GridCellEditor(m_grid, m_shape.window, this);

@@ -3,6 +3,7 @@
 #include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
 #include "app/PatientChecks.h"
+#include "app/UnsettledSave.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "database/Schema.h"
@@ -18,6 +19,7 @@
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntryMarks.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 #include "suite/DrugService.h"
 #include "suite/PatientService.h"
@@ -128,6 +130,7 @@ void frmUDEntry::buildLayout() {
     lineBox->addWidget(flexMSEntry);
     layout->addWidget(requests, 2);
     lines = new EntryLines(unitDoseColumns(), this);
+    describeSaves(this, [this] { return enteredDocument(partyOf(m_patient), *lines); });
     linesView = new EntryGrid(flexMSEntry, lines, this);
     editor = new GridCellEditor(flexMSEntry, kWindow, this);
     txtEntry = editor->txtEntry;

@@ -3,6 +3,7 @@
 #include "app/GridUtils.h"
 #include "app/Messages.h"
 #include "app/TypedText.h"
+#include "app/UnsettledSave.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -19,6 +20,7 @@
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntryMarks.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 #include "suite/DoctorPicker.h"
 #include "suite/DoctorService.h"
@@ -211,6 +213,7 @@ void frmEntryMarkup::buildLayout() {
     lineBox->addWidget(flexMSEntry);
     layout->addWidget(linesFrame, 1);
     lines = new EntryLines(*m_variant.columns, this);
+    describeSaves(this, [this] { return enteredDocument(partyOf(m_patient.name, m_patient.patientId), *lines); });
     linesView = new EntryGrid(flexMSEntry, lines, this);
     editor = new GridCellEditor(flexMSEntry, m_variant.window, this);
     txtEntry = editor->txtEntry;

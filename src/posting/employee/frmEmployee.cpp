@@ -4,6 +4,7 @@
 #include "app/ChargeSlipNumbering.h"
 #include "app/Messages.h"
 #include "app/TypedText.h"
+#include "app/UnsettledSave.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "database/Schema.h"
@@ -22,6 +23,7 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/EntryLookup.h"
 #include "shared/entry/EntryMarks.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 #include "suite/CompanyPicker.h"
 #include "suite/CompanyService.h"
@@ -92,6 +94,7 @@ void frmEmployee::buildLayout() {
     lineBox->addWidget(flexMSEntry);
     layout->addWidget(frame);
     lines = new EntryLines(employeeColumns(kGridWidthTwips), this);
+    describeSaves(this, [this] { return enteredDocument(partyOf(m_patient), *lines); });
     linesView = new EntryGrid(flexMSEntry, lines, this);
     linesView->setItemMarks(colourCodeCell(empcol::Code));
     editor = new GridCellEditor(flexMSEntry, kWindow, this);

@@ -2,6 +2,7 @@
 #include "app/ChargeSlipNumbering.h"
 #include "app/Messages.h"
 #include "app/TypedText.h"
+#include "app/UnsettledSave.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "database/Schema.h"
@@ -14,6 +15,7 @@
 #include "shared/ValueLabel.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryMarks.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/frmChargeSlipCopies.h"
 #include "shared/frmPriceInOut.h"
@@ -161,6 +163,7 @@ void ManualEntry::buildWindow(QWidget* header, QWidget* below) {
     lineBox->addWidget(grdItemList);
     layout->addWidget(frame, 1);
     lines = new EntryLines(m_variant.columns, this);
+    describeSaves(this, [this] { return enteredDocument(partyOf(patientName(), patientKey()), *lines); });
     linesView = new EntryGrid(grdItemList, lines, this);
     linesView->setItemMarks(colourCodeCell(mcol::Code));
     editor = new GridCellEditor(grdItemList, m_variant.window, this);

@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
 #include "app/TypedText.h"
+#include "app/UnsettledSave.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -15,6 +16,7 @@
 #include "reports/engine/frmView.h"
 #include "shared/PostedListLogic.h"
 #include "shared/ValueLabel.h"
+#include "shared/entry/EntrySave.h"
 #include "suite/DrugService.h"
 #include "suite/InpatientPicker.h"
 #include "suite/OutpatientPicker.h"
@@ -78,6 +80,11 @@ PostedListWindow::PostedListWindow(const PostedListVariant& variant, QWidget* pa
     setObjectName(QLatin1String(variant.objectName));
     setFont(windowFont());
     setWindowTitle(QLatin1String(variant.caption));
+    describeSaves(this, [this] {
+        SavedDocument document;
+        document.party = partyOf(patientName(), m_patientId);
+        return document;
+    });
     fraPatInfo = new QGroupBox(QLatin1String(variant.patientFrame), this);
     txtFind = new QLineEdit(fraPatInfo);
     txtFind->setObjectName(QStringLiteral("txtFind"));

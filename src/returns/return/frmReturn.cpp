@@ -1,6 +1,7 @@
 #include "returns/return/frmReturn.h"
 #include "app/Messages.h"
 #include "app/TypedText.h"
+#include "app/UnsettledSave.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "platform/AppError.h"
@@ -15,6 +16,7 @@
 #include "shared/CommandButton.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 
 #include <QGridLayout>
@@ -157,6 +159,7 @@ void frmReturn::buildLayout() {
     layout->addWidget(buildButtons());
 
     lines = new EntryLines(returnColumns(m_twin), this);
+    describeSaves(this, [this] { return enteredDocument(partyOf(m_patient), *lines); });
     linesView = new EntryGrid(flexMSEntry, lines, this);
     editor = new GridCellEditor(flexMSEntry, m_twin.windowName, this);
     txtEntry = editor->txtEntry;

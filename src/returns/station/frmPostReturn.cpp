@@ -2,6 +2,7 @@
 #include "app/GridUtils.h"
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
+#include "app/UnsettledSave.h"
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
@@ -17,6 +18,7 @@
 #include "shared/CommandButton.h"
 #include "shared/entry/EntryGrid.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/GridCellEditor.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
@@ -164,6 +166,7 @@ void frmPostReturn::buildLayout() {
     layout->addLayout(bottom);
 
     lines = new EntryLines(postReturnColumns(), this);
+    describeSaves(this, [this] { return enteredDocument(partyOf(m_patient), *lines); });
     linesView = new EntryGrid(flexMSEntry, lines, this);
     editor = new GridCellEditor(flexMSEntry, QStringLiteral("frmPostReturn"), this);
     txtEntry = editor->txtEntry;
