@@ -6,6 +6,7 @@
 #include "platform/AppError.h"
 #include "platform/Logging.h"
 #include "platform/SearchText.h"
+#include "platform/ServerDays.h"
 #include "platform/VbDate.h"
 
 #include <sqlite3.h>
@@ -126,10 +127,27 @@ struct BoundValues : QSqlResult {
         return (query.result()->*values)();
     }
 };
+
+// A day the server cannot keep would fail there with a conversion error, or land as another day: it is not sent.
+void refuseDaysTheServerCannotKeep(const QVariantList& values) {
+    for (const QVariant& v : values) {
+        const int type = v.typeId();
+        if (v.isNull() || (type != QMetaType::QDate && type != QMetaType::QDateTime)) continue;
+        const QDate day = type == QMetaType::QDate ? v.toDate() : v.toDateTime().date();
+        if (!day.isValid() || serverKeeps(day)) continue;
+        const QString shown = QStringLiteral("MM/dd/yyyy");
+        throw AppError(
+            kDatabaseErrorCode, QStringLiteral("Tablora"),
+            QStringLiteral("The date %1 is outside the dates the server keeps (%2 to %3); it was not sent.")
+                .arg(day.toString(shown), firstServerDay().toString(shown), lastServerDay().toString(shown)));
+    }
+}
 }  // namespace
 
 QSqlQuery& Database::prepare(const QString& sql, const QVariantList& params) {
     refuseAfterEndedWork(sql);
+    // An embedded procedure's own statements are no more sent than the server's procedure's.
+    if (m_procedureDepth == 0) refuseDaysTheServerCannotKeep(params);
     if (m_procedureDepth == 0) ++m_statementCount;
     if (m_observer) m_observer(sql, params);
     if (m_depth == 0) guardWrite(sql);
@@ -363,6 +381,7 @@ Recordset Database::call(const QString& procedure, const QVariantList& args) {
     reachServer();
     // The server cannot tell which procedure writes: inside a unit of work any call may.
     if (m_depth > 0 && m_procedureDepth == 0) m_wroteInWork = true;
+    if (m_procedureDepth == 0) refuseDaysTheServerCannotKeep(args);
     const ProcedureDef& def = this->procedure(procedure);
     if (!isEmbedded()) return callOdbc(procedure, serverPositionalValues(def, args), {});
     // The tests see a text longer than its parameter as given, which the server would cut.
@@ -373,6 +392,7 @@ Recordset Database::call(const QString& procedure, const QVariantList& args) {
 Recordset Database::callNamed(const QString& procedure, const NamedValues& args) {
     reachServer();
     if (m_depth > 0 && m_procedureDepth == 0) m_wroteInWork = true;
+    if (m_procedureDepth == 0) refuseDaysTheServerCannotKeep(args.values);
     const ProcedureDef& def = this->procedure(procedure);
     if (!isEmbedded()) {
         const NamedValues call = serverNamedValues(def, args);

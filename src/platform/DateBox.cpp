@@ -1,5 +1,6 @@
 #include "platform/DateBox.h"
 #include "platform/Prompt.h"
+#include "platform/ServerDays.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -97,6 +98,7 @@ protected:
 DateBox::DateBox(QWidget* parent) : QDateEdit(parent) {
     setDisplayFormat(kShown);
     setCalendarPopup(true);
+    setDateRange(firstServerDay(), lastServerDay());
     lineEdit()->installEventFilter(this);
 }
 
@@ -138,10 +140,8 @@ bool DateBox::endTyping() {
         return false;
     }
     if (*day > maximumDate() || *day < minimumDate()) {
-        const bool late = *day > maximumDate();
-        refuse(QStringLiteral("The %1 box takes no date %2 %3: %4 was not taken.")
-                   .arg(box, late ? QStringLiteral("after") : QStringLiteral("before"),
-                        (late ? maximumDate() : minimumDate()).toString(kShown), day->toString(kShown)));
+        refuse(QStringLiteral("The %1 box takes dates from %2 to %3: %4 was not taken.")
+                   .arg(box, minimumDate().toString(kShown), maximumDate().toString(kShown), day->toString(kShown)));
         return false;
     }
     setDate(*day);

@@ -9,7 +9,8 @@ namespace tablora {
 // key, the focus leaving, a step or the calendar): "12012025", "12/1/2025" or
 // "12/01/2025", months and days of one or two digits, a year of four. A text
 // that is no day of the calendar, or a day outside the box's earliest and
-// latest, is refused with a message naming the box; the box keeps the date
+// latest (at the widest the days the server keeps, ServerDays.h), is refused
+// with a message naming the box and its range; the box keeps the date
 // it had and the focus, and what the refusal ended (a button's access key or
 // click, Enter) does not happen. Esc drops what was typed. Typing from the
 // month (where the focus coming in and the first click put it) types the

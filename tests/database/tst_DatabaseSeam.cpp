@@ -8,6 +8,7 @@
 #include "support/Fixture.h"
 #include "support/Guards.h"
 #include "support/RawFile.h"
+#include "support/ServerForm.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QThread>
+#include <functional>
 
 using namespace tablora;
 
@@ -133,6 +135,54 @@ private slots:
         const QVariant read = f.scalar("SELECT ReportDate FROM tbPharmaCashNumberGroup");
         QCOMPARE(read.isNull(), stored.isNull());
         QCOMPARE(read.toString(), stored.toString());
+    }
+
+    // A day the server's DATETIME cannot hold is refused as the program's own error before it is sent, by a
+    // statement or a procedure call: never the server's conversion error, never another day.
+    void aDayTheServerCannotHoldIsNotSent_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("told");  // empty: sent
+        QTest::newRow("the day before the server's first")
+            << QVariant(QDate(1752, 12, 31))
+            << "The date 12/31/1752 is outside the dates the server keeps (01/01/1753 to 12/31/9999); it was not "
+               "sent.";
+        QTest::newRow("a time on the calendar's first day")
+            << QVariant(QDateTime(QDate(1752, 9, 14), QTime(8, 0)))
+            << "The date 09/14/1752 is outside the dates the server keeps (01/01/1753 to 12/31/9999); it was not "
+               "sent.";
+        QTest::newRow("beyond the server's last day")
+            << QVariant(QDate(10000, 1, 1))
+            << "The date 01/01/10000 is outside the dates the server keeps (01/01/1753 to 12/31/9999); it was not "
+               "sent.";
+        QTest::newRow("the server's first day") << QVariant(QDateTime(QDate(1753, 1, 1), QTime(0, 0))) << "";
+        QTest::newRow("the server's last day") << QVariant(QDate(9999, 12, 31)) << "";
+    }
+    void aDayTheServerCannotHoldIsNotSent() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, told);
+        test::Fixture f;
+        // What the statement was refused with, and how many statements reached the server.
+        struct Outcome {
+            QString told;
+            qsizetype sent = 0;
+        };
+        const auto send = [](const std::function<void()>& statement) {
+            const test::SentToServer sent;
+            Outcome outcome;
+            try {
+                statement();
+            } catch (const AppError& e) {
+                outcome.told = e.description();
+            }
+            outcome.sent = sent.statements().size();
+            return outcome;
+        };
+        const Outcome statement = send([&] { f.db().open("SELECT ? AS Day", {value}); });
+        const Outcome call = send([&] { f.db().call("Pharma_CheckVantelRequest", {"PH", value}); });
+        for (const Outcome& o : {statement, call}) {
+            QCOMPARE(o.told, told);
+            QCOMPARE(o.sent > 0, told.isEmpty());
+        }
     }
 
     void schemaCreatesEveryDatabaseAndBindsQuotes() {

@@ -100,15 +100,12 @@ QString refusal(const QDateEdit* box, const QString& caption, const QString& typ
     if (!day.isValid() && typed.isEmpty()) return "The " + caption + " box takes a date as MM/DD/YYYY." + keeps;
     if (!day.isValid())
         return QStringLiteral("The %1 box takes a date as MM/DD/YYYY: \"%2\" is not one.").arg(caption, typed) + keeps;
-    if (day > box->maximumDate())
-        return QStringLiteral("The %1 box takes no date after %2: %3 was not taken.")
-                   .arg(caption, shown(box->maximumDate()), shown(day)) +
-               keeps;
-    if (day < box->minimumDate())
-        return QStringLiteral("The %1 box takes no date before %2: %3 was not taken.")
-                   .arg(caption, shown(box->minimumDate()), shown(day)) +
-               keeps;
-    return {};
+    // No box takes a day the server's DATETIME cannot hold, whatever its own range.
+    const bool serverKeeps = day >= QDate(1753, 1, 1) && day <= QDate(9999, 12, 31);
+    if (serverKeeps && day >= box->minimumDate() && day <= box->maximumDate()) return {};
+    return QStringLiteral("The %1 box takes dates from %2 to %3: %4 was not taken.")
+               .arg(caption, shown(box->minimumDate()), shown(box->maximumDate()), shown(day)) +
+           keeps;
 }
 
 // What the report window was given when the dialog opened it (WhatReport 0: not opened).
@@ -170,6 +167,14 @@ private slots:
                                 << "" << QDate();
         QTest::newRow("before the calendar") << "1/1/1700"
                                              << "1/1/1700" << QDate(1700, 1, 1);
+        QTest::newRow("the server's day before its first") << "12/31/1752"
+                                                           << "12/31/1752" << QDate(1752, 12, 31);
+        QTest::newRow("the calendar's first day, not the server's") << "09141752"
+                                                                    << "09141752" << QDate(1752, 9, 14);
+        QTest::newRow("the server's first day") << "1/1/1753"
+                                                << "1/1/1753" << QDate(1753, 1, 1);
+        QTest::newRow("the server's last day") << "12/31/9999"
+                                               << "12/31/9999" << QDate(9999, 12, 31);
         const QDate tomorrow = QDate::currentDate().addDays(1);
         QTest::newRow("tomorrow") << tomorrow.toString("M/d/yyyy") << tomorrow.toString("M/d/yyyy") << tomorrow;
     }
