@@ -8,6 +8,8 @@ packages=(
   libgl1-mesa-dev libsqlite3-dev
   unixodbc-dev tdsodbc
   libzint-dev libxlsxwriter-dev libxss-dev libcups2-dev
+  # The names of the characters a typed text may not hold.
+  libicu-dev
   xvfb xauth
   poppler-utils unzip
   # The export tests read the Excel files back with a reader of their own.

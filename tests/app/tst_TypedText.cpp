@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace tablora;
@@ -57,14 +58,98 @@ private slots:
                                                        "3456"),
                                      "The SC/PWD ID"}}));
         QCOMPARE(Prompt::shownTexts(),
-                 QStringList{QString::fromUtf8("The SC/PWD ID holds a character that cannot be stored: \xE2\x80\x91. "
-                                               "Please remove it.")});
+                 QStringList{QString::fromUtf8("The SC/PWD ID holds a character that cannot be stored: \xE2\x80\x91 "
+                                               "(U+2011). Please remove it.")});
     }
 
     void remarksHoldingSuchACharacterAreRefused() {
         QVERIFY(!acceptTypedText(QString::fromUtf8("RETURNED \xF0\x9F\x91\x8D"), "remarks", 100));
-        QCOMPARE(Prompt::shownTexts(), QStringList{QString::fromUtf8("The remarks hold a character that cannot be "
-                                                                     "stored: \xF0\x9F\x91\x8D. Please remove it.")});
+        QCOMPARE(Prompt::shownTexts(),
+                 QStringList{QString::fromUtf8("The remarks hold a character that cannot be stored: \xF0\x9F\x91\x8D "
+                                               "(U+1F44D). Please remove it.")});
+    }
+
+    // A character a message names is named so the person can find it: what cannot be seen by its code and name.
+    void aCharacterIsNamedVisibly_data() {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a Greek letter") << QString::fromUtf8("\xCE\xB2") << QString::fromUtf8("\xCE\xB2 (U+03B2)");
+        QTest::newRow("an emoji") << QString::fromUtf8("\xF0\x9F\x98\x80")
+                                  << QString::fromUtf8("\xF0\x9F\x98\x80 (U+1F600)");
+        QTest::newRow("an accent alone") << QString(QChar(0x0301)) << "U+0301 COMBINING ACUTE ACCENT";
+        QTest::newRow("a zero-width space") << QString(QChar(0x200B)) << "U+200B ZERO WIDTH SPACE";
+        QTest::newRow("a blank of another width") << QString(QChar(0x2009)) << "U+2009 THIN SPACE";
+        QTest::newRow("a mark that turns the text") << QString(QChar(0x202E)) << "U+202E RIGHT-TO-LEFT OVERRIDE";
+        QTest::newRow("a private character, which has no name") << QString(QChar(0xE000)) << "U+E000";
+        QTest::newRow("a half of an emoji alone") << QString(QChar(0xD83D)) << "U+D83D";
+    }
+    void aCharacterIsNamedVisibly() {
+        QFETCH(QString, character);
+        QTEST(shownCharacter(character), "named");
+    }
+
+    // Letters pasted or typed as a base and a separate accent are the one letter the code page holds; an accent
+    // that composes with nothing is refused, named.
+    void aTextIsComposedBeforeItIsChecked_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("told");  // empty: taken
+        QTest::newRow("an accent after its letter")
+            << QString("DELA CRUZ, JOSE\u0301") << QString::fromUtf8("DELA CRUZ, JOS\xC3\x89") << "";
+        QTest::newRow("a tilde after its letter") << QString("PEN\u0303A") << QString("PE\u00D1A") << "";
+        QTest::newRow("an accent no letter takes")
+            << QString("X\u0301") << QString("X\u0301")
+            << "The name holds a character that cannot be stored: U+0301 COMBINING ACUTE ACCENT. Please remove it.";
+        QTest::newRow("a zero-width space")
+            << QString("DELA\u200BCRUZ") << QString("DELA\u200BCRUZ")
+            << "The name holds a character that cannot be stored: U+200B ZERO WIDTH SPACE. Please remove it.";
+    }
+    void aTextIsComposedBeforeItIsChecked() {
+        QFETCH(QString, typed);
+        QFETCH(QString, told);
+        for (const bool pasted : {false, true}) {
+            Prompt::reset();
+            Prompt::setScripted(true);
+            QLineEdit box;
+            holdWidth(&box, "The name", {80});
+            if (pasted) {
+                QApplication::clipboard()->setText(typed);
+                QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                test::typeKeys(&box, typed);
+            }
+            QTEST(box.text(), "kept");
+            QVERIFY(heldField(&box).typed);
+            QCOMPARE(acceptTypedFields({heldField(&box)}), told.isEmpty());
+            QCOMPARE(Prompt::shownTexts(), told.isEmpty() ? QStringList() : QStringList{told});
+        }
+    }
+
+    // A remarks box shows what is stored: its text composed in it before the check.
+    void remarksAreComposedInTheirBox() {
+        QPlainTextEdit box;
+        box.setPlainText("RETURNED, CAFE\u0301\nSEALED");
+        QVERIFY(acceptTypedText(&box, "remarks", 100));
+        QCOMPARE(box.toPlainText(), QString::fromUtf8("RETURNED, CAF\xC3\x89\nSEALED"));
+        QVERIFY(Prompt::shownTexts().isEmpty());
+        box.setPlainText("RETURNED \u202ESEALED");
+        QVERIFY(!acceptTypedText(&box, "remarks", 100));
+        QCOMPARE(Prompt::shownTexts(), QStringList{"The remarks hold a character that cannot be stored: U+202E "
+                                                   "RIGHT-TO-LEFT OVERRIDE. Please remove it."});
+    }
+
+    // What is pasted into the middle of a box goes where the cursor stood, its line marks at its ends dropped.
+    void aPasteInTheMiddleKeepsItsPlace() {
+        QLineEdit box;
+        holdWidth(&box, "The SC/PWD ID", {30});
+        QTest::keyClicks(&box, "OSCA12345");
+        box.setCursorPosition(4);
+        QApplication::clipboard()->setText("-\r\n");
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box.text(), QString("OSCA-12345"));
+        QCOMPARE(box.cursorPosition(), 5);
+        QTest::keyClick(&box, Qt::Key_0);
+        QCOMPARE(box.text(), QString("OSCA-012345"));
     }
 
     // Capitals only where the server's code page holds them: the rest of the letters stay as typed.
@@ -132,7 +217,8 @@ private slots:
                                           "shorten it.";
         QTest::newRow("typed, beyond the code page")
             << foreign << true
-            << QString::fromUtf8("The S.C. ID holds a character that cannot be stored: \xC4\x9D. Please remove it.");
+            << QString::fromUtf8(
+                   "The S.C. ID holds a character that cannot be stored: \xC4\x9D (U+011D). Please remove it.");
         QTest::newRow("stored, longer") << longer << false << "";
         QTest::newRow("stored, beyond the code page") << foreign << false << "";
     }

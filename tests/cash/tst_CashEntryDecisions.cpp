@@ -110,6 +110,7 @@ public:
         choose([&] { controls.rateText = text; });
     }
     void focusDiscountType() override { focus << "discount type"; }
+    void focusPercent() override { focus << "percent"; }
     QString refundText() const override { return refund; }
     void showRefund(const QString& text) override { refund = text; }
     void focusRefund() override { focus << "refund"; }
@@ -503,8 +504,12 @@ private slots:
         QTest::newRow("not a number") << "12a" << false << "<12a> is not a valid number."
                                       << "12a"
                                       << "" << false << 2;
-        QTest::newRow("negative") << "-1" << false << tooMuch << "-1"
+        QTest::newRow("negative") << "-1" << false << "<-1> is not a valid number."
+                                  << "-1"
                                   << "" << false << 2;
+        QTest::newRow("a decimal comma") << "1,5" << false << "<1,5> is not a valid number."
+                                         << "1,5"
+                                         << "" << false << 2;
         QTest::newRow("above the total, leaving for another box") << "61" << false << tooMuch << "61"
                                                                   << "" << false << 2;
         // The click on Save left the box: its Save does not tell the same refusal again.

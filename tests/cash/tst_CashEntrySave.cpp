@@ -156,11 +156,12 @@ private slots:
         revoke.commit();
     }
 
-    // A name pasted with a line break, a control character or a mark that turns the text's direction.
+    // A name pasted with a spreadsheet cell's line break or tab, a control character or a mark that turns the
+    // text's direction.
     void aPastedNameIsStoredAndLoggedWithoutHiddenMarks_data() {
         QTest::addColumn<QString>("pasted");
-        QTest::newRow("line break") << QString("O'BRIEN,\r\nMARK");
-        QTest::newRow("tab") << QString("O'BRIEN,\tMARK");
+        QTest::newRow("line break after") << QString("O'BRIEN, MARK\r\n");
+        QTest::newRow("tab before") << QString("\tO'BRIEN, MARK");
         QTest::newRow("bell") << QString("O'BRIEN, \aMARK");
         QTest::newRow("right-to-left override") << QString("O'BRIEN, \u202EMARK");
         QTest::newRow("isolate") << QString("O'BRIEN, \u2067MARK\u2069");
@@ -236,7 +237,7 @@ private slots:
         w.cmdSave->click();
         QCOMPARE(Prompt::shownTexts().last(),
                  QString::fromUtf8("The patient or business name holds a character that cannot be stored: "
-                                   "\xF0\x9F\x98\x80. Please remove it."));
+                                   "\xF0\x9F\x98\x80 (U+1F600). Please remove it."));
         QVERIFY(!test::dialogShown("frmChargeslip"));
         QCOMPARE(f.count("BILLING..tbCashAssessment"), 0);
         QCOMPARE(counter(f, "assessmentnum"), 5);
@@ -835,7 +836,11 @@ private slots:
         QTest::newRow("above the total") << "50.01"
                                          << "Refund must be less than or equal to the current net amount (50)." << 0;
         QTest::newRow("negative") << "-1"
-                                  << "Refund must be less than or equal to the current net amount (50)." << 0;
+                                  << "<-1> is not a valid number." << 0;
+        QTest::newRow("a decimal comma") << "1,5"
+                                         << "<1,5> is not a valid number." << 0;
+        QTest::newRow("thousands") << "1,000"
+                                   << "<1,000> is not a valid number." << 0;
         QTest::newRow("the whole total") << "50"
                                          << "" << 1;
     }

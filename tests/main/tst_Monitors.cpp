@@ -504,7 +504,7 @@ private slots:
         w.txtClearRemarks->setPlainText(QStringLiteral("SIGNED") + QChar(0) + "OUT");
         QTest::mouseClick(w.cmdSave, Qt::LeftButton);
         QCOMPARE(Prompt::shown().last().text,
-                 QString("The remarks hold a character that cannot be stored. Please remove it."));
+                 QString("The remarks hold a character that cannot be stored: U+0000. Please remove it."));
         QVERIFY(w.isVisible());
         QVERIFY(f.scalar("SELECT ClearDate FROM STATION..tbNurseDischargeNotice").isNull());
     }

@@ -579,13 +579,13 @@ private slots:
         QTest::newRow("S.C. ID outside the code page")
             << false << "txtSCID" << greek << greek
             << QStringList{QString::fromUtf8(
-                   "The S.C. ID holds a character that cannot be stored: \xCE\xB2. Please remove it.")}
+                   "The S.C. ID holds a character that cannot be stored: \xCE\xB2 (U+03B2). Please remove it.")}
             << "SeniorCitizenID"
             << "SC-77";
         QTest::newRow("booklet number outside the code page")
             << true << "txtBookletNumber" << greek << greek
             << QStringList{QString::fromUtf8(
-                   "The booklet number holds a character that cannot be stored: \xCE\xB2. Please remove it.")}
+                   "The booklet number holds a character that cannot be stored: \xCE\xB2 (U+03B2). Please remove it.")}
             << "SCBookletNumber"
             << "B-9";
     }

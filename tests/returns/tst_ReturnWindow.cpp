@@ -638,10 +638,11 @@ private slots:
                                                << "pls add requesting doctor..";
             QTest::addRow("%s NUL in the remarks", who)
                 << in << "control"
-                << "The remarks hold a character that cannot be stored. Please remove it.";
+                << "The remarks hold a character that cannot be stored: U+0000. Please remove it.";
             QTest::addRow("%s right-to-left override in the remarks", who)
                 << in << "bidi"
-                << "The remarks hold a character that cannot be stored. Please remove it.";
+                << "The remarks hold a character that cannot be stored: U+202E RIGHT-TO-LEFT OVERRIDE. Please remove "
+                   "it.";
             QTest::addRow("%s remarks too long", who)
                 << in << "long"
                 << "The remarks are too long: at most 100 characters. Please shorten them.";

@@ -580,7 +580,7 @@ private slots:
                                     << "Input remarks!";
         QTest::newRow("control character in the remarks")
             << "control"
-            << "The remarks hold a character that cannot be stored. Please remove it.";
+            << "The remarks hold a character that cannot be stored: U+0000. Please remove it.";
         QTest::newRow("remarks too long") << "long"
                                           << "The remarks are too long: at most 100 characters. Please shorten them.";
         QTest::newRow("nothing returned") << "zero"

@@ -1466,7 +1466,8 @@ private slots:
                 << r.open << QString::fromUtf8("500\xC2\xB5g") << QString::fromUtf8("500\xC2\xB5G") << QString();
             QTest::addRow("%s: a letter beyond the code page", r.name)
                 << r.open << QString::fromUtf8("\xC4\x9Dis") << QString()
-                << QString::fromUtf8("The remarks hold a character that cannot be stored: \xC4\x9D. Please remove it.");
+                << QString::fromUtf8(
+                       "The remarks hold a character that cannot be stored: \xC4\x9D (U+011D). Please remove it.");
         }
     }
     void aRemarkKeepsItsLetters() {

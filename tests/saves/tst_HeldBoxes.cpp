@@ -107,22 +107,7 @@ class HeldBoxes : public QObject {
 private slots:
     void init() { Prompt::reset(); }
 
-    void aBoxTakesNoMoreThanItsWidthAndSaysSo_data() {
-        QTest::addColumn<Opener>("open");
-        QTest::addColumn<int>("width");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("assessment: name") << cashEntry("txtPatName") << 80 << "The patient or business name";
-        QTest::newRow("assessment: doctor's code") << cashEntry("txtDoctorID") << 20 << "The doctor's code";
-        QTest::newRow("assessment: checker's code") << cashEntry("txtCheckerID") << 80 << "The checker's code";
-        QTest::newRow("assessment: SC/PWD ID") << cashEntry("txtSCPWDID", "200") << 30 << "The SC/PWD ID";
-        QTest::newRow("assessment: S2 number") << cashEntry("txtS2Number", "201") << 30 << "The S2 number";
-        QTest::newRow("posted list: S.C. ID") << postedList("txtSCID") << 30 << "The S.C. ID";
-        QTest::newRow("posted list: booklet number") << postedList("txtBookletNumber") << 30 << "The booklet number";
-        QTest::newRow("shift: checker's code") << Opener(shift) << 80 << "The checker's code";
-        QTest::newRow("sale number") << Opener(saleNumber) << 9 << "The OR number";
-        QTest::newRow("line grid: remarks") << manualGrid(mcol::Remarks) << 100 << "The remarks";
-        QTest::newRow("line grid: code") << manualGrid(mcol::Code) << 20 << "The code";
-    }
+    void aBoxTakesNoMoreThanItsWidthAndSaysSo_data() { heldBoxes(); }
     void aBoxTakesNoMoreThanItsWidthAndSaysSo() {
         QFETCH(Opener, open);
         QFETCH(int, width);
@@ -154,6 +139,59 @@ private slots:
         const QString stored(width + 10, u'8');
         box->setText(stored);
         QCOMPARE(box->text(), stored);
+    }
+
+    // A spreadsheet cell pasted into any held box: its trailing line break goes, and the width counts what is
+    // kept; a line break or tab within what was pasted refuses the paste, naming the box.
+    void aBoxKeepsWhatIsPastedAsOneLine_data() { heldBoxes(); }
+    void aBoxKeepsWhatIsPastedAsOneLine() {
+        QFETCH(Opener, open);
+        QFETCH(int, width);
+        QFETCH(QString, caption);
+        const HeldBox held = open();
+        QLineEdit* box = held.box;
+        box->setFocus();
+        box->selectAll();
+        const qsizetype before = Prompt::shown().size();
+        const QString whole(width, u'7');
+        QApplication::clipboard()->setText(whole + "\r\n");
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(box->text(), whole);
+        QVERIFY(box->isModified());
+        QCOMPARE(shownSince(before), QStringList());
+
+        box->selectAll();
+        QApplication::clipboard()->setText("\t12\r\n");
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(box->text(), QString("12"));
+
+        QApplication::clipboard()->setText("3\t4");
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(box->text(), QString("12"));
+        QCOMPARE(shownSince(before),
+                 QStringList{caption + " takes one line; what was pasted holds a line break or tab within it and was "
+                                       "not taken."});
+    }
+
+private:
+    void heldBoxes() {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("assessment: name") << cashEntry("txtPatName") << 80 << "The patient or business name";
+        QTest::newRow("assessment: doctor's code") << cashEntry("txtDoctorID") << 20 << "The doctor's code";
+        QTest::newRow("assessment: checker's code") << cashEntry("txtCheckerID") << 80 << "The checker's code";
+        QTest::newRow("assessment: SC/PWD ID") << cashEntry("txtSCPWDID", "200") << 30 << "The SC/PWD ID";
+        QTest::newRow("assessment: S2 number") << cashEntry("txtS2Number", "201") << 30 << "The S2 number";
+        QTest::newRow("posted list: S.C. ID") << postedList("txtSCID") << 30 << "The S.C. ID";
+        QTest::newRow("posted list: booklet number") << postedList("txtBookletNumber") << 30 << "The booklet number";
+        QTest::newRow("shift: checker's code") << Opener(shift) << 80 << "The checker's code";
+        QTest::newRow("sale number") << Opener(saleNumber) << 9 << "The OR number";
+        QTest::newRow("line grid: remarks") << manualGrid(mcol::Remarks) << 100 << "The remarks";
+        QTest::newRow("line grid: code") << manualGrid(mcol::Code) << 20 << "The code";
     }
 };
 

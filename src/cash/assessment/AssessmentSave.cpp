@@ -179,7 +179,7 @@ AssessmentLine commonValues(const EntryLine& line) {
 
 RowDiscount GetRowDiscountInfo(const EntryLine& line, const DiscountChoice& choice, const AssessmentRules& rules) {
     RowDiscount d;
-    const double rateBox = numericValue(choice.rateText.trimmed());
+    const double rateBox = percentOf(choice.rateText);
     if (rules.employeeDiscount) {
         d.amount = line.markupOut.value_or(0);
         d.name = rules.employeeClass;
@@ -197,7 +197,7 @@ RowDiscount GetRowDiscountInfo(const EntryLine& line, const DiscountChoice& choi
             d.name.clear();
         }
     } else {
-        d.rate = choice.typeA ? numericValue(choice.percentText) : 0;
+        d.rate = choice.typeA ? percentOf(choice.percentText) : 0;
         d.name = choice.typeA ? choice.classText : QString();
     }
     const bool senior = choice.optionLayout && choice.option == Option::SeniorCitizen;

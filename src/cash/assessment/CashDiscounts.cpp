@@ -7,11 +7,6 @@ namespace tablora {
 namespace {
 using Option = DiscountChoice::Option;
 
-double percentOf(QString text) {
-    text.remove(u'%');
-    return numericValue(text.trimmed());
-}
-
 bool seniorCode(const QString& entry) {
     const QString code = entry.left(2);
     return code == QLatin1String("PW") || code == QLatin1String("CF");
@@ -51,6 +46,12 @@ void computeLine(EntryLine& line, const DiscountChoice& choice, bool scPwd) {
     s.amount = amount;
 }
 }  // namespace
+
+double percentOf(QString text) {
+    text.remove(u'%');
+    double percent = 0;
+    return readQuantity(text, &percent) ? percent : 0;
+}
 
 bool DiscountChoice::none() const { return optionLayout ? option == Option::None : !typeA; }
 

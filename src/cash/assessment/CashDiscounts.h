@@ -37,6 +37,10 @@ double Round2(double amount, bool regularVat);
 // "0.00", or the plain number with the regular VAT deduction.
 QString FormatNumber2(double amount, bool regularVat);
 
+// A rate or percent box's number ("12.5", "12.5%"), read as a quantity is with
+// its "%" removed; 0 when it holds no such number ("12,5" is none).
+double percentOf(QString text);
+
 // The discount of one line outside senior-citizen pricing, unrounded.
 double ComputeAssessmentDiscount(const DiscountChoice& choice, double base, Currency costTotal);
 // Recomputes VAT, taxable amount, discount and amount of every filled line

@@ -50,7 +50,7 @@ void CashEntryPresenter::chkTypeA_Click() {
 }
 
 void CashEntryPresenter::cmdApply_Click() {
-    if (ValidateQuantity()) ComputeAllDiscounts();
+    if (checkPercent() && ValidateQuantity()) ComputeAllDiscounts();
 }
 
 void CashEntryPresenter::optManual_Click() {
@@ -89,17 +89,29 @@ bool CashEntryPresenter::checkDiscountType() {
     return false;
 }
 
+bool CashEntryPresenter::checkPercent() {
+    const DiscountChoice choice = m_model.discount();
+    QString percent = choice.percentText;
+    if (choice.optionLayout || !choice.typeA || percent.remove(u'%').trimmed().isEmpty()) return true;
+    double read = 0;
+    if (readQuantity(percent, &read)) return true;
+    Prompt::message(QStringLiteral("The percent \"%1\" is not a valid number.").arg(choice.percentText),
+                    QStringLiteral("Tablora"), Prompt::Icon::Information);
+    v.focusPercent();
+    return false;
+}
+
 bool CashEntryPresenter::txtRefund_Validate() {
     const QString text = v.refundText();
     if (text.isEmpty()) return true;
-    if (!isNumericText(text)) {
+    double refund = 0;
+    if (!readPrice(text, &refund)) {
         Prompt::message(u'<' + text + QStringLiteral("> is not a valid number."), QStringLiteral("Tablora"),
                         Prompt::Icon::Information);
         v.focusRefund();
         return false;
     }
-    const double refund = numericValue(text);
-    if (refund > ValOrZero(v.totalText()) || refund < 0) {
+    if (refund > ValOrZero(v.totalText())) {
         Prompt::message(QStringLiteral("Refund must be less than or equal to the current net amount (") +
                             v.totalText() + QStringLiteral(")."),
                         QStringLiteral("Tablora"), Prompt::Icon::Information);
@@ -123,7 +135,12 @@ bool CashEntryPresenter::refundChecksAtSave() {
 }
 
 void CashEntryPresenter::RecomputeAmountNetRefund() {
-    v.showNetOfRefund(formatNumber(ValOrZero(v.totalText()) - ValOrZero(v.refundText()), QStringLiteral("#,##0.00")));
+    v.showNetOfRefund(formatNumber(ValOrZero(v.totalText()) - typedRefund(), QStringLiteral("#,##0.00")));
+}
+
+double CashEntryPresenter::typedRefund() const {
+    double refund = 0;
+    return readPrice(v.refundText(), &refund) ? refund : 0;
 }
 
 void CashEntryPresenter::fillDiscountLists() {

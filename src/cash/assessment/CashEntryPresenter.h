@@ -68,12 +68,16 @@ public:
     void optManual_Click();
     void cboOthers_Click();
     bool checkDiscountType();
+    // The class layout's Percent box holds a number, or nothing: false after the message.
+    bool checkPercent();
     bool txtRefund_Validate();
     // Leaving the box checks the refund; a refusal told as a click on Save left the box is not told again by
     // that Save.
     void txtRefund_LostFocus(bool toSave);
     bool refundChecksAtSave();
     void RecomputeAmountNetRefund();
+    // The refund typed, read as a price is; 0 while the box holds none.
+    double typedRefund() const;
 
     // Stand-alone cash mode: the sale is a sales invoice under the cashier's number.
     void mnuChangeSISequenceNum_Click();

@@ -66,7 +66,7 @@ bool frmCashEntry::acceptTypedBoxes() const {
 }
 
 bool frmCashEntry::Validated() {
-    if (!acceptTypedBoxes()) return false;
+    if (!acceptTypedBoxes() || !presenter->checkPercent()) return false;
     if (!presenter->ValidateQuantity()) return false;
     if (!approved(kSaveChecks.approvalTitle)) return false;
     if (lines->allBlank()) {

@@ -6,7 +6,6 @@
 #include "cash/invoices/SalesInvoices.h"
 #include "cash/invoices/frmSISequence.h"
 #include "platform/AppError.h"
-#include "platform/Numbers.h"
 #include "platform/Prompt.h"
 
 namespace tablora {
@@ -19,7 +18,7 @@ QString CashEntryPresenter::saleNumber() const { return salesInvoiceNumber(v.siS
 
 bool CashEntryPresenter::postSale(const QString& number, const AssessmentHeader& header,
                                   const QVector<AssessmentLine>& saved) {
-    const SalesInvoice sale = m_model.salesInvoice(number, v.payee(), ValOrZero(v.refundText()));
+    const SalesInvoice sale = m_model.salesInvoice(number, v.payee(), typedRefund());
     return PostSalesInvoice(sale, header, saved);
 }
 

@@ -94,6 +94,7 @@ public:
     virtual void clearClassDiscount() = 0;
     virtual void chooseClass(const QString& entry) = 0;
     virtual void showClassPercent(const QString& percent) = 0;
+    virtual void focusPercent() = 0;
     // The option layout: the other discount types offered or not, the senior-citizen number, ID and rate.
     virtual void showOthers(bool shown) = 0;
     virtual void allowSeniorNumber(bool allowed) = 0;

@@ -226,6 +226,7 @@ public:
     void showSeniorId(bool shown) override;
     void showDiscountRate(const QString& rate) override;
     void focusDiscountType() override;
+    void focusPercent() override;
     QString refundText() const override;
     void showRefund(const QString& refund) override;
     void focusRefund() override;

@@ -208,6 +208,8 @@ void frmCashEntry::showDiscountRate(const QString& rate) { txtDscRate->setText(r
 
 void frmCashEntry::focusDiscountType() { cboOthers->setFocus(); }
 
+void frmCashEntry::focusPercent() { cmbA->setFocus(); }
+
 QString frmCashEntry::refundText() const { return txtRefund->text(); }
 
 void frmCashEntry::showRefund(const QString& refund) { txtRefund->setText(refund); }

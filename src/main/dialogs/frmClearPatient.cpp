@@ -204,7 +204,7 @@ void frmClearPatient::cmdSave_Click() {
         scope.line(100);
         if (!cmdSave->isEnabled()) return;
         if (!acceptTypedText(
-                txtClearRemarks->toPlainText(), QStringLiteral("remarks"),
+                txtClearRemarks, QStringLiteral("remarks"),
                 columnWidth(QStringLiteral("STATION..tbNurseDischargeNotice"), QStringLiteral("ClearRemarks")))) {
             txtClearRemarks->setFocus();
             return;

@@ -48,9 +48,14 @@ bool drugAcceptable(const EntryLines& lines, int row, const QString& code, bool 
 }
 }  // namespace
 
+std::optional<double> frmEntryMarkup::typedMarkUp() const {
+    double markUp = 0;
+    if (readQuantity(txtMarkUp->text(), &markUp) && markUp >= 0) return markUp;
+    return std::nullopt;
+}
+
 bool frmEntryMarkup::markUpGiven() {
-    const QString markUp = txtMarkUp->text().trimmed();
-    if (!markUp.isEmpty() && isNumericText(markUp) && numericValue(markUp) >= 0) return true;
+    if (typedMarkUp()) return true;
     Prompt::message(QStringLiteral("Please enter the mark-up percentage."), QStringLiteral("MARK-UP"),
                     Prompt::Icon::Information);
     txtMarkUp->setFocus();
@@ -63,8 +68,8 @@ void frmEntryMarkup::fillItem(EntryLine& line) {
     line.description = drug.DrugName + u' ' + drug.Description;
     line.stock = drug.Invent.StockOnHand;
     line.priceInCents = false;
-    PriceCompanyLine(line, priceBasis(numericValue(txtMarkUp->text().trimmed())),
-                     ReadItemFacts(drug.DrugCode, gLocationID), drug.Invent.SellingPriceOut);
+    PriceCompanyLine(line, priceBasis(typedMarkUp().value_or(0)), ReadItemFacts(drug.DrugCode, gLocationID),
+                     drug.Invent.SellingPriceOut);
 }
 
 CompanyPriceBasis frmEntryMarkup::priceBasis(double markUp) const {

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QString>
 #include <QVector>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -163,6 +164,8 @@ private:
     Refusal accountRefusal() const;
 
     // Line entry (EntryMarkupLines.cpp).
+    // The mark-up percentage typed, read as a quantity is: none while the box holds no such number.
+    std::optional<double> typedMarkUp() const;
     bool markUpGiven();
     bool chooseItem(EntryLine& line);
     bool chooseDosage(EntryLine& line);

@@ -44,7 +44,7 @@ bool frmReturn::checkEntry() {
         if (!remarksWaived && txtRemarks->toPlainText().isEmpty())
             refuse(QStringLiteral("Please enter reason/remarks for returning the Medicine(s)."),
                    QStringLiteral("MESSAGE"));
-        else if (acceptTypedText(txtRemarks->toPlainText(), QStringLiteral("remarks"),
+        else if (acceptTypedText(txtRemarks, QStringLiteral("remarks"),
                                  columnWidth(QStringLiteral("tbInvStockCard"), QStringLiteral("Remarks"))))
             return true;
         txtRemarks->setFocus();

@@ -113,7 +113,7 @@ bool frmPostReturn::SaveSuccessfull(bool print) {
             txtRemarks->setFocus();
             return false;
         }
-        if (!acceptTypedText(txtRemarks->toPlainText(), QStringLiteral("remarks"),
+        if (!acceptTypedText(txtRemarks, QStringLiteral("remarks"),
                              columnWidth(QStringLiteral("tbInvStockCard"), QStringLiteral("Remarks")))) {
             txtRemarks->setFocus();
             return false;

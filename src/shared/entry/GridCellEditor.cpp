@@ -16,6 +16,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace tablora {
 
@@ -33,6 +35,14 @@ int tabStep(const QKeyEvent* key) {
     if (key->key() == Qt::Key_Backtab) return -1;
     if (key->key() != Qt::Key_Tab) return 0;
     return key->modifiers() & Qt::ShiftModifier ? -1 : 1;
+}
+
+// A key that types a character into a box: printable, and no command (Ctrl, Alt, Meta) with it. Space is the
+// grid's own key (a window's double-click).
+bool typesCharacter(const QKeyEvent* key) {
+    const QString text = key->text();
+    return !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !text.isEmpty() &&
+           text.at(0).isPrint() && key->key() != Qt::Key_Space;
 }
 
 bool isModifierKey(int key) {
@@ -432,13 +442,15 @@ bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
             s.line(100);
             focusBehaviour();
         });
-        // Tabbed into, the grid gives the focus to its open box, which still holds what was typed.
+        // The grid gives the focus to its open box, which still holds what was typed, however the focus came
+        // but by a click (which opens the box on the cell clicked): Tab, a save or a patient's load.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && txtEntry->isVisible() &&
-            !txtEntry->hasFocus())
+        if (reason != Qt::MouseFocusReason && txtEntry->isVisible() && !txtEntry->hasFocus())
             txtEntry->setFocus(reason);
         return false;
     }
+    if (watched == m_grid && event->type() == QEvent::KeyPress && typesCharacter(static_cast<QKeyEvent*>(event)))
+        return typeIntoCell(static_cast<QKeyEvent*>(event));
     if (m_closeButton && watched == m_closeButton->window() && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         focusCloseButton();
@@ -446,7 +458,14 @@ bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched != txtEntry) return false;
     if (event->type() == QEvent::FocusIn) {
-        QMetaObject::invokeMethod(txtEntry, &QLineEdit::selectAll, Qt::QueuedConnection);
+        // After a click into the box has placed its cursor; a key handed in from the grid has typed over it already.
+        m_selectPending = true;
+        QMetaObject::invokeMethod(
+            txtEntry,
+            [this] {
+                if (std::exchange(m_selectPending, false)) txtEntry->selectAll();
+            },
+            Qt::QueuedConnection);
         return false;
     }
     if (event->type() == QEvent::MouseButtonDblClick) {
@@ -458,6 +477,22 @@ bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::KeyPress) return boxKeyPress(static_cast<QKeyEvent*>(event));
     return false;
+}
+
+bool GridCellEditor::typeIntoCell(QKeyEvent* key) {
+    // A key the box left unused comes on to the grid, which takes it as its own.
+    if (m_handingKey) return false;
+    reportAndEnd(handler("grdItemList_KeyDown"), [this](ErrorScope& s) {
+        s.line(100);
+        clickBehaviour();
+    });
+    // A cell the box does not open on takes the key as the grid does.
+    if (!txtEntry->isVisible() || !txtEntry->hasFocus()) return false;
+    m_selectPending = false;
+    QKeyEvent typed(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+    const QScopedValueRollback<bool> handing(m_handingKey, true);
+    QApplication::sendEvent(txtEntry, &typed);
+    return true;
 }
 
 bool GridCellEditor::refusesCharacter(const QKeyEvent* key) const {

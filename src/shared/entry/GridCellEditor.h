@@ -142,6 +142,9 @@ private:
     // Tab or Shift+Tab in the box: the focus goes to the control after (or before) the grid.
     void leaveGrid(bool next);
     void gridKeyDown(int key);
+    // A character typed on the grid opens the box on the current cell and is typed there, as the first of what
+    // the pharmacist types; false when the cell takes no box.
+    bool typeIntoCell(QKeyEvent* key);
     bool boxKeyPress(QKeyEvent* key);
     bool refusesCharacter(const QKeyEvent* key) const;
     // The save command whose access key this is, or none.
@@ -162,6 +165,9 @@ private:
     int m_firstColumn = 1;
     int m_lastColumn = 1;
     bool m_handingBack = false;
+    // The box came by the focus and selects what it holds once the event that brought it is done.
+    bool m_selectPending = false;
+    bool m_handingKey = false;
     // How often the open box was closed: a commit that closed it took its value.
     quint64 m_closings = 0;
     QAbstractButton* m_closeButton = nullptr;
