@@ -147,8 +147,10 @@ void refuseDaysTheServerCannotKeep(const QVariantList& values) {
 QSqlQuery& Database::prepare(const QString& sql, const QVariantList& params) {
     refuseAfterEndedWork(sql);
     // An embedded procedure's own statements are no more sent than the server's procedure's.
-    if (m_procedureDepth == 0) refuseDaysTheServerCannotKeep(params);
-    if (m_procedureDepth == 0) ++m_statementCount;
+    if (m_procedureDepth == 0) {
+        refuseDaysTheServerCannotKeep(params);
+        ++m_statementCount;
+    }
     if (m_observer) m_observer(sql, params);
     if (m_depth == 0) guardWrite(sql);
     if (m_depth > 0 && writesToFiles(sql)) m_wroteInWork = true;

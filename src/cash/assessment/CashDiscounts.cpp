@@ -47,11 +47,14 @@ void computeLine(EntryLine& line, const DiscountChoice& choice, bool scPwd) {
 }
 }  // namespace
 
-double percentOf(QString text) {
+std::optional<double> typedPercent(QString text) {
     text.remove(u'%');
     double percent = 0;
-    return readQuantity(text, &percent) ? percent : 0;
+    if (readQuantity(text, &percent)) return percent;
+    return std::nullopt;
 }
+
+double percentOf(const QString& text) { return typedPercent(text).value_or(0); }
 
 bool DiscountChoice::none() const { return optionLayout ? option == Option::None : !typeA; }
 

@@ -3,6 +3,7 @@
 #include "platform/Currency.h"
 
 #include <QString>
+#include <optional>
 
 namespace tablora {
 
@@ -38,8 +39,10 @@ double Round2(double amount, bool regularVat);
 QString FormatNumber2(double amount, bool regularVat);
 
 // A rate or percent box's number ("12.5", "12.5%"), read as a quantity is with
-// its "%" removed; 0 when it holds no such number ("12,5" is none).
-double percentOf(QString text);
+// its "%" removed; none when it holds no such number ("12,5" is none).
+std::optional<double> typedPercent(QString text);
+// The same number as a discount reads it: 0 for none.
+double percentOf(const QString& text);
 
 // The discount of one line outside senior-citizen pricing, unrounded.
 double ComputeAssessmentDiscount(const DiscountChoice& choice, double base, Currency costTotal);

@@ -2,6 +2,7 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/CashAssessment.h"
+#include "cash/assessment/CashDiscounts.h"
 #include "cash/assessment/CashEntryPresenter.h"
 #include "cash/assessment/CashEntryView.h"
 #include "cash/assessment/DiscountTables.h"
@@ -91,10 +92,9 @@ bool CashEntryPresenter::checkDiscountType() {
 
 bool CashEntryPresenter::checkPercent() {
     const DiscountChoice choice = m_model.discount();
-    QString percent = choice.percentText;
-    if (choice.optionLayout || !choice.typeA || percent.remove(u'%').trimmed().isEmpty()) return true;
-    double read = 0;
-    if (readQuantity(percent, &read)) return true;
+    if (choice.optionLayout || !choice.typeA || QString(choice.percentText).remove(u'%').trimmed().isEmpty() ||
+        typedPercent(choice.percentText))
+        return true;
     Prompt::message(QStringLiteral("The percent \"%1\" is not a valid number.").arg(choice.percentText),
                     QStringLiteral("Tablora"), Prompt::Icon::Information);
     v.focusPercent();
