@@ -321,12 +321,8 @@ private slots:
     // A refund with a decimal comma is no refund of fifteen: the box says so and keeps what was typed.
     void aRefundWithACommaIsRefused() {
         test::CashFixture f;
-        f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('24', 1)");
-        LoadSwitches();
-        f.exec("INSERT INTO tbInvSISequence (UserID, SequenceNumber) VALUES (?, 40)", {gUserCode});
-        frmCashEntry w;
-        w.setSISequenceNumber(QStringLiteral("41"));
-        test::openWindow(w);
+        const auto sale = test::openCashEntry(f, true);
+        frmCashEntry& w = *sale;
         test::enterLine(w, 1, "100001", "10");
         w.txtRefund->setFocus();
         QTest::keyClicks(w.txtRefund, "1,5");
