@@ -185,6 +185,7 @@ void Database::setOptionsOnServer() {
 }
 
 void Database::reachServer() {
+    refuseWhileWaitedOn();
     if (!m_linkLost || m_depth > 0 || reopenLostLink()) return;
     fail(StatementFailure{QStringLiteral("Communication link failure: the server cannot be reached."), false, false,
                           false, true},

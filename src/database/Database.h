@@ -14,9 +14,12 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+
+struct sqlite3;
 
 namespace tablora {
 
@@ -283,6 +286,35 @@ public:
     // sees it all the same, with the values given.
     QString forServer(const QString& sql, const QVariantList& values = {}) const;
 
+    // While one lives, the person waiting for this connection's statements (a
+    // report's read, the rebuild of a table a report reads) may stop them.
+    // While a statement runs, `going` is asked on this thread every few
+    // milliseconds, to serve the waiting window's events: the embedded files
+    // ask it between the statement's steps, and the server's statement waits
+    // for its answer on a thread of its own meanwhile (the connection is used
+    // by that thread alone until then). Once it answers false the statement
+    // is interrupted (sqlite3_interrupt, or the server's SQLCancel on its
+    // handle) and fails as StatementCancelled, however it ended, and so does
+    // every statement after it in the scope; a unit of work's rollback still
+    // runs. A statement asked for while `going` runs (an event's) is refused:
+    // the connection is busy. What `going` throws ends the statement the same
+    // way and is thrown in its place.
+    class Cancellable {
+    public:
+        Cancellable(Database& db, std::function<bool()> going);
+        ~Cancellable();
+        Cancellable(const Cancellable&) = delete;
+        Cancellable& operator=(const Cancellable&) = delete;
+
+    private:
+        friend class Database;
+        Database& m_db;
+        std::function<bool()> m_going;
+        Cancellable* m_outer;
+        bool m_cancelled = false;
+        std::exception_ptr m_thrown;
+    };
+
     // Runs a script of statements separated by ";" at line ends.
     void runScript(const QString& script, const QString& databaseName = {});
     QSqlDatabase& qt() { return m_db; }
@@ -294,6 +326,8 @@ private:
     // Whether a statement writes to a table of the files (a temporary table's rows are the connection's own).
     static bool writesToFiles(const QString& sql);
     void registerSqliteFunctions();
+    // The embedded files' connection as SQLite holds it; null on the server.
+    sqlite3* sqliteConnection() const;
     void keepStatistics();
     QSqlQuery& statement(const QString& sql);
     QSqlQuery& prepare(const QString& sql, const QVariantList& params);
@@ -318,11 +352,28 @@ private:
     // counts, a procedure's further statements): an error there is the
     // statement's own.
     void readLaterResults(QSqlQuery& query, const QString& sql);
+    // The rest of a statement's answer: its rows, as `rows` reads them (none
+    // when empty), then its later results; an error in either fails it.
+    void readAnswer(QSqlQuery& query, const QString& sql, const std::function<void()>& rows);
     // The stand-in server's answer to the statement it received last.
     void answerFromServer(const QString& sql) const;
     // Before a statement outside a unit of work: the connection opened again,
     // once, if its link was lost.
     void reachServer();
+    // A driver call of the running statement (its execution, its rows, its
+    // later results), as a Cancellable scope serves it: `call` gives whether
+    // the driver answered without an error. A statement the person cancelled
+    // fails, however it ended.
+    bool served(const QSqlQuery& query, const QString& sql, const std::function<bool()>& call);
+    // Asks the scope's person whether to go on; interrupts the running statement when not.
+    void askToGoOn();
+    void interruptRunning();
+    // The server's SQLCancel on the running statement's handle (ServerCancel.cpp).
+    static void cancelOnServer(const QSqlQuery& running);
+    // A statement asked for while `going` runs, or after the person cancelled, goes nowhere.
+    void refuseWhileWaitedOn() const;
+    // SQLite's progress handler: asks to go on between a statement's steps.
+    static int askBetweenSteps(void* database);
     // Whether the connection opened again; the notice hears of it.
     bool reopenLostLink();
     // The save's mark as the server holds it now: Unknown while it cannot be read.
@@ -412,6 +463,10 @@ private:
     QHash<QString, QSqlQuery> m_statements;
     // The server's statements are not kept: the one being run.
     QSqlQuery m_serverQuery;
+    // The scope whose person may stop the statements; none when null.
+    Cancellable* m_cancellable = nullptr;
+    // `going` runs: nothing more may use the connection meanwhile.
+    bool m_askingToGoOn = false;
 };
 
 // While one lives, openOnce() answers a repeated look-up from memory; the

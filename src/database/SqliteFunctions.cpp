@@ -135,11 +135,15 @@ void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 }  // namespace
 
+sqlite3* Database::sqliteConnection() const {
+    const QVariant handle = isEmbedded() ? m_db.driver()->handle() : QVariant();
+    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+               ? *static_cast<sqlite3* const*>(handle.data())
+               : nullptr;
+}
+
 void Database::registerSqliteFunctions() {
-    QVariant handle = m_db.driver()->handle();
-    sqlite3* h = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-                     ? *static_cast<sqlite3* const*>(handle.data())
-                     : nullptr;
+    sqlite3* h = sqliteConnection();
     if (!h) return;
     struct Fn {
         const char* name;

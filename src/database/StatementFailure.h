@@ -55,6 +55,13 @@ public:
     using AppError::AppError;
 };
 
+// A statement the person waiting for it stopped (Cancel on a report's
+// progress): the database interrupted it, and it kept nothing.
+class StatementCancelled : public AppError {
+public:
+    using AppError::AppError;
+};
+
 // What became of a save whose COMMIT lost its answer, as its mark tells.
 enum class LostCommit { Stored, NotStored, Unknown };
 

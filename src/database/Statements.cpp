@@ -58,18 +58,6 @@ void Database::refuseAfterEndedWork(const QString& sql) const {
                    m_lastFailure ? m_lastFailure->text : QString());
 }
 
-namespace {
-// Whether SQLite ended the open transaction itself (it may on a full disk, an
-// I/O error or a lack of memory): the connection is back in autocommit mode.
-bool sqliteEndedTransaction(const QSqlDatabase& db) {
-    const QVariant handle = db.driver()->handle();
-    sqlite3* h = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-                     ? *static_cast<sqlite3* const*>(handle.data())
-                     : nullptr;
-    return h && sqlite3_get_autocommit(h) != 0;
-}
-}  // namespace
-
 void Database::fail(const QSqlError& error, const QString& sql, SqlDialect from) const {
     QString text = error.databaseText().trimmed();
     if (text.isEmpty()) text = error.text().trimmed();
@@ -81,9 +69,11 @@ void Database::fail(const QSqlError& error, const QString& sql, SqlDialect from)
     const bool answerLost = from == SqlDialect::SqlServer && isAnswerLost(codes, words);
     // The server ends a lost session's transaction: nothing more of the unit of work reaches it.
     if (from == SqlDialect::SqlServer && isLinkDown(codes, words)) m_linkLost = true;
-    const bool ended = m_depth > 0 &&
-                       (from == SqlDialect::SqlServer ? endsServerTransaction(codes) || m_linkLost
-                                                      : runsFilesTransaction() && sqliteEndedTransaction(m_db));
+    // SQLite may end the open transaction itself (on a full disk, an I/O error, a lack of memory, an
+    // interrupted write): the connection is back in autocommit mode.
+    sqlite3* files = runsFilesTransaction() ? sqliteConnection() : nullptr;
+    const bool ended = m_depth > 0 && (from == SqlDialect::SqlServer ? endsServerTransaction(codes) || m_linkLost
+                                                                     : files && sqlite3_get_autocommit(files) != 0);
     fail(StatementFailure{text, isLockWait(from, codes, text), isDuplicateKey(from, codes), ended, answerLost}, sql);
 }
 
@@ -93,6 +83,11 @@ void Database::fail(const StatementFailure& failure, const QString& sql) const {
     ++m_failedStatements;
     if (!m_workEnded) m_lastFailure = failure;
     if (failure.endedWork) m_workEnded = true;
+    if (m_cancellable && m_cancellable->m_cancelled) {
+        if (m_cancellable->m_thrown) std::rethrow_exception(m_cancellable->m_thrown);
+        throw StatementCancelled(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
+                                 failure.text);
+    }
     throw AppError(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"), failure.text);
 }
 
@@ -158,7 +153,7 @@ QSqlQuery& Database::prepare(const QString& sql, const QVariantList& params) {
     if (m_embeddedOnly == 0) sendToServer(sql, params);
     QSqlQuery& query = statement(sql);
     bind(query, params);
-    if (!query.exec()) {
+    if (!served(query, sql, [&query] { return query.exec(); })) {
         const QSqlError error = query.lastError();
         const QString text = query.lastQuery();
         m_statements.remove(sql);
@@ -235,7 +230,7 @@ QSqlQuery& Database::read(const QString& sql, const QVariantList& params) {
     // A procedure on the server may answer with row counts before its rows;
     // the error of a later statement of it comes as the next result's.
     while (!isEmbedded() && !query.isSelect()) {
-        if (query.nextResult()) continue;
+        if (served(query, sql, [&query] { return query.nextResult(); })) continue;
         if (query.lastError().isValid()) fail(query.lastError(), sql);
         break;
     }
@@ -249,12 +244,26 @@ void Database::readLaterResults(QSqlQuery& query, const QString& sql) {
     if (query.lastError().isValid()) fail(query.lastError(), sql);
 }
 
-Recordset Database::open(const QString& sql, const QVariantList& params) {
-    QSqlQuery& query = read(sql, params);
-    Recordset rows = readAll(query);
-    readLaterResults(query, sql);
+// Rows that stopped coming on an error (an interrupt, a disk failing between them) are no answer: the
+// statement fails whole, as it does on an error in a later result.
+void Database::readAnswer(QSqlQuery& query, const QString& sql, const std::function<void()>& rows) {
+    const bool server = !isEmbedded();
+    served(query, sql, [&] {
+        if (rows) rows();
+        if (server && !query.lastError().isValid())
+            while (query.nextResult()) {
+            }
+        return !query.lastError().isValid();
+    });
+    if (query.lastError().isValid()) fail(query.lastError(), sql);
     // A kept statement must not hold its read open until its next use.
     query.finish();
+}
+
+Recordset Database::open(const QString& sql, const QVariantList& params) {
+    QSqlQuery& query = read(sql, params);
+    Recordset rows;
+    readAnswer(query, sql, [&] { rows = readAll(query); });
     return rows;
 }
 
@@ -262,19 +271,19 @@ int Database::execute(const QString& sql, const QVariantList& params) {
     waitForLocks(true);
     QSqlQuery& query = prepare(sql, params);
     const int affected = query.numRowsAffected();
-    readLaterResults(query, sql);
-    query.finish();
+    readAnswer(query, sql, {});
     return affected;
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     // One value: no recordset is built for it.
     QSqlQuery& query = read(sql, params);
-    QVariant value = query.next() ? query.value(0) : QVariant();
-    while (query.next()) {
-    }
-    readLaterResults(query, sql);
-    query.finish();
+    QVariant value;
+    readAnswer(query, sql, [&] {
+        value = query.next() ? query.value(0) : QVariant();
+        while (query.next()) {
+        }
+    });
     return value;
 }
 

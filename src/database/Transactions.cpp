@@ -45,6 +45,7 @@ void Database::sendTransactionBatch(const QString& statement, int wait) {
 }
 
 void Database::beginTransaction() {
+    refuseWhileWaitedOn();
     if (m_depth == 0) {
         reachServer();
         settleBeforeWork();
@@ -166,6 +167,7 @@ std::optional<SaveMark> Database::lostCommit() const {
 LostCommit Database::settleLostCommit() {
     m_markHeld = false;
     if (m_lostCommit == 0) return LostCommit::Stored;
+    refuseWhileWaitedOn();
     if (m_linkLost && !reopenLostLink()) return LostCommit::Unknown;
     const LostCommit outcome = lookForMark({m_markKey, m_lostCommit});
     if (outcome == LostCommit::Unknown) return outcome;

@@ -2,6 +2,7 @@
 #include "platform/Prompt.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -23,17 +24,29 @@ struct ScriptedProgress {
 class TaskProgress {
 public:
     static constexpr int kShownAfterMs = 1000;
+    // The steps of a part that cannot be counted (a statement the task waits for): the bar shows it busy.
+    static constexpr int kUncounted = -1;
 
     TaskProgress(QString label, int steps);
     ~TaskProgress();
     TaskProgress(const TaskProgress&) = delete;
     TaskProgress& operator=(const TaskProgress&) = delete;
 
+    // The task's next part, in the same window: what it does now and its steps.
+    void nextPart(QString label, int steps);
+    // Shows the window now, for a task that could not show it later (a unit of work begins after this, and no
+    // window opens inside one). A test's script is handed it at its step all the same.
+    void showNow();
     // The task has done `done` of its steps; false once the user cancelled.
     bool advance(int done);
+    // The task waits on a step it cannot count (a statement running): the window's own events are served but
+    // no timer's, so nothing a timer starts (a poll, the lock screen) runs meanwhile; false once the user
+    // cancelled.
+    bool waiting();
 
 private:
-    void show();
+    bool serve(int done, QEventLoop::ProcessEventsFlags events);
+    void show(const Prompt::DialogHandler& scripted);
     QString m_label;
     int m_steps;
     std::optional<ScriptedProgress> m_script;
@@ -46,9 +59,9 @@ private:
 // Shows a task's progress window, listed as shown with the kind "progress" and its label as text,
 // and hands it to the handler a test scripted for it.
 void showProgress(QProgressDialog* window, const Prompt::DialogHandler& scripted);
-// The next task begun shows its progress window at its step `atStep` (its first by default), however
-// quick it is, and hands it to the handler (which may press Cancel); a task begun inside it does not
-// take it. `Prompt::reset` forgets the handlers queued.
+// The next task begun hands its progress window to the handler at its step `atStep` (its first by default),
+// however quick it is, showing it then if it is not shown yet (the handler may press Cancel); a task begun
+// inside it does not take it. `Prompt::reset` forgets the handlers queued.
 void queueProgress(const Prompt::DialogHandler& handler, int atStep = 0);
 // The script of a task that begins now; none outside a scripted run.
 std::optional<ScriptedProgress> takeScriptedProgress();

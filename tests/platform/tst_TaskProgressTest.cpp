@@ -2,8 +2,11 @@
 #include "platform/TaskProgress.h"
 #include "support/TestRegistry.h"
 
+#include <QApplication>
 #include <QProgressDialog>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 using namespace tablora;
 
@@ -62,6 +65,45 @@ private slots:
         QVERIFY(outer.advance(2));
         QCOMPARE(handed, QStringList{"Printing the labels..."});
         QCOMPARE(Prompt::shownTexts(), QStringList{"Printing the labels..."});
+    }
+
+    // A task whose window shows at once (before a unit of work begins) still hands it to its script at the
+    // step the script names; its next part says what it does then, in the same window.
+    void aWindowShownAtOnceIsHandedAtItsStepAndTellsEachPart() {
+        QStringList handed;
+        queueProgress([&](QDialog* window) { handed << qobject_cast<QProgressDialog*>(window)->labelText(); }, 1);
+        TaskProgress progress("Reading the report...", TaskProgress::kUncounted);
+        progress.showNow();
+        QCOMPARE(Prompt::shownTexts(), QStringList{"Reading the report..."});
+        auto* window = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        QVERIFY(window);
+        QCOMPARE(window->maximum(), 0);  // busy: nothing to count yet
+        QVERIFY(progress.waiting());
+        progress.nextPart("Preparing the report...", 3);
+        QVERIFY(progress.advance(0));
+        QCOMPARE(handed, QStringList());
+        QVERIFY(progress.advance(1));
+        QCOMPARE(handed, QStringList{"Preparing the report..."});
+        QCOMPARE(window->maximum(), 3);
+        QCOMPARE(Prompt::shown().size(), 1);
+    }
+
+    // While the task waits on a statement, the window's own events are served, but no timer fires: nothing a
+    // timer starts (a poll, the lock screen) runs until the statement is done. The task's counted steps let
+    // them in.
+    void aWaitServesTheWindowButNoTimer() {
+        queueProgress([](QDialog*) {});
+        TaskProgress progress("Reading the report...", TaskProgress::kUncounted);
+        QVERIFY(progress.waiting());
+        bool fired = false;
+        QTimer::singleShot(1, [&] { fired = true; });  // a timer: a 0 ms one is a posted call
+        QThread::msleep(60);  // past a redraw's interval
+        QVERIFY(progress.waiting());
+        QVERIFY(!fired);
+        progress.nextPart("Preparing the report...", 1);
+        QThread::msleep(60);
+        QVERIFY(progress.advance(0));
+        QVERIFY(fired);
     }
 };
 

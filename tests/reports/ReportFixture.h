@@ -144,4 +144,18 @@ inline void fillRequest(frmViewInputs& in, qint16 code) {
     in.RangeEnd = QStringLiteral("SI000009");
 }
 
+// A year of the in-patient's issues of the fixture's item at the main pharmacy, up to the fixture's day: so many
+// lines that reading them keeps the database busy a while.
+inline const QDate kYearStart = kReportDay.addDays(-364);
+
+inline void addAYearOfIssues(Fixture& f, int lines) {
+    f.exec(
+        "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, TransDate, RefNum, Quantity, Amount, "
+        "UserID, LocationID, Shift, DispenserCode, AcctNum, Balance) "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "SELECT 'PH', 'H1', '2026000901', '900001', datetime(?, '+' || (i % 365) || ' days', '+9 hours'), "
+        "printf('CY%06d', i), 1, 7, '1001', '20', 1, 7, 'AC1', 0 FROM n",
+        {lines, kYearStart.toString(Qt::ISODate)});
+}
+
 }  // namespace tablora::test

@@ -2,6 +2,7 @@
 #include "app/mdlMain.h"
 #include "platform/ListGrid.h"
 #include "platform/Prompt.h"
+#include "platform/TaskProgress.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/dialogs/frmAuditTrail.h"
 #include "reports/engine/ReportService.h"
@@ -9,6 +10,7 @@
 
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 
@@ -70,6 +72,29 @@ private slots:
         QVERIFY2(text.contains("FIRST LINE") && text.contains("SECOND LINE") && !text.contains("ANOTHER USER"),
                  qPrintable(text));
         QVERIFY(text.contains("Total lines: 2"));
+    }
+
+    // A long search shows its progress while it reads; Cancel interrupts it: it says so, and the list shows none
+    // of it nor of the search before it.
+    void cancelStopsALongSearch() {
+        Fixture f;
+        f.exec(
+            "INSERT INTO tbInvUserLog (UserID, Module, LogText, LogDate) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+            "SELECT '1001', 'Pharmacy', 'LINE ' || i, getdate() FROM n");
+        frmAuditTrail window;
+        QTest::keyClicks(window.txtUserID, "1001");
+        QTest::mouseClick(window.cmdShow, Qt::LeftButton);
+        QCOMPARE(window.grdList->Rows(), 5001);
+        Prompt::reset();
+        queueProgress([](QDialog* d) { static_cast<QProgressDialog*>(d)->cancel(); });
+        QTest::mouseClick(window.cmdShow, Qt::LeftButton);
+        const QString today = QDate::currentDate().toString("MM/dd/yyyy");
+        QCOMPARE(Prompt::shownTexts(),
+                 QStringList({"Reading the report...\nAudit Trail Logs\n" + today, "The report was cancelled."}));
+        QCOMPARE(f.db().lastFailure()->text, QString("interrupted"));
+        QCOMPARE(window.grdList->Rows(), 1);
+        QVERIFY(!window.cmdPrint->isEnabled());
     }
 
     void asksForAUserAndAValidPeriod() {

@@ -3,6 +3,7 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "platform/TaskProgress.h"
 #include "platform/VbDate.h"
 #include "reports/ReportFixture.h"
 #include "reports/ReportTestSupport.h"
@@ -401,8 +402,9 @@ private slots:
         const Shown shown = showCodeOnTheFixture(f, qint16(code));
         QVERIFY2(shown.report, qPrintable(Prompt::shownTexts().join(" | ")));
         const Recordset rows = shown.report->fetch();
-        const QString embedded = layOutReport(*shown.report, rows).text();
-        const QString server = layOutReport(*shown.report, asTheServerGivesThem(rows)).text();
+        TaskProgress progress("Preparing the report...", rows.RecordCount());
+        const QString embedded = layOutReport(*shown.report, rows, progress).text();
+        const QString server = layOutReport(*shown.report, asTheServerGivesThem(rows), progress).text();
         QVERIFY2(secondDateForms(embedded).isEmpty(), qPrintable(secondDateForms(embedded).join(" | ")));
         QVERIFY2(secondDateForms(server).isEmpty(), qPrintable(secondDateForms(server).join(" | ")));
     }

@@ -268,7 +268,8 @@ private slots:
             printFromViewer(d);
         });
         QTest::mouseClick(w.window.cmdPrint, Qt::LeftButton);
-        QCOMPARE(progressShown(), QStringList({"Preparing the report...", "Printing the report..."}));
+        QCOMPARE(progressShown(), QStringList({"Preparing the report...\nStock Card\n03/01/2026 to 03/31/2026",
+                                               "Printing the report..."}));
         QVERIFY2(shown.contains("Received: 1   Issued: 6"), qPrintable(shown));
         const QString paper = pdfText(card.path);
         QVERIFY2(paper.contains(QRegularExpression("Received: 1\\s+Issued: 6")), qPrintable(paper));
@@ -308,6 +309,31 @@ private slots:
         QCOMPARE(viewerOpenAfter, whilePrinted);  // the viewer stays, to print again
         QVERIFY(!QFile::exists(card.path));
         QVERIFY(w.window.cmdPrint->isEnabled());
+    }
+
+    // A long listing shows its progress while it reads, naming the card and its period; Cancel interrupts it
+    // (whether it is sorting or handing over its rows): it says so, and the grid shows none of it nor of the
+    // listing before it.
+    void cancelStopsALongListing() {
+        Fixture f;
+        atMainPharmacy(f);
+        addAYearOfIssues(f, 5000);
+        StockCardWindow w;
+        w.window.txtStartDate->setDate(kYearStart);
+        w.window.txtEndDate->setDate(kReportDay);
+        QTest::mouseClick(w.window.cmdOK, Qt::LeftButton);
+        QVERIFY(w.window.grdStock->Rows() > 5000);
+        Prompt::reset();
+        queueProgress([](QDialog* d) { static_cast<QProgressDialog*>(d)->cancel(); });
+        QTest::mouseClick(w.window.cmdOK, Qt::LeftButton);
+        QCOMPARE(progressShown(),
+                 QStringList{"Reading the report...\nStock Card\n" + kYearStart.toString("MM/dd/yyyy") + " to " +
+                             kReportDay.toString("MM/dd/yyyy")});
+        QCOMPARE(messages(), QStringList{"The report was cancelled."});
+        QCOMPARE(f.db().lastFailure()->text, QString("interrupted"));
+        QCOMPARE(w.window.grdStock->Rows(), 1);
+        QVERIFY(!w.window.cmdPrint->isEnabled());
+        QVERIFY(w.window.cmdOK->isEnabled());
     }
 
     // A location that does not stock the item lists its movements under no other location's header.

@@ -1,11 +1,14 @@
 #include "support/ScriptedOdbc.h"
 #include "database/Database.h"
 
+#include <dlfcn.h>
+#include <sql.h>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <chrono>
 
 namespace tablora::test {
 
@@ -30,6 +33,8 @@ protected:
         return true;
     }
     bool exec() override { return run(boundValues()); }
+    // As the server's driver gives it: the statement's handle, which SQLCancel takes.
+    QVariant handle() const override { return QVariant(QMetaType::fromType<SQLHANDLE>(), &m_statement); }
 
     QVariant data(int field) override { return current().rows.value(at()).value(field); }
     bool isNull(int field) override { return data(field).isNull(); }
@@ -70,8 +75,10 @@ private:
     }
     bool run(const QVariantList& values) {
         setAt(QSql::BeforeFirstRow);
-        m_answer = script()->take(lastQuery(), values);
+        m_answer = script()->take(lastQuery(), values, m_statement);
         m_at = 0;
+        if (m_answer.runsUntilCancelled && script()->waitForCancel(m_statement))
+            m_answer.error = ScriptedOdbc::cancelledError();
         if (m_answer.error) {
             setLastError(*m_answer.error);
             return false;
@@ -83,6 +90,7 @@ private:
 
     OdbcAnswer m_answer;
     qsizetype m_at = 0;
+    SQLHANDLE m_statement = this;
 };
 
 class ScriptedDriver : public QSqlDriver {
@@ -121,9 +129,13 @@ void ScriptedOdbc::answer(const QString& start, const OdbcAnswer& answer, int ti
     m_script.append({start, answer, times});
 }
 
-OdbcAnswer ScriptedOdbc::take(const QString& sql, const QVariantList& values) {
+OdbcAnswer ScriptedOdbc::take(const QString& sql, const QVariantList& values, const void* handle) {
     m_sent << sql;
     m_values << values;
+    {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        m_handles << handle;
+    }
     for (qsizetype i = m_script.size() - 1; i >= 0; --i) {
         Scripted& s = m_script[i];
         if (!sql.startsWith(s.start, Qt::CaseInsensitive)) continue;
@@ -132,6 +144,37 @@ OdbcAnswer ScriptedOdbc::take(const QString& sql, const QVariantList& values) {
         return answer;
     }
     return {};
+}
+
+QList<const void*> ScriptedOdbc::handles() const {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    return m_handles;
+}
+
+QList<const void*> ScriptedOdbc::cancelled() const {
+    const std::lock_guard<std::mutex> hold(m_mutex);
+    return m_cancelled;
+}
+
+bool ScriptedOdbc::cancel(const void* handle) {
+    {
+        const std::lock_guard<std::mutex> hold(m_mutex);
+        if (!m_handles.contains(handle)) return false;
+        m_cancelled << handle;
+    }
+    m_cancelReached.notify_all();
+    return true;
+}
+
+bool ScriptedOdbc::waitForCancel(const void* handle) {
+    std::unique_lock<std::mutex> hold(m_mutex);
+    return m_cancelReached.wait_for(hold, std::chrono::seconds(60), [&] { return m_cancelled.contains(handle); });
+}
+
+QSqlError ScriptedOdbc::cancelledError() {
+    return QSqlError(QStringLiteral("QODBC: Unable to execute statement"),
+                     QStringLiteral("[FreeTDS][SQL Server]Operation canceled"), QSqlError::StatementError,
+                     QStringLiteral("HY008"));
 }
 
 QSqlError ScriptedOdbc::linkLost() {
@@ -158,3 +201,13 @@ QSqlError ScriptedOdbc::serverError(int number, const QString& text) {
 }
 
 }  // namespace tablora::test
+
+// The driver manager's SQLCancel, as the tests link it: a scripted statement's handle reaches its script; any
+// other goes on to the driver manager's own.
+extern "C" SQLRETURN SQL_API SQLCancel(SQLHSTMT statement) {
+    if (tablora::test::ScriptedOdbc* current = tablora::test::script(); current && current->cancel(statement))
+        return SQL_SUCCESS;
+    using Cancel = SQLRETURN (*)(SQLHSTMT);
+    static const auto driverManager = reinterpret_cast<Cancel>(dlsym(RTLD_NEXT, "SQLCancel"));
+    return driverManager ? driverManager(statement) : SQL_INVALID_HANDLE;
+}

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 
 namespace tablora::test {
@@ -26,6 +28,9 @@ struct OdbcResult {
 struct OdbcAnswer {
     QList<OdbcResult> results;
     std::optional<QSqlError> error;
+    // A long statement: it runs until the driver manager's SQLCancel reaches
+    // its handle, then fails as a cancelled one does (HY008).
+    bool runsUntilCancelled = false;
 };
 
 // The hospital's server as the ODBC path of the database seam meets it, for
@@ -33,7 +38,9 @@ struct OdbcAnswer {
 // them, an answer lost, what the connection is sent as it opens. A driver of
 // its own (kDriver) answers every statement from the script: the answer last
 // given to a start of its text, else one count of no rows. One lives
-// at a time; the connections opened on kDriver meanwhile are its.
+// at a time; the connections opened on kDriver meanwhile are its. The
+// driver manager's SQLCancel (the tests' own, in ScriptedOdbc.cpp) reaches
+// its statements; it passes any other handle on to the driver manager.
 class ScriptedOdbc {
 public:
     static constexpr const char* kDriver = "TABLORA_SCRIPTED_ODBC";
@@ -49,19 +56,28 @@ public:
     void setReachable(bool reachable) { m_reachable = reachable; }
     bool reachable() const { return m_reachable; }
 
-    // Every statement sent, as text, in order; its values beside it.
+    // Every statement sent, as text, in order; its values and the statement
+    // handle it ran on beside it.
     const QStringList& sent() const { return m_sent; }
     const QList<QVariantList>& values() const { return m_values; }
+    QList<const void*> handles() const;
     int opened() const { return m_opened; }
+    // The statement handles SQLCancel reached, in order.
+    QList<const void*> cancelled() const;
 
     // The current script (the drivers read it).
     static ScriptedOdbc& current();
-    OdbcAnswer take(const QString& sql, const QVariantList& values);
+    OdbcAnswer take(const QString& sql, const QVariantList& values, const void* handle);
     void noteOpened() { ++m_opened; }
+    // SQLCancel on a handle: false for one no statement here ran on.
+    bool cancel(const void* handle);
+    // Until SQLCancel reaches the handle (true), or a time no test waits for has passed.
+    bool waitForCancel(const void* handle);
 
-    // FreeTDS's error of a lost link, and a server's error with its number.
+    // FreeTDS's error of a lost link, a server's error with its number, and the driver's of a statement cancelled.
     static QSqlError linkLost();
     static QSqlError serverError(int number, const QString& text);
+    static QSqlError cancelledError();
     // INVENTORY's catalogue as INFORMATION_SCHEMA.COLUMNS lists it (TABLE_NAME,
     // COLUMN_NAME): every column of the embedded INVENTORY's tables, which are
     // the server's, but those dropped ("table.column").
@@ -76,6 +92,11 @@ private:
     QList<Scripted> m_script;
     QStringList m_sent;
     QList<QVariantList> m_values;
+    // A long statement runs on a thread of the database seam's while the test's cancels it.
+    mutable std::mutex m_mutex;
+    std::condition_variable m_cancelReached;
+    QList<const void*> m_handles;
+    QList<const void*> m_cancelled;
     bool m_reachable = true;
     int m_opened = 0;
 };

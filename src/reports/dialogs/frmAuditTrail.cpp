@@ -5,7 +5,9 @@
 #include "platform/AppError.h"
 #include "platform/ListGrid.h"
 #include "platform/Prompt.h"
+#include "platform/TaskProgress.h"
 #include "reports/dialogs/ReportDialogs.h"
+#include "reports/engine/ReportReading.h"
 #include "reports/engine/ReportService.h"
 
 #include <QApplication>
@@ -20,6 +22,7 @@ namespace tablora {
 namespace {
 const QString kModule = QStringLiteral("Pharmacy");
 const QString kTitle = QStringLiteral("Tablora");
+const QString kReportName = QStringLiteral("Audit Trail Logs");
 
 // The supervisor who opened the viewer may have lost the mark since, at another workstation.
 bool mayRead(const QWidget* viewer) {
@@ -74,8 +77,16 @@ void frmAuditTrail::cmdShow_Click() {
     if (!checkReportPeriod(txtStartDate, txtEndDate)) return;
     try {
         if (!mayRead(this)) return;
-        Recordset rows = db().call(QStringLiteral("sp_Inv_AuditTrailLogs"),
-                                   {user, txtStartDate->date(), txtEndDate->date(), kModule});
+        // A search cancelled or failed leaves none of another user's or period's lines standing.
+        showResultInGrid(grdList, Recordset());
+        cmdPrint->setEnabled(false);
+        Recordset rows;
+        TaskProgress progress(readingLabel(kReportName, reportPeriodText(txtStartDate->date(), txtEndDate->date())),
+                              TaskProgress::kUncounted);
+        readWatched(progress, [&] {
+            rows = db().call(QStringLiteral("sp_Inv_AuditTrailLogs"),
+                             {user, txtStartDate->date(), txtEndDate->date(), kModule});
+        });
         cmdPrint->setEnabled(!rows.isEmpty());
         showResultInGrid(grdList, rows);
         if (rows.isEmpty()) return;
@@ -97,7 +108,7 @@ void frmAuditTrail::cmdPrint_Click() {
             {gHospitalName.trimmed(), gHospitalAddress.trimmed(), txtUserID->text().trimmed(),
              reportDateText(txtStartDate->date()), reportDateText(txtEndDate->date()), kModule});
         QApplication::restoreOverrideCursor();
-        ShowReport(logs, false, QStringLiteral("Audit Trail Logs"), false, false);
+        ShowReport(logs, false, kReportName, false, false);
     });
 }
 

@@ -4,7 +4,9 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "platform/TaskProgress.h"
 #include "reports/dialogs/ReportDialogs.h"
+#include "reports/engine/ReportReading.h"
 #include "reports/engine/frmView.h"
 
 #include <QApplication>
@@ -267,15 +269,22 @@ void frmReportsRange::ViewReport(int code) {
     showReportWindow();
 }
 
+// A cancelled rebuild rolls back: the table stays as it was.
 void frmReportsRange::ViewReportType1() {
     const SiteSummary& site = siteSummary(gClientCode);
     const QVariantList period{dpStartDate->date(), dpEndDate->date()};
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool made = keepOwnWorkOnFailure(QStringLiteral("The report was not made."), [&] {
-        UnitOfWork work(db());
-        for (const SummaryStep& step : site.steps)
-            db().call(QString::fromLatin1(step.procedure), step.withPeriod ? period : QVariantList());
-        work.commit();
+        TaskProgress progress(readingLabel(windowTitle(), reportPeriodText(dpStartDate->date(), dpEndDate->date())),
+                              TaskProgress::kUncounted);
+        // No window opens inside the unit of work.
+        progress.showNow();
+        readWatched(progress, [&] {
+            UnitOfWork work(db());
+            for (const SummaryStep& step : site.steps)
+                db().call(QString::fromLatin1(step.procedure), step.withPeriod ? period : QVariantList());
+            work.commit();
+        });
     });
     QApplication::restoreOverrideCursor();
     if (made) ViewReport(site.code);

@@ -8,7 +8,9 @@
 #include "platform/Geometry.h"
 #include "platform/ListGrid.h"
 #include "platform/Prompt.h"
+#include "platform/TaskProgress.h"
 #include "reports/dialogs/ReportDialogs.h"
+#include "reports/engine/ReportReading.h"
 #include "reports/engine/ReportService.h"
 #include "shared/frmItemLookup.h"
 
@@ -316,7 +318,13 @@ void frmStockCard::cmdOK_Click() {
         m_lastStatement = procedure + QStringLiteral(" '") + args[0].toString() + QStringLiteral("','") +
                           args[1].toString() + QStringLiteral("','") + reportDateText(txtStartDate->date()) +
                           QStringLiteral("','") + reportDateText(txtEndDate->date()) + u'\'';
-        Recordset rows = db().call(procedure, args);
+        // A listing cancelled or failed leaves none of another item's or period's rows standing.
+        clearGrid();
+        cmdPrint->setEnabled(false);
+        Recordset rows;
+        TaskProgress progress(readingLabel(windowTitle(), reportPeriodText(txtStartDate->date(), txtEndDate->date())),
+                              TaskProgress::kUncounted);
+        readWatched(progress, [&] { rows = db().call(procedure, args); });
         cmdPrint->setEnabled(!rows.isEmpty());
         showResultInGrid(grdStock, rows);
         for (const StockHeading& h : kHeadings) {

@@ -5,11 +5,14 @@
 #include "database/PostedLines.h"
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
+#include "platform/TaskProgress.h"
 #include "reports/engine/ReportLayout.h"
+#include "reports/engine/ReportReading.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <utility>
 
 namespace tablora {
 
@@ -112,6 +115,12 @@ void Report::setTableLocation(int index, const QString& location) {
     invalidate();
 }
 
+Recordset Report::read(TaskProgress& progress) const {
+    Recordset rows;
+    readWatched(progress, [&] { rows = fetch(); });
+    return rows;
+}
+
 Recordset Report::fetch() const {
     if (!m_template.procedure.isEmpty()) {
         NamedValues args;
@@ -163,11 +172,20 @@ QString serverQuery(const ReportTemplate& t, const QStringList& locations) {
     return sql;
 }
 
+// One progress window for the read and the layout that follows it.
 std::shared_ptr<const ReportDocument> Report::laidOut() {
-    if (!m_document) m_document = std::make_shared<const ReportDocument>(layOutReport(*this, fetch()));
+    if (!m_document) {
+        TaskProgress progress(readingLabel(*this), TaskProgress::kUncounted);
+        Recordset rows = read(progress);
+        m_document = std::make_shared<const ReportDocument>(layOutReport(*this, std::move(rows), progress));
+    }
     return m_document;
 }
 
-QVector<ExportRow> Report::exportRows() { return exportRowsOf(*this, fetch()); }
+QVector<ExportRow> Report::exportRows() {
+    TaskProgress progress(readingLabel(*this), TaskProgress::kUncounted);
+    Recordset rows = read(progress);
+    return exportRowsOf(*this, std::move(rows), progress);
+}
 
 }  // namespace tablora

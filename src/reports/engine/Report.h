@@ -14,6 +14,8 @@
 
 namespace tablora {
 
+class TaskProgress;
+
 // One laid-out text or rule, in points from the page's top-left corner. A
 // report of 50,000 lines holds half a million of them: each keeps its place
 // in floats and its flags in bits.
@@ -110,7 +112,7 @@ public:
 
     // Reads the data source with the current values.
     Recordset fetch() const;
-    // Reads the data and lays it out; the result is kept until a value changes.
+    // Reads the data and lays it out, one task on one progress window; the result is kept until a value changes.
     const ReportDocument& document() { return *laidOut(); }
     // The same, for a viewer that keeps showing it after a value changed.
     std::shared_ptr<const ReportDocument> laidOut();
@@ -120,6 +122,9 @@ public:
 private:
     Report() = default;
     void invalidate() { m_document.reset(); }
+    // The data source read as a task's first part: a read the user waits on for more than a second shows its
+    // progress, naming the report and its period; its Cancel interrupts the statement and throws a Refusal.
+    Recordset read(TaskProgress& progress) const;
 
     ReportTemplate m_template;
     QString m_path;

@@ -1,10 +1,10 @@
 #include "reports/engine/ReportExport.h"
 #include "platform/AppError.h"
-#include "platform/Refusal.h"
 #include "platform/TaskProgress.h"
 #include "platform/UserFolders.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportLayout.h"
+#include "reports/engine/ReportReading.h"
 
 #include <xlsxwriter.h>
 #include <QFile>
@@ -23,7 +23,7 @@ constexpr qint64 kExportFault = -2147221499;  // application base + 5
 
 // The rows of a long report are written with their progress shown; its Cancel stops the export before any file
 // is written.
-[[noreturn]] void exportCancelled() { throw Refusal(QStringLiteral("The report was cancelled.")); }
+[[noreturn]] void exportCancelled() { throw reportCancelled(); }
 
 TaskProgress exportProgress(const QVector<ExportRow>& rows) {
     return TaskProgress(QStringLiteral("Exporting the report..."), int(rows.size()));

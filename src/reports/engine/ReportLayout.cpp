@@ -4,6 +4,7 @@
 #include "platform/Refusal.h"
 #include "platform/TaskProgress.h"
 #include "platform/VbDate.h"
+#include "reports/engine/ReportReading.h"
 #include "reports/engine/ReportService.h"
 
 #include <QDate>
@@ -140,10 +141,10 @@ QString groupKey(const Recordset& rows, const QVector<int>& keys) {
     return values.join(QChar(0x1f));
 }
 
-// Walks the rows once, giving each band line and row in print order; a walk of more than a second shows
-// its progress, and its Cancel stops it with a Refusal.
+// Walks the rows once, giving each band line and row in print order, as the task's next part: a task of more
+// than a second shows its progress, and its Cancel stops it with a Refusal.
 template <typename Sink>
-void walk(const Report& report, Recordset& rows, Sink& sink) {
+void walk(const Report& report, Recordset& rows, Sink& sink, TaskProgress& progress) {
     const ReportTemplate& t = report.definition();
     const Resolver resolver(report, rows);
     SummedFields sumFields;
@@ -157,10 +158,10 @@ void walk(const Report& report, Recordset& rows, Sink& sink) {
     for (const QString& key : t.groupBy) keys << rows.fieldIndex(key);
     QString currentGroup;
     bool inGroup = false;
-    TaskProgress progress(QStringLiteral("Preparing the report..."), rows.RecordCount());
+    progress.nextPart(preparingLabel(report), rows.RecordCount());
     rows.MoveFirst();
     for (; !rows.eof(); rows.MoveNext()) {
-        if (!progress.advance(rows.position())) throw Refusal(QStringLiteral("The report was cancelled."));
+        if (!progress.advance(rows.position())) throw reportCancelled();
         if (!t.groupBy.isEmpty()) {
             const QString key = groupKey(rows, keys);
             if (!inGroup || key != currentGroup) {
@@ -604,13 +605,13 @@ QString ReportDocument::text() const {
     return out.join(QStringLiteral("\n\f"));
 }
 
-ReportDocument layOutReport(const Report& report, Recordset rows) {
+ReportDocument layOutReport(const Report& report, Recordset rows, TaskProgress& progress) {
     Paginator paginator(report, rows);
-    walk(report, rows, paginator);
+    walk(report, rows, paginator, progress);
     return paginator.finish();
 }
 
-QVector<ExportRow> exportRowsOf(const Report& report, Recordset rows) {
+QVector<ExportRow> exportRowsOf(const Report& report, Recordset rows, TaskProgress& progress) {
     const ReportTemplate& t = report.definition();
     ExportCollector collector(t);
     const Resolver resolver(report, rows);
@@ -622,7 +623,7 @@ QVector<ExportRow> exportRowsOf(const Report& report, Recordset rows) {
         captions.formats << QString();
     }
     if (!t.columns.isEmpty()) collector.rows.append(captions);
-    walk(report, rows, collector);
+    walk(report, rows, collector, progress);
     for (ExportRow& r : collector.rows)
         for (QVariant& v : r.cells)
             if (v.typeId() == QMetaType::QString)

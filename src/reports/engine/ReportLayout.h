@@ -6,11 +6,15 @@
 
 namespace tablora {
 
+class TaskProgress;
+
 // Pages of the report with the rows read: page header, column captions,
 // groups with their headers and footers, the report footer, page footers.
-ReportDocument layOutReport(const Report& report, Recordset rows);
+// The layout is the task's next part, shown on its progress, whose Cancel
+// throws a Refusal.
+ReportDocument layOutReport(const Report& report, Recordset rows, TaskProgress& progress);
 // The same bands and rows, unpaged, for the exports.
-QVector<ExportRow> exportRowsOf(const Report& report, Recordset rows);
+QVector<ExportRow> exportRowsOf(const Report& report, Recordset rows, TaskProgress& progress);
 
 // The font of report texts, and its measures in layout points.
 QFont reportFont(double points, bool bold);
