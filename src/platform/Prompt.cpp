@@ -184,6 +184,11 @@ void showProgress(QProgressDialog* window, const Prompt::DialogHandler& scripted
 
 void queueProgress(const Prompt::DialogHandler& handler, int atStep) { script().progresses.enqueue({handler, atStep}); }
 
+void leaveScriptedProgress(ScriptedProgress left) {
+    Script& s = script();
+    if (s.scripted) s.progresses.prepend(std::move(left));
+}
+
 std::optional<ScriptedProgress> takeScriptedProgress() {
     Script& s = script();
     if (!s.scripted || s.progresses.isEmpty()) return std::nullopt;

@@ -22,6 +22,8 @@ TaskProgress::TaskProgress(QString label, int steps) : m_label(std::move(label))
 
 TaskProgress::~TaskProgress() {
     if (m_window) QApplication::restoreOverrideCursor();
+    // A task that ended before the script's step (a read answered at once, nothing to lay out) leaves it to the next.
+    if (m_script) leaveScriptedProgress(std::move(*m_script));
 }
 
 void TaskProgress::nextPart(QString label, int steps) {

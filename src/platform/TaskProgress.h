@@ -61,9 +61,12 @@ private:
 void showProgress(QProgressDialog* window, const Prompt::DialogHandler& scripted);
 // The next task begun hands its progress window to the handler at its step `atStep` (its first by default),
 // however quick it is, showing it then if it is not shown yet (the handler may press Cancel); a task begun
-// inside it does not take it. `Prompt::reset` forgets the handlers queued.
+// inside it does not take it, and a task that ends before that step leaves it to the next task begun.
+// `Prompt::reset` forgets the handlers queued.
 void queueProgress(const Prompt::DialogHandler& handler, int atStep = 0);
 // The script of a task that begins now; none outside a scripted run.
 std::optional<ScriptedProgress> takeScriptedProgress();
+// A script its task did not reach, first again for the next task begun.
+void leaveScriptedProgress(ScriptedProgress script);
 
 }  // namespace tablora

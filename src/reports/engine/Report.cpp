@@ -116,6 +116,8 @@ void Report::setTableLocation(int index, const QString& location) {
 }
 
 Recordset Report::read(TaskProgress& progress) const {
+    // A report of its values alone reads nothing.
+    if (m_template.procedure.isEmpty() && m_template.query.isEmpty()) return fetch();
     Recordset rows;
     readWatched(progress, [&] { rows = fetch(); });
     return rows;
