@@ -96,7 +96,8 @@ private slots:
         TaskProgress progress("Reading the report...", TaskProgress::kUncounted);
         QVERIFY(progress.waiting());
         bool fired = false;
-        QTimer::singleShot(1, [&] { fired = true; });  // a timer: a 0 ms one is a posted call
+        // A timer's event (a 0 ms single shot is a posted call instead).
+        QTimer::singleShot(1, [&] { fired = true; });
         QThread::msleep(60);  // past a redraw's interval
         QVERIFY(progress.waiting());
         QVERIFY(!fired);
