@@ -18,11 +18,14 @@
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
 #include "support/EscapeKey.h"
+#include "support/FailingPrintouts.h"
 #include "support/Guards.h"
+#include "support/PrintServer.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -190,6 +193,36 @@ private slots:
         frmReturnCash fresh;
         open(fresh);
         QVERIFY(fresh.cmdReprint->isHidden());
+    }
+
+    // A credit advice whose slip does not print is told as its save's outcome, once: saved, under its
+    // number, not printed and why, the PDF kept and where to reprint it; the slip's viewer closes.
+    void anAdviceWhoseSlipDoesNotPrintIsToldAsItsSave() {
+        test::CashFixture f;
+        paidReceipt(f);
+        f.exec("DELETE FROM BILLING..tbAssessmentNum");
+        f.exec("INSERT INTO BILLING..tbAssessmentNum (CMAdviseNum, CMNumber) VALUES (41, 0)");
+        const test::PrintoutsFolder folder(false);
+        test::PrintServer server({{"Cash_Laser", true}});
+        server.stop();
+        frmReturnCash w;
+        openOnReceipt(w);
+        enterLine(w, 1, "100001", "2");
+        bool viewerOpen = true;
+        Prompt::queueDialog([&](QDialog* d) {
+            d->findChild<QToolButton*>("cmdPrintReport")->click();
+            viewerOpen = d->isVisible();
+        });
+        w.cmdPrintSave->click();
+        QVERIFY(!viewerOpen);
+        QCOMPARE(f.count("BILLING..tbCashCreditAdvise", "AdviseNo = 'PH41'"), 1);
+        QCOMPARE(folder.pdfFiles().size(), 1);
+        QCOMPARE(test::shownMessages(),
+                 QStringList{"The credit advice was saved under PH41, but its slip could not be printed: The print "
+                             "server cannot be reached; the printout was kept as the PDF file " +
+                             QDir::toNativeSeparators(folder.pdfFiles().first()) +
+                             ". Reprint it from Reprint CM or the Unposted Credit Advise list."});
+        QVERIFY(!programEndRequested());
     }
 
     void aReturnRefundsWhatWasPaid_data() {

@@ -252,7 +252,8 @@ private slots:
     }
 
     // Each label is a job of its own: a run stopped midway (a Cancel, a printer that refuses a label) tells
-    // how many labels reached the printer and that printing them again repeats them.
+    // how many labels reached the printer, that printing them again repeats them, and how many were not
+    // printed.
     void aStoppedRunTellsWhatReachedThePrinter_data() {
         QTest::addColumn<int>("cancelAt");
         QTest::addColumn<int>("refused");
@@ -261,10 +262,15 @@ private slots:
         const QString again = " of the 4 labels had reached the printer; printing the labels again repeats ";
         QTest::newRow("cancel at the first") << 0 << 0 << 0 << "The printing was cancelled. Nothing was printed.";
         QTest::newRow("cancel at the second")
-            << 1 << 0 << 1 << "The printing was cancelled once the first" + again + "it.";
+            << 1 << 0 << 1
+            << "The printing was cancelled once the first" + again + "it. The other 3 labels were not printed.";
         QTest::newRow("cancel at the last")
-            << 3 << 0 << 3 << "The printing was cancelled once the first 3" + again + "them.";
-        QTest::newRow("third refused") << -1 << 3 << 2 << "Printer not connected, after the first 2" + again + "them.";
+            << 3 << 0 << 3
+            << "The printing was cancelled once the first 3" + again + "them. The other label was not printed.";
+        QTest::newRow("first refused") << -1 << 1 << 0 << "Printer not connected. None of the 4 labels was printed.";
+        QTest::newRow("third refused") << -1 << 3 << 2
+                                       << "Printer not connected, after the first 2" + again +
+                                              "them. The other 2 labels were not printed.";
     }
     void aStoppedRunTellsWhatReachedThePrinter() {
         QFETCH(int, cancelAt);
@@ -285,26 +291,55 @@ private slots:
         QVERIFY(!programEndRequested());
     }
 
-    // With the print server away the run stops at its first label, told as not printed and why; that
-    // label is kept as the PDF the message names, and nothing is said to have no printer.
-    void labelsWithThePrintServerAwayAreToldAsNotPrinted() {
+    // With the print server out of reach or silent, the run is told whole as not printed and why: every
+    // label is kept as a PDF of its own that the message names, the server is waited for once, and
+    // nothing is said to have no printer; nothing prints once the server is back.
+    void labelsWithThePrintServerAwayAreEachKept_data() {
+        QTest::addColumn<bool>("frozen");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("out of reach") << false << "The print server cannot be reached";
+        QTest::newRow("silent") << true << "The print server does not answer";
+    }
+    void labelsWithThePrintServerAwayAreEachKept() {
+        QFETCH(bool, frozen);
+        QFETCH(QString, why);
         test::ScopedSettings settings;
         test::RequestFixture f;
         fourLines(f, {"480001", "480002", "480077", "480004"}, "Code 128", 18);
         test::PrintoutsFolder folder(false);
+        const test::ShortPrintServerWaits waits;
         test::PrintServer server({{"Label_Printer", true}});
-        server.stop();
+        if (frozen)
+            server.freeze();
+        else
+            server.stop();
         frmCommEntry w;
         open(w);
+        const test::WindowTimer timer;
         w.cmdPrintBarcode_Click();
+        if (frozen) QVERIFY(timer.fired);
         const QStringList kept = folder.pdfFiles();
-        QCOMPARE(kept.size(), 1);
-        QCOMPARE(test::shownMessages(),
-                 QStringList{"The labels could not be printed: The print server cannot be reached; the label was kept "
-                             "as the PDF file " +
-                             QDir::toNativeSeparators(kept.first()) + "."});
+        QCOMPARE(kept.size(), 4);
+        const QStringList told = test::shownMessages();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith("The labels could not be printed: " + why +
+                                         "; the 4 labels were kept as the PDF files "),
+                 qPrintable(told.first()));
+        QStringList codes;
+        for (const QString& file : kept) {
+            QVERIFY2(told.first().contains(QDir::toNativeSeparators(file)), qPrintable(file));
+            QFile pdf(file);
+            QVERIFY(pdf.open(QIODevice::ReadOnly));
+            codes << test::scannedCodes(pdf.readAll(), 203);
+        }
+        codes.sort();
+        QCOMPARE(codes, QStringList({"480001", "480002", "480004", "480077"}));
+        QCOMPARE(Prompt::shownTexts().count("Waiting for the print server..."), frozen ? 1 : 0);
         QVERIFY(!programEndRequested());
-        server.start();
+        if (frozen)
+            server.thaw();
+        else
+            server.start();
         QCOMPARE(server.jobs().size(), 0);
     }
 

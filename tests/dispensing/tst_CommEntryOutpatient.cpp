@@ -17,6 +17,8 @@
 #include "shared/frmMessageBoxBarCode.h"
 #include "suite/OutpatientService.h"
 #include "support/FailingPrintouts.h"
+#include "support/PrintServer.h"
+#include "support/RecordingPrinter.h"
 #include "support/ShownWhole.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
@@ -428,6 +430,64 @@ private slots:
         QCOMPARE(w.lines->line(1).text(EntryField::Issued), QString("2"));
         QCOMPARE(f.count("tbInvStockCard"), 0);
         QCOMPARE(f.status("Q1"), QString());
+    }
+
+    // A request's prescriptions that do not print are told together: with the print server silent each is
+    // kept as a PDF of its own the message names, the server waited for once; a printer that refuses the
+    // second tells that the first reached it and the second was not printed.
+    void prescriptionsThatDoNotPrintAreToldTogether_data() {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("print server silent") << true;
+        QTest::newRow("second refused") << false;
+    }
+    void prescriptionsThatDoNotPrintAreToldTogether() {
+        QFETCH(bool, silent);
+        VisitFixture f;
+        f.visitRequest("Q1", "I01", 3);
+        f.visitRequest("Q2", "00077", 1);
+        const test::PrintoutsFolder folder(false);
+        const test::ShortPrintServerWaits waits;
+        std::optional<test::PrintServer> server;
+        std::optional<test::RecordingPrinter> printer;
+        if (silent) {
+            server.emplace(QList<test::PrintServer::Queue>{{"Clinic_Laser", true}});
+            server->freeze();
+        } else {
+            printer.emplace();
+            printer->refuseJob(2, "Out of paper");
+        }
+        frmCommEntryOP w;
+        open(w);
+        test::commitCell(w, 1, col::Issued, "2");
+        const test::WindowTimer timer;
+        QTest::mouseClick(w.cmdPrintPrescription, Qt::LeftButton);
+        const QStringList told = test::shownMessages();
+        QCOMPARE(told.size(), 1);
+        if (!silent) {
+            QCOMPARE(told.first(), QString("The prescription could not be printed: Out of paper, after the first of "
+                                           "the 2 prescriptions had reached the printer; printing the prescriptions "
+                                           "again repeats it. The other prescription was not printed."));
+            QCOMPARE(printer->jobs.size(), 1);
+            QCOMPARE(folder.pdfFiles(), QStringList());
+            return;
+        }
+        QVERIFY(timer.fired);
+        QCOMPARE(Prompt::shownTexts().count("Waiting for the print server..."), 1);
+        const QStringList kept = folder.pdfFiles();
+        QCOMPARE(kept.size(), 2);
+        QVERIFY2(told.first().startsWith("The prescription could not be printed: The print server does not answer; "
+                                         "the 2 prescriptions were kept as the PDF files "),
+                 qPrintable(told.first()));
+        QStringList items;
+        for (const QString& file : kept) {
+            QVERIFY2(told.first().contains(QDir::toNativeSeparators(file)), qPrintable(file));
+            const QString text = test::pdfText(file);
+            items << (text.contains("PARACETAMOL 500 MG") ? "I01" : text.contains("CEFUROXIME 750 MG") ? "00077" : "");
+        }
+        items.sort();
+        QCOMPARE(items, QStringList({"00077", "I01"}));
+        server->thaw();
+        QCOMPARE(server->jobs().size(), 0);
     }
 
     // Each request takes back the quantity of its own line; a delayed line's request keeps what was asked.

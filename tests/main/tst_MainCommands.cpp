@@ -723,6 +723,7 @@ private slots:
         Prompt::queueDialog([&](QDialog* d) {
             auto* setup = qobject_cast<PrinterSetup*>(d);
             QCOMPARE(setup->findChild<QLabel*>()->buddy(), setup->cboPrinter);  // "&Name:" shows its access key
+            QVERIFY(setup->lblServer->isHidden());
             title = setup->windowTitle();
             inUse = setup->cboPrinter->currentText();
             for (int i = 0; i < setup->cboPrinter->count(); ++i) listed << setup->cboPrinter->itemText(i);
@@ -739,6 +740,55 @@ private slots:
         const QList<test::PrintServer::Job> jobs = server.jobs();
         QCOMPARE(jobs.size(), 1);
         QCOMPARE(jobs.first().queue, QString("Pharmacy_Laser"));
+    }
+
+    // Printer Setup with a print server it cannot read (out of reach, or silent while the setup opens) or
+    // that has no printer says so in its words, shows the printer chosen before and keeps it; the main
+    // window's timers run while it waits.
+    void printerSetupTellsWhatItCouldNotRead_data() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("out of reach") << "stopped"
+                                      << "The print server cannot be reached, so no printer can be chosen now.";
+        QTest::newRow("silent") << "frozen"
+                                << "The print server does not answer, so no printer can be chosen now.";
+        QTest::newRow("no printer") << "empty"
+                                    << "No printer is installed.";
+    }
+    void printerSetupTellsWhatItCouldNotRead() {
+        QFETCH(QString, server);
+        QFETCH(QString, told);
+        test::Fixture f;
+        test::allRights(f);
+        Window win(f);
+        const test::ShortPrintServerWaits waits;
+        {
+            const test::PrintServer before({{"Front_Desk", true}, {"Pharmacy_Laser"}});
+            QVERIFY(LabelPrinter::current().selectPrinter("Pharmacy_Laser"));
+        }
+        test::PrintServer now(server == "empty" ? QList<test::PrintServer::Queue>{}
+                                                : QList<test::PrintServer::Queue>{{"Front_Desk", true}});
+        if (server == "stopped") now.stop();
+        if (server == "frozen") now.freeze();
+        QString note, inUse;
+        QStringList listed;
+        bool noteShown = false;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* setup = qobject_cast<PrinterSetup*>(d);
+            note = setup->lblServer->text();
+            noteShown = !setup->lblServer->isHidden();
+            inUse = setup->cboPrinter->currentText();
+            for (int i = 0; i < setup->cboPrinter->count(); ++i) listed << setup->cboPrinter->itemText(i);
+            QTest::mouseClick(setup->cmdOK, Qt::LeftButton);
+        });
+        const test::WindowTimer timer;
+        win.run("mnuPrinterSetup");
+        if (server == "frozen") QVERIFY(timer.fired);
+        QCOMPARE(note, told + " The printer chosen before, Pharmacy_Laser, stays chosen.");
+        QVERIFY(noteShown);
+        QCOMPARE(listed, QStringList{"Pharmacy_Laser"});
+        QCOMPARE(inUse, QString("Pharmacy_Laser"));
+        QCOMPARE(LabelPrinter::current().DeviceName(), QString("Pharmacy_Laser"));
     }
 
     void reprintFillsTheBufferAndPrintsOnce_data() {

@@ -38,8 +38,8 @@ right | Page {PAGE} of {PAGES}
 
 // A report of some thirty pages, laid out already: what a Cancel stops is its print.
 struct LongReport {
-    explicit LongReport(Fixture& f, const QString& page = "A4") {
-        for (int i = 0; i < 1500; ++i)
+    explicit LongReport(Fixture& f, const QString& page = "A4", int rows = 1500) {
+        for (int i = 0; i < rows; ++i)
             f.exec("INSERT INTO tbPharmaChargePrint (Description, Quantity) VALUES (?, ?)",
                    {QString("ITEM %1").arg(i, 4, 10, QChar('0')), 1 + i % 7});
         writeFile(dir.filePath("List.rpt"), QString(kListTemplate).replace("page = A4", "page = " + page));
@@ -78,6 +78,12 @@ const QString kReprint = "the list of posted medicines";
 const QString kWard = "Ward_Laser";
 const QString kDesk = "Front_Desk";
 const QString kServerAway = "The print server cannot be reached";
+const QString kServerSilent = "The print server does not answer";
+
+// What a print server holds that it never printed: a job the program gave up on, held or cancelled.
+bool neverPrinted(const PrintServer::Job& job) {
+    return job.pdf.isEmpty() && QStringList({"canceled", "pending-held", "aborted"}).contains(job.state);
+}
 
 bool printSlip(Report& report, int copies = 1) {
     return printAfterSave({kSaved, kReprint}, [&] { PrintOut(report, copies); });
@@ -264,6 +270,95 @@ private slots:
         QVERIFY(printOrTell("slip", [&] { PrintOut(*list.report); }));
         QCOMPARE(server.jobs().size(), 1);
         QCOMPARE(shownMessages().size(), 1);
+    }
+
+    // A print server that takes the connection and goes silent, before the list of printers, before the
+    // job, in the middle of the printout or before the job is let go, never freezes the window: its timers
+    // run and its progress shows with a Cancel. It is told within the limit as not answering (a job it held
+    // whole, as perhaps printed), never as having no default printer; the PDF is kept, and once the server
+    // answers again nothing it was not told of prints.
+    void aSilentPrintServerIsToldWithinTheLimit_data() {
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("waited");
+        QTest::newRow("before the list of printers") << "list"
+                                                     << "Waiting for the print server...";
+        QTest::newRow("before the job") << "job"
+                                        << "Sending the printout to the printer...";
+        QTest::newRow("in the middle of the printout") << "printout"
+                                                       << "Sending the printout to the printer...";
+        QTest::newRow("before the job is let go") << "release"
+                                                  << "Sending the printout to the printer...";
+    }
+    void aSilentPrintServerIsToldWithinTheLimit() {
+        QFETCH(QString, at);
+        QFETCH(QString, waited);
+        Fixture f;
+        LongReport list(f, "A4", at == "release" ? 10 : 1500);
+        PrintoutsFolder folder(false);
+        const ShortPrintServerWaits waits;
+        PrintServer server({{kWard, true}});
+        // The hand-over's steps: connected, the job made, each part of the printout, its end, the job let go.
+        int handOverSteps = 0;
+        const auto freezeAtHandOver = [&](QDialog* d) {
+            handOverSteps = static_cast<QProgressDialog*>(d)->maximum();
+            server.freeze();
+        };
+        if (at == "list") server.freeze();
+        if (at == "job") queueProgress([&](QDialog*) { server.freeze(); }, list.pages / 2);
+        if (at == "printout" || at == "release") queueProgress([](QDialog*) {});
+        if (at == "printout") queueProgress(freezeAtHandOver, 3);
+        if (at == "release") queueProgress(freezeAtHandOver, 4);
+        const WindowTimer timer;
+        QVERIFY(!printSlip(*list.report));
+        QVERIFY(timer.fired);
+        QVERIFY2(Prompt::shownTexts().contains(waited), qPrintable(Prompt::shownTexts().join(" | ")));
+        if (at == "printout") QVERIFY2(handOverSteps > 4, "the printout is sent in more than one part");
+        if (at == "release") QCOMPARE(handOverSteps, 4);
+        QCOMPARE(folder.pdfFiles().size(), 1);
+        const QString kept = QDir::toNativeSeparators(folder.pdfFiles().first());
+        QCOMPARE(pdfInfo(contentsOf(kept), "Pages").toInt(), list.pages);
+        const QString told =
+            at == "release"
+                ? kSaved +
+                      ", but its slip may not have been printed: The print server stopped answering once it held the "
+                      "whole printout, and may still print it when it answers again; the printout was kept as the "
+                      "PDF file " +
+                      kept + ". If it does not print, reprint it from " + kReprint + "."
+                : kSaved + ", but its slip could not be printed: " + kServerSilent +
+                      "; the printout was kept as the PDF file " + kept + ". Reprint it from " + kReprint + ".";
+        QCOMPARE(shownMessages(), QStringList{told});
+        server.thaw();
+        LongReport after(f, "A4", 10);
+        QVERIFY(printOrTell("slip", [&] { PrintOut(*after.report); }));
+        const QList<PrintServer::Job> jobs = server.jobs();
+        QVERIFY(!jobs.isEmpty());
+        QCOMPARE(jobs.last().pages, after.pages);
+        // Besides the print after it, only a job told as perhaps printed may print; one given up on is cancelled.
+        for (const PrintServer::Job& job : jobs.mid(0, jobs.size() - 1)) {
+            if (at == "release") continue;
+            QVERIFY2(neverPrinted(job), qPrintable(job.state));
+            if (at == "printout") QCOMPARE(job.state, QString("canceled"));
+        }
+        QCOMPARE(spoolsLeft(), QStringList());
+    }
+
+    // A Cancel while the printout is handed over stops it there: the job is cancelled on the print server,
+    // nothing of it prints, and the save's message says so.
+    void aCancelWhileHandingOverPrintsNothing() {
+        Fixture f;
+        LongReport list(f);
+        PrintServer server({{kWard, true}});
+        queueProgress([](QDialog*) {});
+        queueProgress([](QDialog* d) { static_cast<QProgressDialog*>(d)->cancel(); }, 3);
+        QVERIFY(!printSlip(*list.report));
+        QCOMPARE(shownMessages(), QStringList{kSaved +
+                                              ", but its slip could not be printed: The printing was cancelled. "
+                                              "Nothing was printed. Reprint it from " +
+                                              kReprint + "."});
+        const QList<PrintServer::Job> jobs = server.jobs();
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs.first().state, QString("canceled"));
+        QVERIFY(jobs.first().pdf.isEmpty());
     }
 
     // A label no printer takes is told with why and kept once, not written as a PDF of "no printer".

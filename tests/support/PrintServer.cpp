@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <csignal>
 #include <iterator>
@@ -105,7 +106,24 @@ PrintServer::Job jobOf(ipp_t* response, ipp_attribute_t*& attribute) {
     return job;
 }
 
+// Whether the process is stopped, as the system lists it ("T").
+bool isStopped(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype name = line.lastIndexOf(')');
+    return name >= 0 && line.mid(name + 2, 1) == "T";
+}
+
 }  // namespace
+
+WindowTimer::WindowTimer() {
+    QTimer::singleShot(100, &owner, [this] { fired = true; });
+}
+
+ShortPrintServerWaits::ShortPrintServerWaits() : m_before(printServerLimits()) { setPrintServerLimits({2000, 2000}); }
+
+ShortPrintServerWaits::~ShortPrintServerWaits() { setPrintServerLimits(m_before); }
 
 PrintServer::PrintServer(const QList<Queue>& queues) : m_clientServer(qgetenv("CUPS_SERVER")) {
     const QString root = m_dir.path();
@@ -171,11 +189,26 @@ void PrintServer::start() {
 
 void PrintServer::stop() {
     if (m_cupsd.state() == QProcess::NotRunning) return;
+    thaw();
     m_cupsd.terminate();
     if (!m_cupsd.waitForFinished(30000)) {
         m_cupsd.kill();
         m_cupsd.waitForFinished(30000);
     }
+}
+
+void PrintServer::freeze() {
+    if (m_cupsd.state() == QProcess::NotRunning) return;
+    const qint64 pid = m_cupsd.processId();
+    ::kill(pid_t(pid), SIGSTOP);
+    // Stopped before the test goes on: nothing asked after this is answered.
+    const QDeadlineTimer deadline(30000);
+    while (!isStopped(pid) && !deadline.hasExpired()) QThread::msleep(1);
+    if (!isStopped(pid)) QTest::qFail("The print server did not stop answering.", __FILE__, __LINE__);
+}
+
+void PrintServer::thaw() {
+    if (m_cupsd.state() != QProcess::NotRunning) ::kill(pid_t(m_cupsd.processId()), SIGCONT);
 }
 
 void PrintServer::acceptJobs(const QString& queue) { administer(IPP_OP_CUPS_ACCEPT_JOBS, queue); }
@@ -221,9 +254,10 @@ QList<PrintServer::Job> PrintServer::heldJobs() {
 }
 
 QList<PrintServer::Job> PrintServer::jobs() {
-    // A job is done once its queue kept it, or the server gave it up.
+    // A job is done once its queue kept it, the server gave it up, or it waits for a release.
     const auto done = [](const Job& job) {
-        return !job.pdf.isEmpty() || job.state == QLatin1String("canceled") || job.state == QLatin1String("aborted");
+        return !job.pdf.isEmpty() || job.state == QLatin1String("canceled") || job.state == QLatin1String("aborted") ||
+               job.state == QLatin1String("pending-held");
     };
     const QDeadlineTimer deadline(60000);
     QList<Job> found = heldJobs();

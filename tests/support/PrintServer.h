@@ -1,7 +1,10 @@
 #pragma once
 // A print server of the test's own, as a workstation's prints meet one.
+#include "reports/engine/PrinterQueue.h"
+
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -44,11 +47,16 @@ public:
     // The server goes away as a print server switched off does, and comes back with its queues.
     void stop();
     void start();
+    // The server stops answering, as one whose process hangs does: it still takes connections, and
+    // answers what they asked once thawed. Stopping or ending the server thaws it first.
+    void freeze();
+    void thaw();
     // The queue takes jobs again.
     void acceptJobs(const QString& queue);
     // The queue is removed from the server, as an administrator does.
     void removeQueue(const QString& queue);
-    // Every job the server was handed, oldest first, once each is done.
+    // Every job the server was handed, oldest first, once each is done (kept by its queue, cancelled,
+    // aborted, or held: a job the program gave up on waits for a release that never comes).
     QList<Job> jobs();
 
 private:
@@ -58,6 +66,26 @@ private:
     QTemporaryDir m_dir;
     QProcess m_cupsd;
     QByteArray m_clientServer;
+};
+
+// A timer of the test's own, as a window has: it fires only while the program lets events in.
+struct WindowTimer {
+    WindowTimer();
+    QObject owner;
+    bool fired = false;
+};
+
+// While it lives the program waits on the print server no longer than a test can bear: a server frozen
+// is told within these limits.
+class ShortPrintServerWaits {
+public:
+    ShortPrintServerWaits();
+    ~ShortPrintServerWaits();
+    ShortPrintServerWaits(const ShortPrintServerWaits&) = delete;
+    ShortPrintServerWaits& operator=(const ShortPrintServerWaits&) = delete;
+
+private:
+    PrintServerLimits m_before;
 };
 
 }  // namespace tablora::test

@@ -31,18 +31,16 @@ RecordingPrinter::RecordingPrinter(int dots, const QPageSize& loaded) : m_dots(d
 
 RecordingPrinter::~RecordingPrinter() { setPrinterQueue(nullptr); }
 
-int RecordingPrinter::dotsPerInch(const QString&) { return m_dots; }
+PrinterPaper RecordingPrinter::paper(const QString&) { return {m_dots, m_loaded, {}}; }
 
-QPageSize RecordingPrinter::loadedPage(const QString&) { return m_loaded; }
-
-bool RecordingPrinter::take(const PrintJob& job) {
+HandOver RecordingPrinter::take(const PrintJob& job) {
     if (++m_offered == m_refused) throw AppError(kPrintFault, QStringLiteral("Printer"), m_reason);
     QFile spool(job.file);
     Job taken{job, {}, 0, int(Prompt::shown().size())};
     if (spool.open(QIODevice::ReadOnly)) taken.pdf = spool.readAll();
     taken.pages = pdfInfo(taken.pdf, QStringLiteral("Pages")).toInt();
     jobs << taken;
-    return true;
+    return {};
 }
 
 void RecordingPrinter::refuseJob(int n, const QString& reason) {

@@ -30,9 +30,8 @@ public:
     RecordingPrinter& operator=(const RecordingPrinter&) = delete;
 
     InstalledPrinters installed() override { return printers; }
-    int dotsPerInch(const QString& printer) override;
-    QPageSize loadedPage(const QString& printer) override;
-    bool take(const PrintJob& job) override;
+    PrinterPaper paper(const QString& printer) override;
+    HandOver take(const PrintJob& job) override;
 
     // The job numbered `n` (from 1) is refused with the reason.
     void refuseJob(int n, const QString& reason);

@@ -14,6 +14,7 @@
 #include "reports/dialogs/frmBarcodeSettings.h"
 #include "reports/engine/LabelPrinter.h"
 #include "reports/engine/PrintOutcome.h"
+#include "reports/engine/PrintRun.h"
 #include "shared/entry/EntryLines.h"
 #include "suite/DrugService.h"
 
@@ -55,18 +56,16 @@ Label oneLabel(const EntryLine& l, const QString& barcode, const LabelPatient& p
     return label;
 }
 
-// Each label is a job of its own: those sent before a stop stay printed, and a reprint repeats them.
-QString printedBefore(int sent, int count) {
-    if (sent == 1)
-        return QStringLiteral(
-                   "the first of the %1 labels had reached the printer; printing the labels again "
-                   "repeats it.")
-            .arg(count);
-    return QStringLiteral(
-               "the first %1 of the %2 labels had reached the printer; printing the labels again "
-               "repeats them.")
-        .arg(sent)
-        .arg(count);
+// One label as a job of its own: a failure throws the printer's reason.
+void printLabel(LabelPrinter& printer, const Label& label) {
+    printer.setCurrentY(label.top);
+    for (const LabelLine& line : label.lines) {
+        printer.setFontName(line.font);
+        printer.setFontSize(line.size);
+        printer.setCurrentX(line.atLeft ? label.left : 0);
+        if (!printer.Print(line.text)) throw AppError(kPrintFault, QStringLiteral("Label"), printer.lastError());
+    }
+    if (!printer.EndDoc()) throw AppError(kPrintFault, QStringLiteral("Label"), printer.lastError());
 }
 
 }  // namespace
@@ -118,32 +117,19 @@ bool PrintLabels(const QList<Label>& labels, QString& error) {
     LabelPrinter& printer = LabelPrinter::current();
     const int count = int(labels.size());
     TaskProgress progress(QStringLiteral("Printing the labels..."), count);
-    for (int i = 0; i < count; ++i) {
-        if (!progress.advance(i)) {
-            error = i == 0 ? QStringLiteral("The printing was cancelled. Nothing was printed.")
-                           : QStringLiteral("The printing was cancelled once ") + printedBefore(i, count);
-            return false;
+    // Labels sent before a stop stay printed, and a reprint repeats them; the run tells what became of each.
+    PrintRun run(QStringLiteral("label"), count);
+    try {
+        for (int i = 0; i < count; ++i) {
+            if (!progress.advance(i)) run.stop(QStringLiteral("The printing was cancelled"));
+            run.print([&] { printLabel(printer, labels[i]); });
         }
-        const Label& label = labels[i];
-        printer.setCurrentY(label.top);
-        bool printed = true;
-        for (const LabelLine& line : label.lines) {
-            printer.setFontName(line.font);
-            printer.setFontSize(line.size);
-            printer.setCurrentX(line.atLeft ? label.left : 0);
-            printed = printer.Print(line.text);
-            if (!printed) break;
-        }
-        if (!printed || !printer.EndDoc()) {
-            error = printer.lastError();
-            if (i > 0) {
-                while (error.endsWith(u'.')) error.chop(1);
-                error += QStringLiteral(", after ") + printedBefore(i, count);
-            }
-            return false;
-        }
+        run.finish();
+        return true;
+    } catch (const AppError& stopped) {
+        error = stopped.description();
+        return false;
     }
-    return true;
 }
 
 void frmCommEntry::cmdPrintBarcode_Click() {

@@ -36,8 +36,9 @@ struct LabelPatient {
 QList<Label> RequestLabels(const EntryLines& lines, const LabelPatient& patient, const BarcodeLabelSetup& setup);
 
 // Prints each label as a job of its own on the current label printer, with
-// a progress whose Cancel stops the run; false (with why, and how many labels
-// had reached the printer already) when the run stopped.
+// a progress whose Cancel stops the run; false (with why, how many labels had
+// reached the printer, which were kept as PDFs and which were not printed)
+// when a label did not print.
 bool PrintLabels(const QList<Label>& labels, QString& error);
 
 }  // namespace tablora

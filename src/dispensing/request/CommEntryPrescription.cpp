@@ -52,7 +52,8 @@ void frmCommEntry::cmdPrintPrescription_Click() {
             const bool signature = LoadPatientPicture();
             Recordset rs = db().call(QStringLiteral("Pharma_GetPrescription"),
                                      {admission(), txtDocCode->text(), QStringLiteral("0")});
-            for (; !rs.eof(); rs.MoveNext()) PrintPrescription(prescriptionFields(rs, signature));
+            printPrescriptionRun(rs, signature,
+                                 [this](const QHash<QString, QString>& fields) { PrintPrescription(fields); });
         });
     });
 }

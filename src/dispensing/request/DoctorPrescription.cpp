@@ -2,6 +2,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
+#include "reports/engine/PrintRun.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/engine/ReportService.h"
@@ -74,6 +75,13 @@ void printPrescription(const QHash<QString, QString>& fields) {
             if (name.compare(it.key(), Qt::CaseInsensitive) == 0) prescription->setValue(i, it.value());
     }
     PrintOut(*prescription);
+}
+
+void printPrescriptionRun(Recordset& rows, bool signature,
+                          const std::function<void(const QHash<QString, QString>&)>& print) {
+    PrintRun run(QStringLiteral("prescription"), rows.RecordCount());
+    for (; !rows.eof(); rows.MoveNext()) run.print([&] { print(prescriptionFields(rows, signature)); });
+    run.finish();
 }
 
 }  // namespace tablora

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 
 namespace tablora {
 
@@ -33,5 +34,10 @@ QHash<QString, QString> prescriptionFields(const Recordset& row, bool signature)
 // every field whose trimmed name is one of the given names (case aside) its value,
 // and prints one copy. Errors pass on.
 void printPrescription(const QHash<QString, QString>& fields);
+// Prints the prescription of each row of Pharma_GetPrescription through the
+// window's own print, as one run: a failure passes on as one error that
+// tells what became of each prescription.
+void printPrescriptionRun(Recordset& rows, bool signature,
+                          const std::function<void(const QHash<QString, QString>&)>& print);
 
 }  // namespace tablora

@@ -90,7 +90,8 @@ void frmCommEntryPres::printPrescriptions() {
         const bool signature = LoadPatientPicture();
         Recordset rs = db().call(QStringLiteral("Pharma_GetPrescription"),
                                  {admission(), txtDocCode->text(), QStringLiteral("1")});
-        for (; !rs.eof(); rs.MoveNext()) PrintPrescription(prescriptionFields(rs, signature));
+        printPrescriptionRun(rs, signature,
+                             [this](const QHash<QString, QString>& fields) { PrintPrescription(fields); });
     });
 }
 

@@ -3,12 +3,12 @@
 #include "platform/RunState.h"
 #include "platform/UserFolders.h"
 #include "reports/engine/PrintOutcome.h"
+#include "reports/engine/PrintRun.h"
 #include "reports/engine/PrinterQueue.h"
 #include "reports/engine/ReportLayout.h"
 #include "reports/engine/ReportPainter.h"
 
 #include <QFontInfo>
-#include <QPrinter>
 
 namespace tablora {
 namespace {
@@ -19,8 +19,8 @@ constexpr double kPointsPerInch = 72.0;
 constexpr int kLabelDotsPerInch = 203;
 const QString kTitle = QStringLiteral("Label");
 
-// The page a PDF printer would have given the label.
-QSizeF pdfPage() { return QPrinter(QPrinter::HighResolution).pageLayout().fullRectPoints().size(); }
+// The page a PDF printer gives the label.
+const QPageSize kPdfPage(QPageSize::A4);
 
 }  // namespace
 
@@ -45,6 +45,8 @@ bool LabelPrinter::selectPrinter(const QString& deviceName) {
 }
 
 PrinterInUse LabelPrinter::printerInUse() const {
+    // A run of prints that lost its printer keeps the rest without waiting on the print server again.
+    if (const PrintRun* run = PrintRun::current(); run && !run->away().isEmpty()) return {{}, run->away()};
     const InstalledPrinters installed = printerQueue().installed();
     if (!installed.fault.isEmpty()) return {{}, installed.fault};
     if (!m_deviceName.isEmpty()) {
@@ -118,15 +120,19 @@ bool LabelPrinter::Print(const QString& text) {
 }
 
 void LabelPrinter::printPage(ReportDocument& document) const {
-    const PrinterInUse inUse = m_pdfFile.isEmpty() ? printerInUse() : PrinterInUse{};
-    const QString& printer = inUse.name;
-    document.pageSize = pdfPage();
+    PrinterInUse inUse = m_pdfFile.isEmpty() ? printerInUse() : PrinterInUse{};
+    document.pageSize = kPdfPage.size(QPageSize::Point);
     int dots = kLabelDotsPerInch;
-    if (!printer.isEmpty()) {
-        // A label printer's page is the label it is loaded with.
-        const QPageSize loaded = printerQueue().loadedPage(printer);
-        if (loaded.isValid()) document.pageSize = loaded.size(QPageSize::Point);
-        dots = spoolDotsPerInch(printer);
+    if (!inUse.name.isEmpty()) {
+        const PrinterPaper paper = printerQueue().paper(inUse.name);
+        if (!paper.fault.isEmpty()) {
+            // A print server that could not say what the printer is loaded with keeps the label as a PDF.
+            inUse = {{}, paper.fault};
+        } else {
+            // A label printer's page is the label it is loaded with.
+            if (paper.loaded.isValid()) document.pageSize = paper.loaded.size(QPageSize::Point);
+            dots = spoolDotsPerInch(paper);
+        }
     }
     // A barcode cut by the label's edge scans as nothing: it is told instead of printed.
     for (const PageBarcode& barcode : document.pages.first().barcodes) {

@@ -2,20 +2,56 @@
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 
+#include <exception>
+#include <utility>
+
 namespace tablora {
 
 namespace {
 
-// Runs the print; the reason it failed, empty when it printed.
-QString failureOf(const std::function<void()>& print) {
+// The print being told: what its windows kept for its message, and whether the print server left it unconfirmed.
+struct ToldPrint {
+    std::exception_ptr kept;
+    bool unconfirmed = false;
+};
+
+ToldPrint*& toldPrint() {
+    static ToldPrint* told = nullptr;
+    return told;
+}
+
+// Why the print failed, empty when it printed.
+struct Failure {
+    QString reason;
+    bool unconfirmed = false;
+};
+
+// The print being told while it lives; the one outside it again after.
+class Telling {
+public:
+    explicit Telling(ToldPrint& told) : m_outer(std::exchange(toldPrint(), &told)) {}
+    ~Telling() { toldPrint() = m_outer; }
+    Telling(const Telling&) = delete;
+    Telling& operator=(const Telling&) = delete;
+
+private:
+    ToldPrint* m_outer;
+};
+
+Failure failureOf(const std::function<void()>& print) {
+    ToldPrint told;
+    const Telling telling(told);
+    Failure failure;
     try {
         print();
-        return {};
+        if (told.kept) std::rethrow_exception(told.kept);
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
-        return printFailureReason();
+        failure.reason = printFailureReason();
     }
+    failure.unconfirmed = told.unconfirmed && !failure.reason.isEmpty();
+    return failure;
 }
 
 }  // namespace
@@ -31,24 +67,45 @@ QString printFailureReason() {
 }
 
 bool printAfterSave(const SavedPrintout& printout, const std::function<void()>& print) {
-    const QString reason = failureOf(print);
-    if (reason.isEmpty()) return true;
+    const Failure failure = failureOf(print);
+    if (failure.reason.isEmpty()) return true;
+    const QString outcome = failure.unconfirmed ? QStringLiteral(" may not have been printed: ")
+                                                : QStringLiteral(" could not be printed: ");
     // A receipt no list reprints says so instead of naming one.
-    const QString reprint = printout.reprintFrom.isEmpty()
-                                ? QStringLiteral(". No list reprints it.")
-                                : QStringLiteral(". Reprint it from ") + printout.reprintFrom + u'.';
-    Prompt::message(printout.saved + QStringLiteral(", but its ") + printout.printout +
-                        QStringLiteral(" could not be printed: ") + reason + reprint,
-                    printout.title, Prompt::Icon::Exclamation);
+    QString reprint = QStringLiteral(". No list reprints it.");
+    if (!printout.reprintFrom.isEmpty())
+        reprint = (failure.unconfirmed ? QStringLiteral(". If it does not print, reprint it from ")
+                                       : QStringLiteral(". Reprint it from ")) +
+                  printout.reprintFrom + u'.';
+    Prompt::message(
+        printout.saved + QStringLiteral(", but its ") + printout.printout + outcome + failure.reason + reprint,
+        printout.title, Prompt::Icon::Exclamation);
     return false;
 }
 
 bool printOrTell(const QString& printout, const std::function<void()>& print, const QString& title) {
-    const QString reason = failureOf(print);
-    if (reason.isEmpty()) return true;
-    Prompt::message(QStringLiteral("The ") + printout + QStringLiteral(" could not be printed: ") + reason + u'.',
-                    title, Prompt::Icon::Exclamation);
+    const Failure failure = failureOf(print);
+    if (failure.reason.isEmpty()) return true;
+    const QString outcome = failure.unconfirmed ? QStringLiteral(" may not have been printed: ")
+                                                : QStringLiteral(" could not be printed: ");
+    Prompt::message(QStringLiteral("The ") + printout + outcome + failure.reason + u'.', title,
+                    Prompt::Icon::Exclamation);
     return false;
+}
+
+bool keepForItsPrint() {
+    ToldPrint* told = toldPrint();
+    if (!told) return false;
+    if (!told->kept) told->kept = std::current_exception();
+    return true;
+}
+
+void throwKeptPrintFailure() {
+    if (const ToldPrint* told = toldPrint(); told && told->kept) std::rethrow_exception(told->kept);
+}
+
+void noteUnconfirmedPrint() {
+    if (ToldPrint* told = toldPrint()) told->unconfirmed = true;
 }
 
 }  // namespace tablora

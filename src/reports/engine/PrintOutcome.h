@@ -14,7 +14,8 @@ struct SavedPrintout {
     QString title = QStringLiteral("Tablora");
 };
 // True when it printed; false after telling "<saved>, but its slip could not
-// be printed: <reason>. Reprint it from <list>."
+// be printed: <reason>. Reprint it from <list>." (a slip the print server
+// was handed but never confirmed: "may not have been printed").
 bool printAfterSave(const SavedPrintout& printout, const std::function<void()>& print);
 
 // A print that is no save's (a reprint, a prescription, a label): a failure
@@ -26,5 +27,16 @@ bool printOrTell(const QString& printout, const std::function<void()>& print,
 // The words of the error being handled, without the trail of procedures it
 // passed through, and without a closing full stop.
 QString printFailureReason();
+
+// While printAfterSave or printOrTell runs its print, a window that print
+// opened (the preview) tells no failure of its own: it hands the error being
+// handled to the print's one message (true: the window closes). False
+// outside such a print: the window tells it.
+bool keepForItsPrint();
+// Throws the failure a window kept for the print being told, if one did:
+// nothing more of that print is tried.
+void throwKeptPrintFailure();
+// The print being told was handed to the print server, which never confirmed it: it may still print.
+void noteUnconfirmedPrint();
 
 }  // namespace tablora

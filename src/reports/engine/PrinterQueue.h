@@ -19,13 +19,25 @@ struct PrintJob {
     int copies = 1;
 };
 
-// Why a print reached no printer when the print server does not answer.
+// Why a print reached no printer when the print server takes no connection.
 QString printServerAway();
+// Why a print reached no printer when the print server took the connection and went silent.
+QString printServerSilent();
+
+// How long the program waits on the print server: to be connected, and for
+// each of its answers (a list, a job made, a part of a printout taken). Every
+// call to the server keeps to them; tests shorten them.
+struct PrintServerLimits {
+    int connectMs = 5000;
+    int answerMs = 10000;
+};
+PrintServerLimits printServerLimits();
+void setPrintServerLimits(const PrintServerLimits& limits);
 
 // The printers the print server offers, by the names Qt lists them under
 // ("queue" or "queue/instance"), and its default (empty when none is). A
-// server that did not answer says why (`fault`) and lists nothing: its
-// printers are not known to be none.
+// server that did not answer, or did not say which printer is its default,
+// says why (`fault`) and lists nothing: its printers are not known to be none.
 struct InstalledPrinters {
     QStringList names;
     QString defaultName;
@@ -33,7 +45,7 @@ struct InstalledPrinters {
 };
 
 // The printer a print goes to (`name`), or why none takes it (`missing`:
-// the print server cannot be reached, the chosen printer is gone, none is
+// the print server cannot be reached or does not answer, the chosen printer is gone, none is
 // chosen and none is the default). Both are empty when no printer is
 // installed at all.
 struct PrinterInUse {
@@ -41,21 +53,35 @@ struct PrinterInUse {
     QString missing;
 };
 
+// What a printer prints at and on, as the print server says: nothing known,
+// and why (`fault`), when the server could not be asked.
+struct PrinterPaper {
+    int dotsPerInch = 0;  // 0 when it does not say
+    QPageSize loaded;     // the paper it is loaded with (a label printer's label); invalid when it does not say
+    QString fault;
+};
+
+// What became of a job offered to a printer: taken (nothing to say), or why
+// not. A print server silent once it held the whole job may still print it
+// when it answers again (`mayPrint`); one silent before never does.
+struct HandOver {
+    QString notPrinted;
+    bool mayPrint = false;
+};
+
 // The printers' side of printing: which printers there are, what a printer
 // prints at and takes. The system's print queues (CUPS) unless a test puts
-// one of its own in place.
+// one of its own in place. Every call that waits on the print server keeps
+// the windows alive and shows its progress with a Cancel that throws a
+// Refusal.
 class PrinterQueue {
 public:
     virtual ~PrinterQueue() = default;
     virtual InstalledPrinters installed() = 0;
-    // The dots per inch the printer prints at; 0 when it does not say.
-    virtual int dotsPerInch(const QString& printer) = 0;
-    // The page the printer is loaded with (a label printer's label); invalid when it does not say.
-    virtual QPageSize loadedPage(const QString& printer) = 0;
-    // Hands the job over whole; false when the print server cannot be reached
-    // (nothing was handed over), an AppError with the printer's reason when it
-    // does not take the job.
-    virtual bool take(const PrintJob& job) = 0;
+    virtual PrinterPaper paper(const QString& printer) = 0;
+    // Hands the job over whole, or says why it was not printed; an AppError
+    // with the printer's reason when it does not take the job.
+    virtual HandOver take(const PrintJob& job) = 0;
 };
 
 PrinterQueue& printerQueue();

@@ -9,6 +9,8 @@
 #include "platform/UserFolders.h"
 #include "platform/WholePdf.h"
 #include "reports/engine/LabelPrinter.h"
+#include "reports/engine/PrintOutcome.h"
+#include "reports/engine/PrintRun.h"
 #include "reports/engine/PrinterQueue.h"
 #include "reports/engine/ReportLayout.h"
 
@@ -180,19 +182,22 @@ QString writePrintout(const ReportDocument& document, const QString& title, cons
 }
 
 // Where a print goes that no printer takes. On a workstation without any
-// printer (why empty) each copy is a PDF, told once per run and folder. A
-// print a printer should have taken is kept once and fails, naming the file.
-void saveAsPrintout(const ReportDocument& document, const QString& title, const PrintoutFile& file, const QString& why,
+// printer (nothing to say why) each copy is a PDF, told once per run and
+// folder. A print a printer should have taken is kept once and fails, naming
+// the file; in a run of prints the run tells it with the others.
+void saveAsPrintout(const ReportDocument& document, const QString& title, const PrintoutFile& file, const HandOver& why,
                     int copies) {
-    if (why.isEmpty()) {
+    if (why.notPrinted.isEmpty()) {
         for (int i = 0; i < copies; ++i)
             notePdfPrintout(writePrintout(document, title, file, QStringLiteral("No printer is installed")));
         return;
     }
-    const QString kept = writePrintout(document, title, file, why);
-    throw AppError(
-        kPrintFault, QStringLiteral("Report"),
-        QStringLiteral("%1; the %2 was kept as the PDF file %3").arg(why, file.what, QDir::toNativeSeparators(kept)));
+    const QString kept = writePrintout(document, title, file, why.notPrinted);
+    if (why.mayPrint) noteUnconfirmedPrint();
+    if (PrintRun* run = PrintRun::current()) return run->kept(why.notPrinted, kept);
+    throw AppError(kPrintFault, QStringLiteral("Report"),
+                   QStringLiteral("%1; the %2 was kept as the PDF file %3")
+                       .arg(why.notPrinted, file.what, QDir::toNativeSeparators(kept)));
 }
 
 void printOnCurrentPrinter(Report& report, int copies) {
@@ -232,8 +237,10 @@ void paintReport(const ReportDocument& document, QPdfWriter& writer) {
     painter.end();
 }
 
-bool printOnPrinter(const ReportDocument& document, const QString& printer, const QString& title, int copies) {
+HandOver printOnPrinter(const ReportDocument& document, const QString& printer, const QString& title, int copies) {
     PrinterQueue& queue = printerQueue();
+    const PrinterPaper paper = queue.paper(printer);
+    if (!paper.fault.isEmpty()) return {paper.fault, false};
     QTemporaryFile spool;
     const auto notReady = [&] {
         return AppError(kPrintFault, QStringLiteral("Report"),
@@ -244,29 +251,27 @@ bool printOnPrinter(const ReportDocument& document, const QString& printer, cons
     {
         QPdfWriter writer(&spool);
         writer.setTitle(title);
-        writer.setResolution(spoolDotsPerInch(printer));
+        writer.setResolution(spoolDotsPerInch(paper));
         paintReport(document, writer);
     }
     if (!spool.flush() || spool.error() != QFileDevice::NoError) throw notReady();
     // A page of the paper the printer is loaded with (a label) is sent under the printer's own name for it.
-    const QPageSize loaded = queue.loadedPage(printer);
     const QPageLayout layout = pageLayoutOf(document);
-    if (loaded.isValid() && loaded.size(QPageSize::Point) == document.pageSize)
-        return queue.take({printer, title, spool.fileName(), loaded, false, copies});
+    if (paper.loaded.isValid() && paper.loaded.size(QPageSize::Point) == document.pageSize)
+        return queue.take({printer, title, spool.fileName(), paper.loaded, false, copies});
     return queue.take(
         {printer, title, spool.fileName(), layout.pageSize(), layout.orientation() == QPageLayout::Landscape, copies});
 }
 
 void printOnPrinterInUse(const ReportDocument& document, const QString& title, const PrinterInUse& printer,
                          const PrintoutFile& file, int copies) {
-    if (!printer.name.isEmpty() && printOnPrinter(document, printer.name, title, copies)) return;
-    saveAsPrintout(document, title, file, printer.name.isEmpty() ? printer.missing : printServerAway(), copies);
+    const HandOver outcome = printer.name.isEmpty() ? HandOver{printer.missing, false}
+                                                    : printOnPrinter(document, printer.name, title, copies);
+    if (printer.name.isEmpty() || !outcome.notPrinted.isEmpty()) saveAsPrintout(document, title, file, outcome, copies);
+    if (PrintRun* run = PrintRun::current(); run && outcome.notPrinted.isEmpty()) run->printed();
 }
 
-int spoolDotsPerInch(const QString& printer) {
-    const int dots = printerQueue().dotsPerInch(printer);
-    return dots > 0 ? dots : 1200;
-}
+int spoolDotsPerInch(const PrinterPaper& paper) { return paper.dotsPerInch > 0 ? paper.dotsPerInch : 1200; }
 
 void writeDocumentPdf(const ReportDocument& document, const QString& path, const QString& title, int dotsPerInch) {
     WholePdf pdf(path);

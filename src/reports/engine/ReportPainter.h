@@ -21,12 +21,13 @@ void paintPage(QPainter& painter, const ReportPage& page);
 // Prints the document on the printer: its pages are painted into a spool
 // file that no printer sees, and the printer is handed the file whole only
 // once the last page is painted, so a print cancelled at any page sends
-// nothing. False when the print server cannot be reached (nothing was handed
-// over); an AppError with the reason when the printer does not take it.
-bool printOnPrinter(const ReportDocument& document, const QString& printer, const QString& title, int copies = 1);
+// nothing. What became of it: why it was not printed when the print server
+// cannot be reached or does not answer; an AppError with the reason when the
+// printer does not take it.
+HandOver printOnPrinter(const ReportDocument& document, const QString& printer, const QString& title, int copies = 1);
 // The resolution the printer's spool is painted at: the printer's own, or
 // 1200 dots per inch where it does not say.
-int spoolDotsPerInch(const QString& printer);
+int spoolDotsPerInch(const PrinterPaper& paper);
 
 // Where a print goes that no printer takes: a PDF of its own in the folder,
 // counted only once written whole.
@@ -40,9 +41,10 @@ struct PrintoutFile {
 // Prints the copies on the printer in use. On a workstation without any
 // printer each copy is saved as a PDF (`saveAsPrintout`), told once per run
 // and folder. A print that should have reached a printer and did not (the
-// print server cannot be reached, before or at the hand-over; the chosen
-// printer is gone; none is chosen and none is the default) is saved once as
-// a PDF and fails: an AppError with the reason and the file kept.
+// print server cannot be reached or does not answer, before or at the
+// hand-over; the chosen printer is gone; none is chosen and none is the
+// default) is saved once as a PDF and fails: an AppError with the reason and
+// the file kept; inside a `PrintRun` the run tells it with its others.
 void printOnPrinterInUse(const ReportDocument& document, const QString& title, const PrinterInUse& printer,
                          const PrintoutFile& file, int copies = 1);
 

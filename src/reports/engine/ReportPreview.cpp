@@ -2,9 +2,11 @@
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "reports/engine/PageView.h"
+#include "reports/engine/PrintOutcome.h"
 #include "reports/engine/ReportPainter.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -184,12 +186,17 @@ void ReportPreview::addLeadingTool(QWidget* tool) {
     m_tools->insertWidget(m_tools->indexOf(m_print) + ++m_leadingTools, tool);
 }
 
-// A print that fails is told, and the report stays on screen to try again.
+// A print that fails is told, and the report stays on screen to try again; in a save's print (or a reprint's) the
+// viewer closes and the failure is told by that print's own message.
 void ReportPreview::printButton_Click() {
     try {
         PrintReport();
     } catch (...) {
-        Prompt::message(describeCurrentException(), QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+        if (!keepForItsPrint()) {
+            Prompt::message(describeCurrentException(), QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+        } else if (auto* viewer = qobject_cast<QDialog*>(window())) {
+            viewer->reject();
+        }
     }
 }
 

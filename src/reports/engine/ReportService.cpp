@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "reports/engine/PrintOutcome.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/engine/frmReportViewer.h"
 #include "reports/engine/frmReportViewervbModal.h"
@@ -133,8 +134,9 @@ void ShowReport(const ReportPtr& report, bool showGroupTree, const QString& capt
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {
-        // Only this report closes; the program goes on.
-        Prompt::message(describeCurrentException(), QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+        // Only this report closes; the program goes on. A save's print tells it in the save's message.
+        if (!keepForItsPrint())
+            Prompt::message(describeCurrentException(), QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
     }
 }
 
@@ -220,6 +222,8 @@ void PrintSlipWithPreview(const ReportPtr& report, int copies) {
     if (GetPharmaSwitch(QStringLiteral("16"))) {
         if (GetPharmaSwitch(QStringLiteral("28"))) PrintOut(*report);
         printedFromPreview = frmView::previewPrinted(report);
+        // A print that failed in the preview is the slip's outcome: no copies follow it.
+        throwKeptPrintFailure();
     }
     if (!printedFromPreview) PrintCopies(*report, copies);
 }

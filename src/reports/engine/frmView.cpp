@@ -8,6 +8,7 @@
 #include "platform/RunState.h"
 #include "platform/UserFolders.h"
 #include "platform/WindowFont.h"
+#include "reports/engine/PrintOutcome.h"
 #include "reports/engine/ReportCatalogue.h"
 #include "reports/engine/ReportExport.h"
 #include "reports/engine/ReportPreview.h"
@@ -140,14 +141,26 @@ bool frmView::guarded(const QString& procedure, const std::function<void(ErrorSc
     try {
         body(scope);
         return true;
+    } catch (...) {
+        // A save's print (or a reprint's) tells it in its own message; this window closes.
+        if (keepForItsPrint()) {
+            m_failureKept = true;
+            return false;
+        }
+        tellFailure(scope);
+        return false;
+    }
+}
+
+void frmView::tellFailure(const ErrorScope& scope) {
+    try {
+        throw;
     } catch (const Refusal& stop) {
         // The user's Cancel on a long report's progress is no fault.
         stop.tell();
-        return false;
     } catch (...) {
         Prompt::message(scope.reportText(describeCurrentException()), QStringLiteral("Application Error"),
                         Prompt::Icon::Exclamation);
-        return false;
     }
 }
 
@@ -255,22 +268,23 @@ void frmView::ExportReport(const QString& templatePath) {
 }
 
 void frmView::cmdPrint_Click() {
-    if (!m_report) return;
-    const bool printed = guarded(QStringLiteral("cmdPrint_Click"), [this](ErrorScope& s) {
-        s.line(100);
-        CRViewer1->PrintReport();
-    });
-    if (!printed) return;
+    if (!m_report || !printShown(QStringLiteral("cmdPrint_Click"))) return;
     m_clickedPrint = true;
     accept();
 }
 
 void frmView::imgPrint_Click() {
-    if (!m_report) return;
-    guarded(QStringLiteral("imgPrint_Click"), [this](ErrorScope& s) {
+    if (m_report) printShown(QStringLiteral("imgPrint_Click"));
+}
+
+bool frmView::printShown(const QString& procedure) {
+    m_failureKept = false;
+    const bool printed = guarded(procedure, [this](ErrorScope& s) {
         s.line(100);
         CRViewer1->PrintReport();
     });
+    if (m_failureKept) reject();
+    return printed;
 }
 
 void frmView::exportWithDialog(bool excel) {

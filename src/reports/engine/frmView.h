@@ -94,9 +94,13 @@ private:
     void ExportReport(const QString& templatePath);
     void cmdPrint_Click();
     void imgPrint_Click();
+    // Prints the report shown; false when it did not print (told, or kept for the print that opened this window).
+    bool printShown(const QString& procedure);
     void exportWithDialog(bool excel);
     // Runs one procedure; an error shows the "Application Error" box naming it.
     bool guarded(const QString& procedure, const std::function<void(ErrorScope&)>& body);
+    // Tells the error being handled; a Cancel on a long report's progress as what it is.
+    static void tellFailure(const ErrorScope& scope);
     void unload();
 
     ReportPtr m_report;
@@ -104,6 +108,7 @@ private:
     bool m_exportFlag = false;
     QString m_templatePath;
     bool m_loaded = false;
+    bool m_failureKept = false;
 };
 
 }  // namespace tablora
