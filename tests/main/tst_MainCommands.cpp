@@ -761,11 +761,11 @@ private slots:
         test::Fixture f;
         test::allRights(f);
         Window win(f);
-        const test::ShortPrintServerWaits waits;
         {
             const test::PrintServer before({{"Front_Desk", true}, {"Pharmacy_Laser"}});
             QVERIFY(LabelPrinter::current().selectPrinter("Pharmacy_Laser"));
         }
+        const test::ShortPrintServerWaits waits;
         test::PrintServer now(server == "empty" ? QList<test::PrintServer::Queue>{}
                                                 : QList<test::PrintServer::Queue>{{"Front_Desk", true}});
         if (server == "stopped") now.stop();

@@ -15,6 +15,7 @@
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTest>
+#include <optional>
 
 using namespace tablora;
 using namespace tablora::test;
@@ -295,7 +296,7 @@ private slots:
         Fixture f;
         LongReport list(f, "A4", at == "release" ? 10 : 1500);
         PrintoutsFolder folder(false);
-        const ShortPrintServerWaits waits;
+        std::optional<ShortPrintServerWaits> waits(std::in_place);
         PrintServer server({{kWard, true}});
         // The hand-over's steps: connected, the job made, each part of the printout, its end, the job let go.
         int handOverSteps = 0;
@@ -328,6 +329,7 @@ private slots:
                       "; the printout was kept as the PDF file " + kept + ". Reprint it from " + kReprint + ".";
         QCOMPARE(shownMessages(), QStringList{told});
         server.thaw();
+        waits.reset();
         LongReport after(f, "A4", 10);
         QVERIFY(printOrTell("slip", [&] { PrintOut(*after.report); }));
         const QList<PrintServer::Job> jobs = server.jobs();

@@ -121,7 +121,7 @@ WindowTimer::WindowTimer() {
     QTimer::singleShot(100, &owner, [this] { fired = true; });
 }
 
-ShortPrintServerWaits::ShortPrintServerWaits() : m_before(printServerLimits()) { setPrintServerLimits({2000, 2000}); }
+ShortPrintServerWaits::ShortPrintServerWaits() : m_before(printServerLimits()) { setPrintServerLimits({3000, 3000}); }
 
 ShortPrintServerWaits::~ShortPrintServerWaits() { setPrintServerLimits(m_before); }
 

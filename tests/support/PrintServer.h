@@ -75,8 +75,8 @@ struct WindowTimer {
     bool fired = false;
 };
 
-// While it lives the program waits on the print server no longer than a test can bear: a server frozen
-// is told within these limits.
+// While it lives the program waits on the print server no longer than a test can bear, yet long enough
+// for a server that answers on a loaded machine: a server frozen is told within these limits.
 class ShortPrintServerWaits {
 public:
     ShortPrintServerWaits();

@@ -19,7 +19,8 @@ constexpr double kPointsPerInch = 72.0;
 constexpr int kLabelDotsPerInch = 203;
 const QString kTitle = QStringLiteral("Label");
 
-// The page a PDF printer gives the label.
+// The page a PDF printer gives the label, as a QPrinter without a printer does (one made here would ask the
+// print server for its default, with no limit).
 const QPageSize kPdfPage(QPageSize::A4);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cups/cups.h>
 #include <QCoreApplication>
 #include <QFile>
+#include <QSizeF>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -23,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 // libcups asks whether to wait on after each pause this long without a word from the server.
 constexpr double kPauseSeconds = 0.05;
 // A printout goes to the server in parts this large; each is an answer waited for.
-constexpr qint64 kPartBytes = 64 * 1024;
+constexpr qint64 kPartBytes = qint64{64} * 1024;
 // A job's cancel sent to a silent server is not waited for: it lands when the server wakes.
 constexpr int kCancelSentMs = 500;
 
@@ -339,7 +340,7 @@ private:
         cupsEncodeOptions2(asked, options.count(), options.options(), IPP_TAG_OPERATION);
         cupsEncodeOptions2(asked, options.count(), options.options(), IPP_TAG_JOB);
         ipp_t* response = cupsDoRequest(http, asked, ("/printers/" + m_queue).constData());
-        const Answer made = lastAnswer();
+        Answer made = lastAnswer();
         if (ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER)) m_id = ippGetInteger(id, 0);
         ippDelete(response);
         return made;
