@@ -155,12 +155,13 @@ QString lastError() { return QString::fromLocal8Bit(cupsLastErrorString()); }
 
 bool answered(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
 
-// Why a list of printers came back empty: empty when the server answered, with none to give.
-QString listFault(ipp_status_t status, const QString& said) {
-    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) return printServerAway();
-    if (answered(status) || status == IPP_STATUS_ERROR_NOT_FOUND) return {};
-    return QStringLiteral("The print server did not list its printers: ") + said;
-}
+// What the server said to a request, read on the thread that asked.
+struct Answer {
+    ipp_status_t status = IPP_STATUS_OK;
+    QString said;
+    bool ok() const { return answered(status); }
+};
+Answer lastAnswer() { return {cupsLastError(), lastError()}; }
 
 // A request of the operation about the queue (none: about the server), as the program's user.
 ipp_t* request(ipp_op_t operation, const QByteArray& queue = {}) {
@@ -173,6 +174,17 @@ ipp_t* request(ipp_op_t operation, const QByteArray& queue = {}) {
     }
     ippAddString(asked, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     return asked;
+}
+
+// Whether the server lists any printer itself: libcups' list can come back empty for a reason of its own
+// (a browse of the network that failed).
+Answer askForPrinters(http_t* http) {
+    static const char* const name[] = {"printer-name"};
+    ipp_t* asked = request(IPP_OP_CUPS_GET_PRINTERS);
+    ippAddInteger(asked, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "limit", 1);
+    ippAddStrings(asked, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr, name);
+    ippDelete(cupsDoRequest(http, asked, "/"));
+    return lastAnswer();
 }
 
 // The server's own default printer, or why it did not say.
@@ -262,14 +274,6 @@ private:
     int m_count = 0;
     cups_option_t* m_options = nullptr;
 };
-
-// What the server said to a request, read on the thread that asked.
-struct Answer {
-    ipp_status_t status = IPP_STATUS_OK;
-    QString said;
-    bool ok() const { return answered(status); }
-};
-Answer lastAnswer() { return {cupsLastError(), lastError()}; }
 
 // A job held on the print server until its printout is whole: let go, it prints; cancelled, nothing of it does.
 class HeldJob {
@@ -404,16 +408,14 @@ public:
         TaskProgress progress(kWaiting, 0);
         ServerLink link(progress);
         Destinations dests;
-        ipp_status_t status = IPP_STATUS_OK;
-        QString said;
+        Answer listed;
+        if (!link.run([&](http_t* http) {
+                dests.count = cupsGetDests2(http, &dests.list);
+                listed = lastAnswer();
+            }))
+            return {{}, {}, link.fault()};
+        if (dests.count == 0) return emptyList(link, listed);
         InstalledPrinters found;
-        link.run([&](http_t* http) {
-            dests.count = cupsGetDests2(http, &dests.list);
-            status = cupsLastError();
-            said = lastError();
-        });
-        if (link.stop() != ServerLink::Stop::None) return {{}, {}, link.fault()};
-        if (dests.count == 0) return {{}, {}, listFault(status, said)};
         for (int i = 0; i < dests.count; ++i) {
             QString name = QString::fromLocal8Bit(dests.list[i].name);
             if (dests.list[i].instance) name += u'/' + QString::fromLocal8Bit(dests.list[i].instance);
@@ -427,6 +429,17 @@ public:
         if (!serverDefault.fault.isEmpty()) return {{}, {}, serverDefault.fault};
         if (found.names.contains(serverDefault.name)) found.defaultName = serverDefault.name;
         return found;
+    }
+
+    // A server that lists no printer has none installed; one whose list was lost says why.
+    static InstalledPrinters emptyList(ServerLink& link, const Answer& listed) {
+        Answer server;
+        if (!link.run([&](http_t* http) { server = askForPrinters(http); })) return {{}, {}, link.fault()};
+        if (server.status == IPP_STATUS_ERROR_NOT_FOUND) return {};
+        if (server.status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) return {{}, {}, printServerAway()};
+        return {{},
+                {},
+                QStringLiteral("The print server did not list its printers: ") + (server.ok() ? listed : server).said};
     }
 
     PrinterPaper paper(const QString& printer) override {
