@@ -791,6 +791,45 @@ private slots:
         QCOMPARE(LabelPrinter::current().DeviceName(), QString("Pharmacy_Laser"));
     }
 
+    // A printer picked in Printer Setup is read again from the print server as OK chooses it: one the
+    // server no longer lists, or cannot confirm, is told and not chosen, and the setup stays open with the
+    // printer chosen before still chosen.
+    void printerSetupChoosesOnlyAPrinterTheServerConfirms_data() {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("queue removed") << "removed"
+                                       << "The printer Pharmacy_Laser is no longer installed, so it was not chosen.";
+        QTest::newRow("silent") << "frozen"
+                                << "The print server does not answer, so the printer Pharmacy_Laser was not chosen.";
+    }
+    void printerSetupChoosesOnlyAPrinterTheServerConfirms() {
+        QFETCH(QString, server);
+        QFETCH(QString, told);
+        test::Fixture f;
+        test::allRights(f);
+        Window win(f);
+        const test::ShortPrintServerWaits waits;
+        test::PrintServer printers({{"Front_Desk", true}, {"Pharmacy_Laser"}});
+        QVERIFY(LabelPrinter::current().selectPrinter("Front_Desk"));
+        bool accepted = true;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* setup = qobject_cast<PrinterSetup*>(d);
+            setup->cboPrinter->setCurrentIndex(setup->cboPrinter->findText("Pharmacy_Laser"));
+            if (server == "removed")
+                printers.removeQueue("Pharmacy_Laser");
+            else
+                printers.freeze();
+            QTest::mouseClick(setup->cmdOK, Qt::LeftButton);
+            accepted = setup->result() == QDialog::Accepted;
+            printers.thaw();
+            QTest::mouseClick(setup->cmdCancel, Qt::LeftButton);
+        });
+        win.run("mnuPrinterSetup");
+        QVERIFY(!accepted);
+        QCOMPARE(test::shownMessages(), QStringList{told + " The printer chosen before, Front_Desk, stays chosen."});
+        QCOMPARE(LabelPrinter::current().DeviceName(), QString("Front_Desk"));
+    }
+
     void reprintFillsTheBufferAndPrintsOnce_data() {
         QTest::addColumn<QString>("node");
         QTest::addColumn<QString>("orNumber");

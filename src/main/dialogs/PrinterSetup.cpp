@@ -1,4 +1,5 @@
 #include "main/dialogs/PrinterSetup.h"
+#include "platform/Prompt.h"
 #include "platform/Refusal.h"
 #include "reports/engine/LabelPrinter.h"
 #include "reports/engine/PrinterQueue.h"
@@ -22,6 +23,10 @@ InstalledPrinters listed() {
     }
 }
 
+QString keptChoice(const QString& chosen) {
+    return chosen.isEmpty() ? QString() : QStringLiteral(" The printer chosen before, %1, stays chosen.").arg(chosen);
+}
+
 // What the list leaves unsaid: why it is not there, or that it is empty; and what stays chosen.
 QString serverNote(const InstalledPrinters& installed, const QString& chosen) {
     QString note;
@@ -29,9 +34,7 @@ QString serverNote(const InstalledPrinters& installed, const QString& chosen) {
         note = installed.fault + QStringLiteral(", so no printer can be chosen now.");
     else if (installed.names.isEmpty())
         note = QStringLiteral("No printer is installed.");
-    if (!note.isEmpty() && !chosen.isEmpty())
-        note += QStringLiteral(" The printer chosen before, %1, stays chosen.").arg(chosen);
-    return note;
+    return note.isEmpty() ? note : note + keptChoice(chosen);
 }
 
 }  // namespace
@@ -68,8 +71,21 @@ PrinterSetup::PrinterSetup(QWidget* parent) : QDialog(parent) {
 
 void PrinterSetup::cmdOK_Click() {
     // A list that could not be read changes nothing: the printer chosen before stays.
-    if (m_listed && cboPrinter->currentIndex() >= 0) LabelPrinter::current().selectPrinter(cboPrinter->currentText());
+    if (m_listed && cboPrinter->currentIndex() >= 0 && !choose(cboPrinter->currentText())) return;
     accept();
+}
+
+// The printer picked is read again from the print server as it is chosen: one the server cannot confirm is
+// told and not chosen, and the setup stays open.
+bool PrinterSetup::choose(const QString& printer) {
+    const InstalledPrinters now = listed();
+    if (now.fault.isEmpty() && LabelPrinter::current().selectPrinter(printer, now.names)) return true;
+    const QString why = now.fault.isEmpty()
+                            ? QStringLiteral("The printer %1 is no longer installed, so it was not chosen.")
+                                  .arg(printer)
+                            : now.fault + QStringLiteral(", so the printer %1 was not chosen.").arg(printer);
+    Prompt::message(why + keptChoice(LabelPrinter::current().DeviceName()), windowTitle(), Prompt::Icon::Exclamation);
+    return false;
 }
 
 }  // namespace tablora

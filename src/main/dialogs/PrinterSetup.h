@@ -24,6 +24,7 @@ public:
     void cmdOK_Click();
 
 private:
+    bool choose(const QString& printer);
     bool m_listed = false;
 };
 

@@ -34,8 +34,10 @@ LabelPrinter& LabelPrinter::current() {
 
 QStringList LabelPrinter::installedPrinters() { return printerQueue().installed().names; }
 
-bool LabelPrinter::selectPrinter(const QString& deviceName) {
-    for (const QString& name : installedPrinters()) {
+bool LabelPrinter::selectPrinter(const QString& deviceName) { return selectPrinter(deviceName, installedPrinters()); }
+
+bool LabelPrinter::selectPrinter(const QString& deviceName, const QStringList& installed) {
+    for (const QString& name : installed) {
         if (name.compare(deviceName, Qt::CaseSensitive) != 0) continue;
         EndDoc();
         m_deviceName = name;

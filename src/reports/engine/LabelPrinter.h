@@ -24,6 +24,8 @@ public:
     // Makes the first installed printer whose name equals `deviceName`
     // exactly the current printer; false (nothing changes) when none does.
     bool selectPrinter(const QString& deviceName);
+    // The same among printers the caller read already.
+    bool selectPrinter(const QString& deviceName, const QStringList& installed);
     // The chosen printer's device name; empty when none was chosen (the
     // system's default prints) or printing to PDF.
     QString DeviceName() const { return m_deviceName; }
