@@ -11,6 +11,7 @@
 #include "suite/SessionLogin.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QJsonArray>
@@ -137,18 +138,18 @@ QJsonArray readKept() {
     return QJsonDocument::fromJson(file.readAll()).array();
 }
 
-void writeKept(const QJsonArray& saves) {
+// The file's error when it could not be written; empty once written.
+QString writeKept(const QJsonArray& saves) {
     const QString path = unsettledSavesFile();
     if (saves.isEmpty()) {
         QFile::remove(path);
-        return;
+        return {};
     }
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(saves).toJson());
-        file.commit();
-    }
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(saves).toJson()) < 0 || !file.commit())
+        return file.errorString();
     makePrivateFile(path);
+    return {};
 }
 
 bool sameMark(const QJsonValue& kept, const SaveMark& mark) {
@@ -157,11 +158,19 @@ bool sameMark(const QJsonValue& kept, const SaveMark& mark) {
            o.value(QStringLiteral("saveNumber")).toInt() == mark.number;
 }
 
+// A save the file could not keep is not settled at the next start: the pharmacist is told so.
 void keepInFile(const Unsettled& u) {
     if (!u.persons) return;
     QJsonArray saves = readKept();
     saves.append(toJson(u));
-    writeKept(saves);
+    const QString error = writeKept(saves);
+    if (error.isEmpty()) return;
+    Prompt::message(QStringLiteral("The save (") + u.document.name() +
+                        QStringLiteral(") could not be noted for the next start in ") +
+                        QDir::toNativeSeparators(unsettledSavesFile()) + QStringLiteral(" (") + error +
+                        QStringLiteral("). If Tablora is closed before the server can be reached, check on the "
+                                       "server whether it was stored."),
+                    kTitle, Prompt::Icon::Exclamation);
 }
 
 void forgetInFile(const Unsettled& u) {

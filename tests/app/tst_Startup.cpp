@@ -106,6 +106,20 @@ int logLines(const QString& folder, const QString& text) {
                  {text})
         .toInt();
 }
+
+// A save's COMMIT loses its answer with the server out of reach: its outcome stays unknown.
+void loseASavesCommitWithTheServerAway() {
+    test::TestServer server(db());
+    // The save's COMMIT: after the begin's batch (two statements), the insert and the save's mark.
+    server.failStatement(5, test::ServerError::answerLost());
+    server.setReachable(false);
+    keepWorkOnFailure([] {
+        UnitOfWork work(db());
+        db().execute("INSERT INTO tbPharmaCardType (CardTypeID, CardTypeName) VALUES (9, 'PWD')");
+        work.commit();
+    });
+    QVERIFY(server.received()[4].sql.startsWith("COMMIT"));
+}
 }  // namespace
 
 class Startup : public QObject {
@@ -487,19 +501,9 @@ private slots:
         StartupFixture f;
         StartupFixture::queueSignIn("1003", "maria");
         QVERIFY(!StartupFixture::runMain());
-        {
-            test::TestServer server(db());
-            // The save's COMMIT: after the begin's batch (two statements), the insert and the save's mark.
-            server.failStatement(5, test::ServerError::answerLost());
-            server.setReachable(false);
-            keepWorkOnFailure([] {
-                UnitOfWork work(db());
-                db().execute("INSERT INTO tbPharmaCardType (CardTypeID, CardTypeName) VALUES (9, 'PWD')");
-                work.commit();
-            });
-            QVERIFY(server.received()[4].sql.startsWith("COMMIT"));
-        }
+        loseASavesCommitWithTheServerAway();
         QVERIFY(messages().last().contains("the server may have kept it"));
+        QVERIFY(messages().filter("could not be noted").isEmpty());
         QVERIFY(QFile::exists(unsettledSavesFile()));
         delete gMainForm;
         gMainForm = nullptr;
@@ -516,6 +520,23 @@ private slots:
         QVERIFY(!QFile::exists(unsettledSavesFile()));
         const Database::EmbeddedOnly testSql(db());
         QCOMPARE(db().scalar("SELECT count(*) FROM tbPharmaCardType WHERE CardTypeName = 'PWD'").toInt(), 1);
+    }
+
+    // A save whose note for the next start cannot be written is not promised to be settled then.
+    void aSaveThatCannotBeNotedForTheNextStartIsToldSo() {
+        StartupFixture f;
+        StartupFixture::queueSignIn("1003", "maria");
+        QVERIFY(!StartupFixture::runMain());
+        // A folder where the file goes: the note cannot be written.
+        QVERIFY(QDir().mkpath(unsettledSavesFile()));
+        loseASavesCommitWithTheServerAway();
+        const QStringList told = messages().filter("could not be noted for the next start");
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(QDir::toNativeSeparators(unsettledSavesFile())) &&
+                     told.first().contains("check on the server whether it was stored"),
+                 qPrintable(told.first()));
+        QVERIFY(messages().last().contains("the server may have kept it"));
+        QVERIFY(QDir(unsettledSavesFile()).removeRecursively());
     }
 
     void byGenericSelectsTheGenericPickList() {
