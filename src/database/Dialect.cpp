@@ -1,6 +1,8 @@
 #include "database/Dialect.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
+#include "platform/Numbers.h"
+#include "platform/VbDate.h"
 
 #include <QRegularExpression>
 #include <QRegularExpressionMatch>
@@ -130,19 +132,14 @@ QString tryConvertToSqlite(const QStringList& args, const QString& sql) {
 // The server's empty date as a date value: a date column compared with it plainly is sought in its index.
 constexpr char kServerEmptyDate[] = "CONVERT(DATETIME, '19000101', 112)";
 
-// The texts the embedded files hold for the empty date: the blanks and the forms the suite's modules and
-// the stations write.
+// The texts the embedded files hold for the empty date, as the statement's literals.
 const QStringList& storedEmptyDates() {
-    static const QStringList texts{QStringLiteral("''"),
-                                   QStringLiteral("' '"),
-                                   QStringLiteral("'1900-01-01'"),
-                                   QStringLiteral("'1900-01-01 00:00:00'"),
-                                   QStringLiteral("'1900-01-01 00:00:00.000'"),
-                                   QStringLiteral("'01/01/1900'"),
-                                   QStringLiteral("'01/01/1900 12:00:00 AM'"),
-                                   QStringLiteral("'1/1/1900'"),
-                                   QStringLiteral("'1/1/1900 12:00:00 AM'")};
-    return texts;
+    static const QStringList literals = [] {
+        QStringList quoted;
+        for (const QString& text : emptyDateTexts()) quoted << u'\'' + SqlQuote(text) + u'\'';
+        return quoted;
+    }();
+    return literals;
 }
 
 // "= <the server's empty date>" becomes "IN (<each text it is stored as>)": still a comparison of the column

@@ -34,10 +34,10 @@ QString sqlPlaceholders(qsizetype count);
 
 // True when the date column holds none: null or the server's empty date, 1 January 1900, as the other
 // modules write it. The column is compared itself, so its index answers: on the server with the empty
-// date as a date ("x IS NULL OR x = CONVERT(DATETIME, '19000101', 112)"); the embedded dialect compares
-// it with each text the files hold for it (blanks, '1900-01-01 00:00:00', and the stations' '01/01/1900',
-// '1/1/1900 12:00:00 AM', ...). Every test of a date left unset (a discharge, a clearance) reads it so;
-// its negation is a date set.
+// date as a date ("x IS NULL OR x = CONVERT(DATETIME, '19000101', 112)"), the one value a DATETIME column
+// holds for every text written to it for none; the embedded dialect compares it with each text the files
+// hold for it (emptyDateTexts, the list dateSet reads). Every test of a date left unset (a discharge, a
+// clearance) reads it so; its negation is a date set.
 QString emptyDate(const QString& column);
 
 // A bound text compared with a text column, in the column's type: the driver

@@ -209,8 +209,30 @@ QString shownDate(const QVariant& value) {
     }
 }
 
+const QStringList& emptyDateTexts() {
+    static const QStringList texts{
+        // The stations' blanks.
+        QStringLiteral(""), QStringLiteral(" "), QStringLiteral("  "),
+        // The server's empty date as the suite's modules write it, also with a blank before or after it.
+        QStringLiteral("1900-01-01"), QStringLiteral(" 1900-01-01"), QStringLiteral("1900-01-01 "),
+        QStringLiteral("1900-01-01 00:00:00"), QStringLiteral("1900-01-01 00:00:00.000"),
+        // A date-time bound through Qt's driver: before Qt 6, and since.
+        QStringLiteral("1900-01-01T00:00:00"), QStringLiteral("1900-01-01T00:00:00.000"),
+        // The stations' and the windows' forms of the day.
+        QStringLiteral("01/01/1900"), QStringLiteral("01/01/1900 00:00:00"), QStringLiteral("01/01/1900 12:00:00 AM"),
+        QStringLiteral("1/1/1900"), QStringLiteral("1/1/1900 0:00:00"), QStringLiteral("1/1/1900 12:00:00 AM")};
+    return texts;
+}
+
 bool dateSet(const QVariant& value) {
-    return !value.isNull() && !value.toString().trimmed().isEmpty() && toDateTime(value).date() != QDate(1900, 1, 1);
+    if (value.isNull()) return false;
+    // A date value compares as the server's does with its empty date: the day at midnight exactly.
+    switch (value.typeId()) {
+    case QMetaType::QString: return !emptyDateTexts().contains(value.toString());
+    case QMetaType::QDateTime: return value.toDateTime() != QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+    case QMetaType::QDate: return value.toDate() != QDate(1900, 1, 1);
+    default: return true;
+    }
 }
 
 QVariant dateOrNull(const QDate& day) { return day.isValid() ? QVariant(day) : QVariant(); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace tablora {
@@ -13,9 +14,14 @@ QString formatDate(const QDateTime& value, const QString& format);
 // Reads a date as the databases and the windows write it ("yyyy-MM-dd HH:mm:ss",
 // "MM/dd/yyyy", "MM/dd/yyyy hh:mm:ss AP", ISO); invalid when it is none.
 QDateTime toDateTime(const QVariant& value);
-// A date column's value holds a date: not null, blanks or 1 January 1900, the
-// server's empty date, in any form the suite's modules and the stations store
-// it (the same reading as the statements' emptyDate).
+// The texts a date column of the embedded files holds for a date left unset:
+// blanks, and 1 January 1900, the server's empty date, as the suite's modules,
+// the stations, Qt's driver and earlier releases wrote it. The one list that
+// the statements' emptyDate and dateSet both read, each text as stored.
+const QStringList& emptyDateTexts();
+// A date column's value holds a date: not null, not one of emptyDateTexts
+// exactly, and not the date value 1 January 1900 at midnight (the same reading
+// as the statements' emptyDate, on the server and the embedded files).
 bool dateSet(const QVariant& value);
 // A day as a bound value: the date, or null when there is none (never a
 // text the server would read in the login's date format).

@@ -1,5 +1,6 @@
 #include "database/Dialect.h"
 #include "platform/AppError.h"
+#include "platform/VbDate.h"
 #include "support/TestRegistry.h"
 
 #include <QTest>
@@ -31,9 +32,8 @@ private slots:
         QTest::newRow("convert of a literal") << "select CONVERT(VARCHAR(10), '2026-01-02', 101)"
                                               << "select strftime('%m/%d/%Y', '2026-01-02')";
         QTest::newRow("the empty date") << "SELECT a FROM t WHERE (d IS NULL OR d = CONVERT(DATETIME, '19000101', 112))"
-                                        << "SELECT a FROM t WHERE (d IS NULL OR d IN ('', ' ', '1900-01-01', "
-                                           "'1900-01-01 00:00:00', '1900-01-01 00:00:00.000', '01/01/1900', "
-                                           "'01/01/1900 12:00:00 AM', '1/1/1900', '1/1/1900 12:00:00 AM'))";
+                                        << "SELECT a FROM t WHERE (d IS NULL OR d IN ('" +
+                                               emptyDateTexts().join("', '") + "'))";
         QTest::newRow("the empty date as a text") << "SELECT 'd = CONVERT(DATETIME, ''19000101'', 112)' FROM t"
                                                   << "SELECT 'd = CONVERT(DATETIME, ''19000101'', 112)' FROM t";
         QTest::newRow("try_convert to a decimal") << "select TRY_CONVERT(DECIMAL(18, 2), k.AcctNum) from k"

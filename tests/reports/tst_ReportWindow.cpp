@@ -7,6 +7,7 @@
 #include "reports/dialogs/frmStationDate.h"
 #include "reports/engine/ReportPreview.h"
 #include "reports/engine/frmView.h"
+#include "support/EmptyDates.h"
 #include "support/TestRegistry.h"
 
 #include <QComboBox>
@@ -234,6 +235,34 @@ private slots:
         QCOMPARE(caption, QString("Census By Station"));
         QCOMPARE(station, QString("LONGSTATION01"));
         QVERIFY(!programEndRequested());
+    }
+
+    // The census of a day counts a patient still admitted whichever form of none the discharge date holds, and
+    // one discharged that day; not one who went home the day before.
+    void theCensusCountsEveryFormOfNoDischarge() {
+        Fixture f;
+        f.db().setClock([] { return QDateTime(QDate(2026, 3, 10), QTime(9, 0)); });
+        f.exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station, Status) VALUES ('NS1', 'WARD A', 'A')");
+        f.exec("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, StationID) VALUES ('R1', 'ROOM 1', 'NS1')");
+        const auto admit = [&f](const QVariant& discharged) {
+            const QString id = QString::number(2026000101 + f.count("PATIENT_DATA..tbPatient"));
+            f.exec(
+                "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, RoomID, AdmDate, DCRDate) "
+                "VALUES (?, ?, 'CRUZ', ?, 'R1', '2026-03-01 08:00:00', ?)",
+                {id, id, id, discharged});
+            return id;
+        };
+        QStringList counted;
+        for (const QVariant& none : storedEmptyDates()) counted << admit(none);
+        counted << admit("2026-03-10 17:00:00");
+        const QString wentHome = admit("2026-03-09 17:00:00");
+        frmStationDate prompt;
+        QString text;
+        Prompt::queueDialog([&](QDialog* d) { text = static_cast<frmView*>(d)->report()->document().text(); });
+        QTest::mouseClick(prompt.cmdGenerate, Qt::LeftButton);
+        for (const QString& id : counted) QVERIFY2(text.contains(id), qPrintable(id + " missing from:\n" + text));
+        QVERIFY2(!text.contains(wentHome), qPrintable(text));
+        QVERIFY2(text.contains(QString("Patients: %1").arg(counted.size())), qPrintable(text));
     }
 };
 
