@@ -116,7 +116,8 @@ private slots:
         QCOMPARE(ids(f.db().call("Pharma_LoadDischargeNotice", {"PH"})), listed);
     }
 
-    // Active stock of the pharmacy whose expiry falls on or before the 90th day, by date or date and time.
+    // Active stock of the pharmacy whose expiry falls on or before the 90th day, by date or date and time; an
+    // expiry left unset, whichever form of none it holds, is none.
     void expiringDrugsAreThoseOfTheNextNinetyDays() {
         test::Fixture f;
         f.db().setClock([] { return QDateTime(QDate(2026, 12, 12), QTime(10, 0)); });
@@ -125,14 +126,16 @@ private slots:
             {"DAY-90", "20", "2027-03-12", 5, 0},
             {"DAY-90-EVENING", "20", "2027-03-12 23:59:59", 5, 0},
             {"DAY-91", "20", "2027-03-13", 5, 0},
-            {"NO-DATE", "20", "", 5, 0},
-            {"NULL-DATE", "20", QVariant(), 5, 0},
             {"NONE-ON-HAND", "20", "2026-12-20", 0, 0},
             {"INACTIVE", "20", "2026-12-20", 5, 1},
             {"WARD-STOCK", "186", "2026-12-20", 5, 0}};
         for (const auto& [item, location, expiry, onHand, status] : stock)
             f.exec("INSERT INTO tbInvent (ItemID, LocationID, ExpiryDate, OnHand, ItemStatus) VALUES (?, ?, ?, ?, ?)",
                    {item, location, expiry, onHand, status});
+        for (const QVariant& none : test::storedEmptyDates())
+            f.exec(
+                "INSERT INTO tbInvent (ItemID, LocationID, ExpiryDate, OnHand, ItemStatus) VALUES (?, '20', ?, 5, 0)",
+                {"NO-DATE " + test::emptyDateName(none), none});
         QCOMPARE(items(f.db().call("sp_inv_PharmaExpiringDrugs")),
                  (QStringList{"EXPIRED", "DAY-90", "DAY-90-EVENING"}));
     }

@@ -245,7 +245,7 @@ private slots:
         f.exec("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station, Status) VALUES ('NS1', 'WARD A', 'A')");
         f.exec("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, StationID) VALUES ('R1', 'ROOM 1', 'NS1')");
         const auto admit = [&f](const QVariant& discharged) {
-            const QString id = QString::number(2026000101 + f.count("PATIENT_DATA..tbPatient"));
+            QString id = QString::number(2026000101 + f.count("PATIENT_DATA..tbPatient"));
             f.exec(
                 "INSERT INTO PATIENT_DATA..tbPatient (IDNum, HospNum, LastName, FirstName, RoomID, AdmDate, DCRDate) "
                 "VALUES (?, ?, 'CRUZ', ?, 'R1', '2026-03-01 08:00:00', ?)",

@@ -69,14 +69,17 @@ Recordset confirmReturnMeds(Database& db, const ProcArgs&) {
 }
 
 // Active items of the main pharmacy whose nearest lot expires within 90 days: a
-// range of the expiry index, every expiry (date, or date and time) before the day after.
+// range of the expiry index, every expiry (date, or date and time) before the day after,
+// less an expiry left unset.
 Recordset expiringDrugs(Database& db, const ProcArgs&) {
     const QDate today = db.serverNow().date();
     const QDate dayAfter = std::max(today, today.addDays(90)).addDays(1);
     return db.open(QStringLiteral("SELECT i.ItemID, m.ItemName, i.OnHand, i.ExpiryDate FROM tbInvent i "
                                   "LEFT JOIN tbInvMaster m ON m.ItemID = i.ItemID "
                                   "WHERE i.LocationID = '20' AND i.ItemStatus = 0 AND i.ExpiryDate > '' "
-                                  "AND i.ExpiryDate < ? AND i.OnHand > 0 ORDER BY i.ExpiryDate, i.ItemID"),
+                                  "AND i.ExpiryDate < ? AND NOT ") +
+                       emptyDate(QStringLiteral("i.ExpiryDate")) +
+                       QStringLiteral(" AND i.OnHand > 0 ORDER BY i.ExpiryDate, i.ItemID"),
                    {dayAfter.toString(QStringLiteral("yyyy-MM-dd"))});
 }
 
