@@ -24,19 +24,22 @@ bool confirmExitUnsaved(Prompt::Icon icon) {
 }
 
 namespace {
-void saveUserLogOf(const QString& userCode, const QString& text) {
+ProgramCall userLogCall(const QString& text) {
     // An audit line is one line: a pasted line break would read as a line of its own.
-    db().call(QStringLiteral("sp_Inv_SaveUserLog"), {userCode, QStringLiteral("Pharmacy"), typedLine(text)});
+    return {QStringLiteral("sp_Inv_SaveUserLog"), {gUserCode, QStringLiteral("Pharmacy"), typedLine(text)}};
 }
 }  // namespace
 
-void SaveUserLog(const QString& text) { saveUserLogOf(gUserCode, text); }
+void SaveUserLog(const QString& text) {
+    const ProgramCall call = userLogCall(text);
+    db().call(call.procedure, call.params);
+}
 
 bool SaveUserLogAlone(const QString& text, const QString& notDone) {
     // A folder that cannot be written is only looked at.
     if (gDataReadOnly) return true;
     // Written again later if its outcome stays unknown: the line and its user as they are now.
-    return runProgramWrite(kLogLocation, notDone, [userCode = gUserCode, text] { saveUserLogOf(userCode, text); });
+    return runProgramCall(kLogLocation, notDone, userLogCall(text));
 }
 
 void SaveLoginLog() {

@@ -188,6 +188,13 @@ bool runProgramWrite(const QString& location, const QString& notDone, const std:
     return runUnitOfWork(location, programPress(location, notDone, write), write, notDoneTold(notDone));
 }
 
+bool runProgramCall(const QString& location, const QString& notDone, const ProgramCall& call) {
+    const auto write = [call] { db().call(call.procedure, call.params); };
+    PressedWork press = programPress(location, notDone, write);
+    press.call = call;
+    return runUnitOfWork(location, press, write, notDoneTold(notDone));
+}
+
 bool keepOwnWorkOnFailure(const QString& notDone, const std::function<void()>& work) {
     bool done = false;
     PressedWork press = programPress({}, notDone, {});

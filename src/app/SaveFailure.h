@@ -2,6 +2,7 @@
 #include "platform/AppError.h"
 
 #include <QString>
+#include <QVariantList>
 #include <functional>
 
 namespace tablora {
@@ -50,5 +51,17 @@ bool runOwnWrite(const QString& location, const QString& notDone, const std::fun
 // once: `write` runs later then, so it captures values, never the caller's
 // locals. False when it did not land and will not be written again.
 bool runProgramWrite(const QString& location, const QString& notDone, const std::function<void()>& write);
+
+// The program's own write that is one procedure's call (an audit line).
+struct ProgramCall {
+    QString procedure;
+    QVariantList params;
+    bool isEmpty() const { return procedure.isEmpty(); }
+};
+
+// runProgramWrite of one call, whose unknown outcome is also kept in the user's
+// file with the saves: it is settled, and written again if not stored, at the
+// next start when Tablora is closed first.
+bool runProgramCall(const QString& location, const QString& notDone, const ProgramCall& call);
 
 }  // namespace tablora

@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QTimer>
+#include <QUuid>
 #include <QWidget>
 #include <algorithm>
 #include <utility>
@@ -65,12 +66,22 @@ struct Unsettled {
     std::function<void()> keep;
     // The program's: its write, written again when found not stored.
     std::function<void()> again;
+    ProgramCall call;
     QString location;
     QString notDone;
     bool earlierRun = false;
     // Found not stored already (its link was lost): written again once the server answers.
     bool notStored = false;
+    // Its entry in the file, once kept there.
+    QString keptId;
 };
+
+// The same unit of work: one written again has no mark of its own.
+bool sameWork(const Unsettled& a, const Unsettled& b) {
+    if (!a.keptId.isEmpty() || !b.keptId.isEmpty()) return a.keptId == b.keptId;
+    return a.mark.key == b.mark.key && a.mark.number == b.mark.number;
+}
+
 std::vector<Unsettled> g_unsettled;
 
 // Lives on a window whose save a lost COMMIT stored after all, until the
@@ -99,28 +110,47 @@ QString dataSourceOf(const Database& connection) {
     return ConnectionSettings::withoutPassword(connection.connectionString());
 }
 
-// --- the file: a person's save left unsettled, until it is settled ---
+// --- the file: a person's save or the program's call left unsettled, until it is settled ---
 
 QJsonObject toJson(const Unsettled& u) {
+    QJsonObject o{{QStringLiteral("id"), u.keptId},
+                  {QStringLiteral("markKey"), u.mark.key},
+                  {QStringLiteral("saveNumber"), u.mark.number},
+                  {QStringLiteral("dataSource"), u.dataSource}};
+    if (!u.persons) {
+        o.insert(QStringLiteral("procedure"), u.call.procedure);
+        o.insert(QStringLiteral("params"), QJsonArray::fromVariantList(u.call.params));
+        o.insert(QStringLiteral("location"), u.location);
+        o.insert(QStringLiteral("notDone"), u.notDone);
+        o.insert(QStringLiteral("notStored"), u.notStored);
+        return o;
+    }
     const SavedDocument& d = u.document;
-    return {{QStringLiteral("markKey"), u.mark.key},
-            {QStringLiteral("saveNumber"), u.mark.number},
-            {QStringLiteral("dataSource"), u.dataSource},
-            {QStringLiteral("kind"), d.kind},
-            {QStringLiteral("party"), d.party},
-            {QStringLiteral("number"), d.number},
-            {QStringLiteral("lines"), QJsonArray::fromStringList(d.lines)},
-            {QStringLiteral("amount"), d.amount},
-            {QStringLiteral("time"), d.time.toString(Qt::ISODate)},
-            {QStringLiteral("user"), d.user}};
+    o.insert(QStringLiteral("kind"), d.kind);
+    o.insert(QStringLiteral("party"), d.party);
+    o.insert(QStringLiteral("number"), d.number);
+    o.insert(QStringLiteral("lines"), QJsonArray::fromStringList(d.lines));
+    o.insert(QStringLiteral("amount"), d.amount);
+    o.insert(QStringLiteral("time"), d.time.toString(Qt::ISODate));
+    o.insert(QStringLiteral("user"), d.user);
+    return o;
 }
 
 Unsettled fromJson(const QJsonObject& o) {
     Unsettled u;
+    u.keptId = o.value(QStringLiteral("id")).toString();
     u.mark = {o.value(QStringLiteral("markKey")).toString(), o.value(QStringLiteral("saveNumber")).toInt()};
     u.dataSource = o.value(QStringLiteral("dataSource")).toString();
-    u.persons = true;
     u.earlierRun = true;
+    u.persons = !o.contains(QStringLiteral("procedure"));
+    if (!u.persons) {
+        u.call = {o.value(QStringLiteral("procedure")).toString(),
+                  o.value(QStringLiteral("params")).toArray().toVariantList()};
+        u.location = o.value(QStringLiteral("location")).toString();
+        u.notDone = o.value(QStringLiteral("notDone")).toString();
+        u.notStored = o.value(QStringLiteral("notStored")).toBool();
+        return u;
+    }
     SavedDocument& d = u.document;
     d.kind = o.value(QStringLiteral("kind")).toString();
     d.party = o.value(QStringLiteral("party")).toString();
@@ -152,32 +182,37 @@ QString writeKept(const QJsonArray& saves) {
     return {};
 }
 
-bool sameMark(const QJsonValue& kept, const SaveMark& mark) {
-    const QJsonObject o = kept.toObject();
-    return o.value(QStringLiteral("markKey")).toString() == mark.key &&
-           o.value(QStringLiteral("saveNumber")).toInt() == mark.number;
+// What is kept in the file: a person's save, and the program's write that is one call.
+bool outlivesTheProgram(const Unsettled& u) { return u.persons || !u.call.isEmpty(); }
+
+// Told when the file could not keep it: it is not settled at the next start.
+QString notNotedWords(const Unsettled& u, const QString& error) {
+    const QString where = QDir::toNativeSeparators(unsettledSavesFile()) + QStringLiteral(" (") + error + u')';
+    const QString ifClosed = QStringLiteral(". If Tablora is closed before the server can be reached, ");
+    if (u.persons)
+        return QStringLiteral("The save (") + u.document.name() +
+               QStringLiteral(") could not be noted for the next start in ") + where + ifClosed +
+               QStringLiteral("check on the server whether it was stored.");
+    return QStringLiteral(
+               "A write of Tablora's own whose outcome is not known could not be noted for the next "
+               "start in ") +
+           where + ifClosed + QStringLiteral("it may stay undone: ") + u.notDone;
 }
 
-// A save the file could not keep is not settled at the next start: the pharmacist is told so.
-void keepInFile(const Unsettled& u) {
-    if (!u.persons) return;
+void keepInFile(Unsettled& u) {
+    if (!outlivesTheProgram(u)) return;
+    u.keptId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QJsonArray saves = readKept();
     saves.append(toJson(u));
     const QString error = writeKept(saves);
-    if (error.isEmpty()) return;
-    Prompt::message(QStringLiteral("The save (") + u.document.name() +
-                        QStringLiteral(") could not be noted for the next start in ") +
-                        QDir::toNativeSeparators(unsettledSavesFile()) + QStringLiteral(" (") + error +
-                        QStringLiteral("). If Tablora is closed before the server can be reached, check on the "
-                                       "server whether it was stored."),
-                    kTitle, Prompt::Icon::Exclamation);
+    if (!error.isEmpty()) Prompt::message(notNotedWords(u, error), kTitle, Prompt::Icon::Exclamation);
 }
 
 void forgetInFile(const Unsettled& u) {
-    if (!u.persons) return;
+    if (!outlivesTheProgram(u)) return;
     QJsonArray saves;
     for (const auto& kept : readKept())
-        if (!sameMark(kept, u.mark)) saves.append(kept);
+        if (!sameWork(fromJson(kept.toObject()), u)) saves.append(kept);
     writeKept(saves);
 }
 
@@ -230,6 +265,8 @@ void tellSaveSettled(const Unsettled& u, LostCommit outcome) {
 void actOnSettled(const Unsettled& u, LostCommit outcome) {
     if (u.persons)
         tellSaveSettled(u, outcome);
+    else if (outcome == LostCommit::NotStored && !u.call.isEmpty())
+        runProgramCall(u.location, u.notDone, u.call);
     else if (outcome == LostCommit::NotStored && u.again)
         runProgramWrite(u.location, u.notDone, u.again);
 }
@@ -340,6 +377,7 @@ LostCommit settleAsking(Database& connection) {
     u.window = press->window;
     u.keep = press->keep;
     u.again = press->again;
+    u.call = press->call;
     u.location = press->location;
     u.notDone = press->notDone;
     keepInFile(u);
@@ -436,9 +474,11 @@ void writeAgainWhenReached(PressedWork& press) {
     Unsettled u;
     u.dataSource = dataSourceOf(db());
     u.again = press.again;
+    u.call = press.call;
     u.location = press.location;
     u.notDone = press.notDone;
     u.notStored = true;
+    keepInFile(u);
     g_unsettled.push_back(std::move(u));
     press.unsettled = true;
     if (!db().linkLost()) settleKnown();
@@ -448,14 +488,13 @@ void settleEarlierRuns() {
     const QString source = dataSourceOf(db());
     for (const auto& kept : readKept()) {
         Unsettled u = fromJson(kept.toObject());
-        const bool known = std::any_of(g_unsettled.cbegin(), g_unsettled.cend(), [&](const Unsettled& v) {
-            return v.mark.key == u.mark.key && v.mark.number == u.mark.number;
-        });
+        const bool known = std::any_of(g_unsettled.cbegin(), g_unsettled.cend(),
+                                       [&](const Unsettled& v) { return sameWork(v, u); });
         if (u.dataSource == source && !known) g_unsettled.push_back(std::move(u));
     }
     settleKnown();
     for (const Unsettled& u : g_unsettled)
-        if (u.earlierRun && u.dataSource == source)
+        if (u.persons && u.earlierRun && u.dataSource == source)
             Prompt::message(earlierRunWords(u.document) +
                                 (db().markStillHeld()
                                      ? QStringLiteral(" The server is still finishing the work of the connection "

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/SaveFailure.h"
+
 #include <QDateTime>
 #include <QPointer>
 #include <QString>
@@ -20,8 +22,9 @@ namespace tablora {
 // soon as the connection opens again, and at the next sign-in, and tells what
 // became of it. The program's own writes (an audit line, a print buffer, a
 // report's tables) are settled the same way without asking anybody: one found
-// not stored is written again by the program, once; one that has nothing to
-// write again (a reprint's buffer) tells what was not done.
+// not stored is written again by the program, once (one that is one call, an
+// audit line, across a restart too); one that has nothing to write again (a
+// reprint's buffer) tells what was not done.
 
 // A document as its window holds it, named wherever its save's outcome is
 // told: what the window saves, for whom, its number once its save took one,
@@ -60,6 +63,8 @@ struct PressedWork {
     // The program's write, written again when found not stored: it captures
     // values, never the caller's locals. None: told as not done (notDone).
     std::function<void()> again;
+    // The same write when it is one procedure's call: kept across a restart.
+    ProgramCall call;
     QString location;
     QString notDone;
     // Kept while it runs: the window whose Save was pressed (the save's own
@@ -104,7 +109,7 @@ void writeAgainWhenReached(PressedWork& press);
 
 // At sign-in, once the server answers: the saves an earlier run of the
 // program left unsettled on this data source are looked for by their marks
-// and told, stored or not.
+// and told, stored or not; its calls are settled without a word.
 void settleEarlierRuns();
 
 // The saves whose outcome is still unknown, named for the question at close;

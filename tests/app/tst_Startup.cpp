@@ -1,3 +1,4 @@
+#include "app/Messages.h"
 #include "app/SaveFailure.h"
 #include "app/Startup.h"
 #include "app/UnsettledSave.h"
@@ -520,6 +521,42 @@ private slots:
         QVERIFY(!QFile::exists(unsettledSavesFile()));
         const Database::EmbeddedOnly testSql(db());
         QCOMPARE(db().scalar("SELECT count(*) FROM tbPharmaCardType WHERE CardTypeName = 'PWD'").toInt(), 1);
+    }
+
+    // An audit line loses its COMMIT's answer with the server out of reach and Tablora is closed: at
+    // the next sign-in the program settles it without a word, and it stands once, written again if the
+    // server did not keep it.
+    void anAuditLineLeftUnsettledStandsOnceAfterTheNextStart_data() {
+        QTest::addColumn<bool>("landed");
+        QTest::newRow("the COMMIT ran") << true;
+        QTest::newRow("the COMMIT never came") << false;
+    }
+    void anAuditLineLeftUnsettledStandsOnceAfterTheNextStart() {
+        QFETCH(bool, landed);
+        StartupFixture f;
+        StartupFixture::queueSignIn("1003", "maria");
+        QVERIFY(!StartupFixture::runMain());
+        const QString line = QStringLiteral("Printed List Posted Medicines under Patient : SANTOS, ANA");
+        {
+            test::TestServer server(db());
+            // The line's COMMIT: after the begin's batch (two statements), the line and the save's mark.
+            server.failStatement(5, landed ? test::ServerError::answerLost() : test::ServerError::requestLost());
+            server.setReachable(false);
+            SaveUserLogAlone(line, QStringLiteral("The print was not written to the audit log."));
+            QVERIFY(server.received()[4].sql.startsWith("COMMIT"));
+        }
+        QCOMPARE(logLines(f.folder(), line), landed ? 1 : 0);
+        QVERIFY(QFile::exists(unsettledSavesFile()));
+        delete gMainForm;
+        gMainForm = nullptr;
+        resetRunState();
+        Prompt::reset();
+
+        StartupFixture::queueSignIn("1003", "maria");
+        QVERIFY(!StartupFixture::runMain());
+        QVERIFY2(messages().isEmpty(), qPrintable(messages().join(" | ")));
+        QCOMPARE(logLines(f.folder(), line), 1);
+        QVERIFY(!QFile::exists(unsettledSavesFile()));
     }
 
     // A save whose note for the next start cannot be written is not promised to be settled then.

@@ -489,6 +489,41 @@ QStringList faultsOfSaveSettledAtTheNextStart(const SaveKind& kind, const CleanS
     return faults;
 }
 
+// What went wrong when a later COMMIT of the press (a print buffer's, the audit line after the print)
+// lost its answer with the server out of reach, and Tablora was started again before it was back: at
+// the sign-in the program settles its own write without a word, writing an audit line found not stored
+// again; nothing stands twice. Empty when nothing went wrong.
+QStringList faultsOfALaterCommitSettledAtTheNextStart(const SaveKind& kind, const CleanSave& clean, int n,
+                                                      bool landed) {
+    QStringList faults;
+    const test::FixturesOnFiles onFiles;
+    Scene s = kind.open();
+    const QStringList before = contents(s.fixture->db());
+    {
+        TestServer server(s.fixture->db());
+        server.failStatement(n, landed ? ServerError::answerLost() : ServerError::requestLost());
+        server.setReachable(false);
+        Prompt::reset();
+        s.save();
+    }
+    s = Scene{s.fixture, {}, {}, {}};
+    s.fixture->startAgain();
+    Database& again = s.fixture->db();
+    const TestServer server(again);
+    Prompt::reset();
+    settleEarlierRuns();
+    if (programEndRequested()) faults << QStringLiteral("the program ended at the start");
+    if (!test::shownTexts().isEmpty()) faults << QStringLiteral("told at the start: ") + test::shownTexts().join(" | ");
+    const QStringList changes = changesBetween(before, contents(again));
+    for (const QString& change : changes)
+        if (!clean.changes.contains(change)) faults << QStringLiteral("stored: ") + change;
+    const QString log = QStringLiteral("main.tbInvUserLog");
+    if (changedBy(clean, n).join(u' ').contains(log) && added(changes, log) != added(clean.changes, log))
+        faults << QStringLiteral("the audit lines: ") + QString::number(added(changes, log));
+    if (QFile::exists(unsettledSavesFile())) faults << QStringLiteral("the file stays");
+    return faults;
+}
+
 // Every save, mark and setting a user writes.
 QList<SaveKind> saveKinds() {
     return {
@@ -500,8 +535,11 @@ QList<SaveKind> saveKinds() {
         {"take-home prescription printed", takeHomePrescription},
         {"unit dose", unitDose},
         {"manual posting, in-patient", manualInpatient},
+        committingAlso({"manual posting, in-patient, save and print", manualInpatientPrinted}, 2),
         {"manual posting, out-patient", manualOutpatient},
+        committingAlso({"manual posting, out-patient, save and print", manualOutpatientPrinted}, 2),
         {"employee medicines", employee},
+        committingAlso({"employee medicines, save and print", employeePrinted}, 2),
         {"company medicines, in-patient", companyInpatient},
         {"company medicines, out-patient", companyOutpatient},
         {"return, in-patient", [] { return patientReturn(true, 1); }},
@@ -632,6 +670,20 @@ private slots:
         QStringList faults;
         for (const int n : clean.laterCommits())
             for (const QString& fault : faultsOfALaterCommitLost(kind, clean, n, landed))
+                faults << QStringLiteral("statement %1: %2").arg(n).arg(fault);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // Each later COMMIT of the press loses its answer with the server out of reach, and Tablora is
+    // started again before it is back: the program's own write is settled at the next sign-in.
+    void aLaterCommitLeftUnsettledIsSettledAtTheNextStart_data() { aLaterCommitsLostAnswerIsNotTheSaves_data(); }
+    void aLaterCommitLeftUnsettledIsSettledAtTheNextStart() {
+        QFETCH(SaveKind, kind);
+        QFETCH(bool, landed);
+        const CleanSave clean = saveOnce(kind);
+        QStringList faults;
+        for (const int n : clean.laterCommits())
+            for (const QString& fault : faultsOfALaterCommitSettledAtTheNextStart(kind, clean, n, landed))
                 faults << QStringLiteral("statement %1: %2").arg(n).arg(fault);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
