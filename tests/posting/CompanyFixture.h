@@ -24,11 +24,10 @@
 #include "suite/PatientService.h"
 #include "suite/SessionLogin.h"
 #include "support/Fixture.h"
+#include "support/PickLists.h"
 #include "support/SourcePaths.h"
 
-#include <QDialog>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTest>
 
 namespace tablora::test {
@@ -91,20 +90,6 @@ public:
             {id, onHand});
     }
 };
-
-// Chooses the row of a pick-list whose code is given; an empty code cancels it.
-inline void pickNext(const QString& code) {
-    Prompt::queueDialog([code](QDialog* d) {
-        auto* list = d->findChild<QListWidget*>(QStringLiteral("lstItems"));
-        for (int i = 0; list && i < list->count(); ++i)
-            if (list->item(i)->data(Qt::UserRole).toString() == code) {
-                list->setCurrentRow(i);
-                d->accept();
-                return;
-            }
-        d->reject();
-    });
-}
 
 // Opens the editor on a line's cell and commits the text as Enter would.
 inline void commitCell(frmEntryMarkup& w, int row, int c, const QString& text) {

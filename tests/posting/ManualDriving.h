@@ -4,11 +4,10 @@
 #include "platform/Prompt.h"
 #include "posting/manual/ManualEntry.h"
 #include "shared/entry/GridCellEditor.h"
+#include "support/PickLists.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTest>
 
 namespace tablora::test {
@@ -34,21 +33,6 @@ inline void typeLine(ManualEntry& w, int row, const QString& code, const QString
     typeCell(w, row, mcol::Code, code);
     typeCell(w, row, mcol::Dosage, dosage);
     typeCell(w, row, mcol::Quantity, quantity);
-}
-
-// The next pick-list chooses the row whose code is given.
-inline void pickNext(const QString& code) {
-    Prompt::queueDialog([code](QDialog* d) {
-        auto* list = d->findChild<QListWidget*>(QStringLiteral("lstItems"));
-        QVERIFY(list);
-        for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->data(Qt::UserRole).toString() == code) {
-                list->setCurrentRow(i);
-                d->accept();
-                return;
-            }
-        QFAIL(qPrintable(QStringLiteral("no row ") + code));
-    });
 }
 
 }  // namespace tablora::test

@@ -182,8 +182,9 @@ inline Scene requestWithdrawn(bool cancel) {
 
 // --- manual and account postings ---
 
+// Saved, or saved and its charge slip printed.
 template <class W>
-inline Scene manual(QLineEdit* (*idBox)(W&), const QString& id) {
+inline Scene manual(QLineEdit* (*idBox)(W&), const QString& id, bool print) {
     auto f = std::make_shared<test::ManualFixture>();
     auto w = test::openManualWindow(idBox, id);
     const auto type = [w](int row, int column, const QString& text) {
@@ -199,18 +200,25 @@ inline Scene manual(QLineEdit* (*idBox)(W&), const QString& id) {
         type(row, mcol::Dosage, dosage);
         type(row, mcol::Quantity, quantity);
     }
-    return scene(f, w, [w] { click(w->cmdSave); });
+    QPushButton* button = print ? w->cmdPrintSave : w->cmdSave;
+    return scene(f, w, [button] { click(button); });
 }
 
-inline Scene manualInpatient() {
-    return manual<frmEntry>([](frmEntry& w) { return w.txtFind; }, test::ManualFixture::kAdmission);
+inline Scene manualInpatientEntry(bool print) {
+    return manual<frmEntry>([](frmEntry& w) { return w.txtFind; }, test::ManualFixture::kAdmission, print);
 }
 
-inline Scene manualOutpatient() {
-    return manual<frmEntryOP>([](frmEntryOP& w) { return w.txtIDNum; }, test::ManualFixture::kVisit);
+inline Scene manualOutpatientEntry(bool print) {
+    return manual<frmEntryOP>([](frmEntryOP& w) { return w.txtIDNum; }, test::ManualFixture::kVisit, print);
 }
 
-inline Scene employee() {
+inline Scene manualInpatient() { return manualInpatientEntry(false); }
+inline Scene manualInpatientPrinted() { return manualInpatientEntry(true); }
+inline Scene manualOutpatient() { return manualOutpatientEntry(false); }
+inline Scene manualOutpatientPrinted() { return manualOutpatientEntry(true); }
+
+// Saved, or saved and its charge slip printed.
+inline Scene employeeEntry(bool print) {
     auto f = std::make_shared<test::EmployeeFixture>();
     auto w = std::make_shared<frmEmployee>();
     test::openOnVisit(*w);
@@ -218,8 +226,12 @@ inline Scene employee() {
     test::commitCell(*w, 1, empcol::Code, "100001");
     test::commitCell(*w, 1, empcol::Dosage, "TID");
     test::commitCell(*w, 1, empcol::Quantity, "4");
-    return scene(f, w, [w] { click(w->cmdSave); });
+    QPushButton* button = print ? w->cmdPrintSave : w->cmdSave;
+    return scene(f, w, [button] { click(button); });
 }
+
+inline Scene employee() { return employeeEntry(false); }
+inline Scene employeePrinted() { return employeeEntry(true); }
 
 template <class W>
 inline Scene company(const std::function<void(W&)>& find) {

@@ -393,6 +393,27 @@ private slots:
         QCOMPARE(f.count("tbInvStockCard"), 2);
     }
 
+    // A name typed in the Code box opens the Drugs list; once the drug is chosen there, the keys typed next
+    // reach the line's boxes, the first one included.
+    void theFirstKeyAfterAPickListReachesTheBox_data() { theFirstKeyAfterASaveReachesTheBox_data(); }
+    void theFirstKeyAfterAPickListReachesTheBox() {
+        QFETCH(ManualOpener, open);
+        test::ManualFixture f;
+        const ManualWindow m = open();
+        ManualEntry& w = *m.window;
+        m.idBox->setFocus();
+        typeAtTheFocus(m.patient + "\r");
+        test::pickNext("10001");
+        typeAtTheFocus("PARA\r");
+        QCOMPARE(w.lines->line(1).itemCode, QString("10001"));
+        // The list closed: the window manager gives the window back its activation.
+        QApplication::setActiveWindow(&w);
+        typeAtTheFocus("TID\r4\r");
+        QCOMPARE(w.lines->line(1).dosage, QString("TID"));
+        QCOMPARE(w.lines->line(1).issuedQuantity(), 4.0);
+        QCOMPARE(test::messages(), QStringList());
+    }
+
     void theFirstKeyAfterACompanySaveReachesTheBox_data() {
         QTest::addColumn<bool>("visit");
         QTest::newRow("in-patient") << false;
