@@ -121,6 +121,15 @@ void loseASavesCommitWithTheServerAway() {
     });
     QVERIFY(server.received()[4].sql.startsWith("COMMIT"));
 }
+// Tablora closed and started again on the same data, the same user signing in: true once it runs.
+bool startedAgain() {
+    delete gMainForm;
+    gMainForm = nullptr;
+    resetRunState();
+    Prompt::reset();
+    StartupFixture::queueSignIn("1003", "maria");
+    return !StartupFixture::runMain();
+}
 }  // namespace
 
 class Startup : public QObject {
@@ -506,13 +515,7 @@ private slots:
         QVERIFY(messages().last().contains("the server may have kept it"));
         QVERIFY(messages().filter("could not be noted").isEmpty());
         QVERIFY(QFile::exists(unsettledSavesFile()));
-        delete gMainForm;
-        gMainForm = nullptr;
-        resetRunState();
-        Prompt::reset();
-
-        StartupFixture::queueSignIn("1003", "maria");
-        QVERIFY(!StartupFixture::runMain());
+        QVERIFY(startedAgain());
         const QStringList told = messages().filter("When Tablora was last closed");
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().contains("it was not known whether this save was stored") &&
@@ -547,13 +550,7 @@ private slots:
         }
         QCOMPARE(logLines(f.folder(), line), landed ? 1 : 0);
         QVERIFY(QFile::exists(unsettledSavesFile()));
-        delete gMainForm;
-        gMainForm = nullptr;
-        resetRunState();
-        Prompt::reset();
-
-        StartupFixture::queueSignIn("1003", "maria");
-        QVERIFY(!StartupFixture::runMain());
+        QVERIFY(startedAgain());
         QVERIFY2(messages().isEmpty(), qPrintable(messages().join(" | ")));
         QCOMPARE(logLines(f.folder(), line), 1);
         QVERIFY(!QFile::exists(unsettledSavesFile()));
