@@ -6,8 +6,9 @@ namespace tablora {
 namespace {
 
 // Who and what a stock-card line is, from the posting's own marks and the visit tables; %1 is the cash-line
-// condition, %2 the line's share of what billing credited its document. Charged is 0 on the stock-card line a
-// credit advice wrote (pharmacy switch 23) beside its own row: the advice's row counts the refund, once.
+// condition, %2 the line's share of what billing credited its document, %3 the posted-line condition. Charged is 0 on
+// the stock-card line a credit advice wrote (pharmacy switch 23) beside its own row: the advice's row counts the
+// refund, once.
 const char* const kCardLines =
     "SELECT s.StockCardID, s.TransDate, s.ItemID, s.RefNum, s.CreditMemoNum, s.IdNum, s.HospNum, s.LocationID, "
     "s.Shift, s.UserID, s.RequestByID, s.RoomID, s.InOut, s.SummaryCode, s.PostOrReturn, s.DosageID, s.CashName, "
@@ -23,7 +24,7 @@ const char* const kCardLines =
     "BILLING..tbCashCreditAdvise advice WHERE advice.ORNumber = s.RefNum AND advice.ItemID = s.ItemID) "
     "THEN 0 ELSE 1 END AS Charged, %2 AS BilledShare "
     "FROM INVENTORY..tbInvStockCard s "
-    "WHERE s.SummaryCode IN ('PH', 'PC') OR (ISNULL(s.SummaryCode, '') = '' AND s.PostOrReturn = 3)";
+    "WHERE %3";
 
 // A credit advice's line: what came back of a paid receipt, at the receipt's location and shift (the least of its
 // issue lines of the item), whatever the stock card holds of it; it keeps its class, its other marks are its
@@ -200,7 +201,9 @@ QString postedLinesQuery() {
                                             QStringLiteral("ISNULL(i.ItemDesc, '')")})));
     // A cash line's account sent billing nothing.
     const QString share = QStringLiteral("CASE WHEN k.PatientClass = 'C' THEN 0 ELSE k.BilledShare END");
-    const QString lines = QString::fromLatin1(kCardLines).arg(cashLineCondition(QStringLiteral("s")), billedShare()) +
+    const QString lines = QString::fromLatin1(kCardLines)
+                              .arg(cashLineCondition(QStringLiteral("s")), billedShare(),
+                                   postedLineCondition(QStringLiteral("s"))) +
                           QStringLiteral(" UNION ALL ") + QLatin1String(kAdviceLines);
     return QString::fromLatin1(kShaped)
         .arg(drug, itemsOwn(QStringLiteral("i.ItemClassificationID")), itemsOwn(QStringLiteral("i.AverageCost")),
@@ -209,6 +212,12 @@ QString postedLinesQuery() {
              signedBy(lineNet() + QStringLiteral(" + ") + lineDiscount()))
         .arg(signedBy(lineDiscount() + QStringLiteral(" + ") + share),
              signedBy(lineNet() + QStringLiteral(" - (") + share + u')'), lines);
+}
+
+QString postedLineCondition(const QString& line) {
+    return QStringLiteral(
+               "(%1.SummaryCode IN ('PH', 'PC') OR (ISNULL(%1.SummaryCode, '') = '' AND %1.PostOrReturn = 3))")
+        .arg(line);
 }
 
 QString cashLineCondition(const QString& line) {

@@ -57,6 +57,10 @@ QString postedLinesQuery();
 // of a patient's charges, lists or returns.
 QString cashLineCondition(const QString& line);
 
+// The condition that the stock-card line named `line` is a posted line: an
+// issue, a return, or a correction.
+QString postedLineCondition(const QString& line);
+
 // The condition that billing's charge row `charge` (its alias; none for the
 // table's own columns) is a discount the pharmacy credited: a credit line of
 // no item under one of the pharmacy's discount codes, or none (the employee

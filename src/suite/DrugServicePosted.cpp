@@ -39,10 +39,7 @@ Recordset DrugService::DrugObject::ListPostedDrugs(const QString& patientId, qin
                        "LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = s.UserID "
                        "LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = s.RoomID "
                        "WHERE ") +
-            filter +
-            QStringLiteral(
-                "AND (s.SummaryCode IN ('PH', 'PC') OR (ISNULL(s.SummaryCode, '') = '' AND s.PostOrReturn = 3)) "
-                "AND NOT ") +
+            filter + QStringLiteral("AND ") + postedLineCondition(QStringLiteral("s")) + QStringLiteral(" AND NOT ") +
             cashLineCondition(QStringLiteral("s")) + QStringLiteral(" ORDER BY s.TransDate, s.StockCardID"),
         {patientId.trimmed()});
     QVector<QVariantList> rows;

@@ -79,13 +79,10 @@ void registerAccountProcedures(ProcedureRegistry& registry) {
                  "CASE WHEN s.SummaryCode = 'PH' THEN s.TransDate ELSE ifnull((SELECT min(o.TransDate) FROM "
                  "tbInvStockCard o WHERE o.IdNum = s.IdNum AND o.RefNum = s.RefNum AND o.SummaryCode = 'PH'), "
                  "s.TransDate) END");
-             const QString lines =
-                 QStringLiteral(
-                     "FROM tbInvStockCard s WHERE s.AcctNum = ? "
-                     "AND (s.SummaryCode IN ('PH', 'PC') OR (ifnull(s.SummaryCode, '') = '' AND s.PostOrReturn = 3)) "
-                     "AND strftime('%Y', ") +
-                 slipDay + QStringLiteral(") = strftime('%Y', getdate()) AND NOT ") +
-                 cashLineCondition(QStringLiteral("s"));
+             const QString lines = QStringLiteral("FROM tbInvStockCard s WHERE s.AcctNum = ? AND ") +
+                                   postedLineCondition(QStringLiteral("s")) + QStringLiteral(" AND strftime('%Y', ") +
+                                   slipDay + QStringLiteral(") = strftime('%Y', getdate()) AND NOT ") +
+                                   cashLineCondition(QStringLiteral("s"));
              const QString account = a.text(QStringLiteral("AccountNum"));
              return db.open(
                  QStringLiteral("SELECT ifnull((SELECT sum(CASE WHEN s.SummaryCode = 'PH' THEN s.Amount "
