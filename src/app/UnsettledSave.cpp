@@ -172,8 +172,8 @@ QJsonArray readKept() {
 QString writeKept(const QJsonArray& saves) {
     const QString path = unsettledSavesFile();
     if (saves.isEmpty()) {
-        QFile::remove(path);
-        return {};
+        QFile file(path);
+        return file.exists() && !file.remove() ? file.errorString() : QString();
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(saves).toJson()) < 0 || !file.commit())
@@ -208,12 +208,23 @@ void keepInFile(Unsettled& u) {
     if (!error.isEmpty()) Prompt::message(notNotedWords(u, error), kTitle, Prompt::Icon::Exclamation);
 }
 
+// An entry that stays in the file would be settled and told again at the next start: the pharmacist is told
+// it is this one, settled already.
 void forgetInFile(const Unsettled& u) {
     if (!outlivesTheProgram(u)) return;
     QJsonArray saves;
     for (const auto& kept : readKept())
         if (!sameWork(fromJson(kept.toObject()), u)) saves.append(kept);
-    writeKept(saves);
+    const QString error = writeKept(saves);
+    if (error.isEmpty()) return;
+    const QString what = u.persons ? QStringLiteral("the save (") + u.document.name() + u')'
+                                   : QStringLiteral("a write of its own");
+    Prompt::message(QStringLiteral("Tablora could not take what it has just settled, ") + what +
+                        QStringLiteral(", off its list in ") + QDir::toNativeSeparators(unsettledSavesFile()) +
+                        QStringLiteral(" (") + error +
+                        QStringLiteral("). If it tells of it again at the next start, it was settled already: do "
+                                       "not enter it again, and ask IT to remove that file."),
+                    kTitle, Prompt::Icon::Exclamation);
 }
 
 // --- what is told ---
@@ -299,8 +310,8 @@ void settleKnown() {
     // A lost COMMIT of nobody's press (a print buffer's after its save) is settled without a word.
     if (reached && connection.hasLostCommit()) connection.settleLostCommit();
     for (const auto& [u, outcome] : settled) {
-        forgetInFile(u);
         actOnSettled(u, outcome);
+        forgetInFile(u);
     }
 }
 

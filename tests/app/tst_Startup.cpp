@@ -573,6 +573,28 @@ private slots:
         QVERIFY(QDir(unsettledSavesFile()).removeRecursively());
     }
 
+    // A save settled once the server answers, whose note cannot be taken off the list: the pharmacist is told
+    // that it may be told of again at the next start, and is settled already.
+    void aSettledSaveTheListCannotForgetIsToldSo() {
+        StartupFixture f;
+        StartupFixture::queueSignIn("1003", "maria");
+        QVERIFY(!StartupFixture::runMain());
+        loseASavesCommitWithTheServerAway();
+        // A folder where the list was: it can be neither read nor removed.
+        QVERIFY(QFile::remove(unsettledSavesFile()));
+        QVERIFY(QDir().mkpath(unsettledSavesFile() + "/kept"));
+        Prompt::reset();
+        settleEarlierRuns();
+        const QStringList told = messages();
+        QCOMPARE(told.size(), 2);
+        QVERIFY2(told[0].contains("was stored on the server"), qPrintable(told[0]));
+        QVERIFY2(told[1].startsWith("Tablora could not take what it has just settled, the save (") &&
+                     told[1].contains(QDir::toNativeSeparators(unsettledSavesFile())) &&
+                     told[1].contains("it was settled already: do not enter it again"),
+                 qPrintable(told[1]));
+        QVERIFY(QDir(unsettledSavesFile()).removeRecursively());
+    }
+
     void byGenericSelectsTheGenericPickList() {
         StartupFixture f;
         f.prepare({"UPDATE PATIENT_DATA.tbHospitalInfo SET ByGeneric = 1"});
