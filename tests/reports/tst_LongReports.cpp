@@ -59,6 +59,17 @@ qint16 generated(QPushButton* button) {
     return code;
 }
 
+// The income summary of the period as its dialog generates it: the text of the pages its window showed.
+QString incomeSummaryOf(const QDate& start, const QDate& end) {
+    frmReportsRange dialog(1);
+    dialog.dpStartDate->setDate(start);
+    dialog.dpEndDate->setDate(end);
+    QString pages;
+    Prompt::queueDialog([&](QDialog* d) { pages = static_cast<frmView*>(d)->report()->document().text(); });
+    QTest::mouseClick(dialog.cmdGenerate, Qt::LeftButton);
+    return pages;
+}
+
 }  // namespace
 
 // A report that reads long shows its progress while its statement runs, with the report's name and period, and
@@ -135,6 +146,27 @@ private slots:
         QCOMPARE(generated(dialog.cmdGenerate), qint16(6));
         QCOMPARE(f.count("tbPharmaIncomeSummary", "ItemName = 'STALE ROW'"), 0);
         QVERIFY(f.count("tbPharmaIncomeSummary", "HostID = 'WS-TEST'") > 5000);
+    }
+
+    // A day's rebuild straight after a year's replaces that day's lines alone, by the workstation and the day: it
+    // prints what the day's rebuild prints on an empty table, and the year's other days are left in place.
+    void aDaysIncomeSummaryAfterAYearsRebuildsTheDayAlone() {
+        Fixture f;
+        addReportFixture(f);
+        addAYearOfIssues(f, 5000);
+        const QString host = QStringLiteral("HostID = 'WS-TEST'");
+        const QString day = host +
+                            QStringLiteral(" AND TransDate >= '%1' AND TransDate < '%2'")
+                                .arg(kReportDay.toString(Qt::ISODate), kReportDay.addDays(1).toString(Qt::ISODate));
+        const QString dayAlone = incomeSummaryOf(kReportDay, kReportDay);
+        const int daysLines = f.count("tbPharmaIncomeSummary", day);
+        QVERIFY(daysLines > 0);
+        QVERIFY(!incomeSummaryOf(kYearStart, kReportDay).isEmpty());
+        const int yearsLines = f.count("tbPharmaIncomeSummary", host);
+        QVERIFY(yearsLines > 5000);
+        QCOMPARE(incomeSummaryOf(kReportDay, kReportDay), dayAlone);
+        QCOMPARE(f.count("tbPharmaIncomeSummary", day), daysLines);
+        QCOMPARE(f.count("tbPharmaIncomeSummary", host), yearsLines);
     }
 };
 

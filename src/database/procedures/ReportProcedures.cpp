@@ -57,12 +57,17 @@ Recordset stockCardList(Database& db, const ProcArgs& a, bool ascending) {
 }
 
 // Rebuilds this workstation's income lines of the given patient classes
-// ('I', 'O', 'C') for the period. Each load replaces the classes it covers,
-// so a site that runs two loads still counts every posting once.
+// ('I', 'O', 'C') for the period. Each load replaces the period's lines of
+// the classes it covers, sought by the workstation and the day, so a site
+// that runs two loads still counts every posting once, and a day's rebuild
+// costs a day's lines whatever an earlier rebuild left of other days.
 void loadIncome(Database& db, const ProcArgs& a, const QStringList& classes) {
     const QString listed = QStringLiteral("'") + classes.join(QStringLiteral("', '")) + QStringLiteral("'");
-    db.execute(QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = Host_ID() AND PatientType IN (%1)")
-                   .arg(listed));
+    const QVariantList days = period(a, "StartDate", "EndDate");
+    db.execute(QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = Host_ID() AND TransDate >= ? AND "
+                              "TransDate < ? AND PatientType IN (%1)")
+                   .arg(listed),
+               days);
     db.execute(
         QStringLiteral("INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, RefNum, IDNum, ItemID, "
                        "ItemName, ItemClassificationID, RevenueID, Quantity, Amount, Discount, NetAmount, Cost, "
@@ -72,20 +77,20 @@ void loadIncome(Database& db, const ProcArgs& a, const QStringList& classes) {
                        "p.AverageCost * p.StockQty, p.UserID, p.Shift, p.LocationID FROM (") +
             postedLinesQuery() +
             QStringLiteral(") p WHERE p.PatientClass IN (%1) AND p.TransDate >= ? AND p.TransDate < ?").arg(listed),
-        period(a, "StartDate", "EndDate"));
+        days);
 }
 
-void clearIncome(Database& db, bool cashOnly) {
-    db.execute(cashOnly
-                   ? QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = Host_ID() AND PatientType = 'C'")
-                   : QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = Host_ID()"));
+// The steps that clear before the loads leave the rows the reports can read: a report reads its
+// period's lines only, which the loads replace. What no period holds goes.
+void clearIncome(Database& db) {
+    db.execute(QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = Host_ID() AND TransDate IS NULL"));
 }
 
 void addIncomeProcedures(ProcedureRegistry& registry) {
     const QVector<ProcParam> days{dateParam("@StartDate"), dateParam("@EndDate")};
-    const auto clear = [&](const char* name, bool cashOnly) {
-        registry.add({QLatin1String(name), {}, [cashOnly](Database& db, const ProcArgs&) {
-                          clearIncome(db, cashOnly);
+    const auto clear = [&](const char* name) {
+        registry.add({QLatin1String(name), {}, [](Database& db, const ProcArgs&) {
+                          clearIncome(db);
                           return Recordset();
                       }});
     };
@@ -96,10 +101,9 @@ void addIncomeProcedures(ProcedureRegistry& registry) {
                       }});
     };
     const QStringList inAndOut{QStringLiteral("I"), QStringLiteral("O")}, cash{QStringLiteral("C")};
-    clear("Pharma_IncomeSummaryDeleteCash", true);
-    for (const char* name :
-         {"PharmaIncomeSummary_Delete", "PharmaIncomeSummary_Delete_Ver1", "PharmaIncomeSummary_Clear"})
-        clear(name, false);
+    for (const char* name : {"Pharma_IncomeSummaryDeleteCash", "PharmaIncomeSummary_Delete",
+                             "PharmaIncomeSummary_Delete_Ver1", "PharmaIncomeSummary_Clear"})
+        clear(name);
     load("PharmaIncomeSummary_Load", inAndOut + cash);
     load("PharmaIncomeSummary_Load_Ver1", inAndOut);
     load("PharmaIncomeSummary_Load_InAndOut", inAndOut);
