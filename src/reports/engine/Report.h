@@ -42,6 +42,13 @@ public:
     bool oneLine : 1;      // a detail cell measured to fit its width on one line
 };
 
+}  // namespace tablora
+
+// A page's list grows and shrinks by moving its items' bytes.
+Q_DECLARE_TYPEINFO(tablora::PageItem, Q_RELOCATABLE_TYPE);
+
+namespace tablora {
+
 // A picture drawn filling its rect, kept apart from the texts (a page has few, if any).
 struct PagePicture {
     QRectF rect;

@@ -39,22 +39,33 @@ const QRegularExpression& placeholder() {
 using SummedFields = QVector<std::pair<QString, int>>;
 
 // Running sums of the fields a footer names, for one group or the whole report.
-struct Totals {
-    QHash<QString, Currency> sums;
-    int count = 0;
-    void add(const SummedFields& fields, const QVector<Currency>& figures) {
-        ++count;
-        for (qsizetype i = 0; i < fields.size(); ++i) sums[fields[i].first] += figures[i];
+class Totals {
+public:
+    explicit Totals(const SummedFields& fields) : m_fields(&fields), m_sums(fields.size()) {}
+    // The sum of the field of that upper-cased name; none when the rows have no such field.
+    Currency sum(const QString& field) const {
+        for (qsizetype i = 0; i < m_fields->size(); ++i)
+            if (m_fields->at(i).first == field) return m_sums.at(i);
+        return {};
     }
-};
+    int count() const { return m_count; }
 
-// The current row's figures of the summed fields, read once for every total they go to.
-QVector<Currency> figuresOf(const Recordset& rows, const SummedFields& fields) {
-    QVector<Currency> figures;
-    figures.reserve(fields.size());
-    for (const auto& field : fields) figures << Currency::fromVariant(rows.value(field.second));
-    return figures;
-}
+    // The current row's figures, read once for both totals they go to.
+    static void addRow(const Recordset& rows, Totals& report, Totals& group) {
+        ++report.m_count;
+        ++group.m_count;
+        for (qsizetype i = 0; i < report.m_fields->size(); ++i) {
+            const Currency figure = Currency::fromVariant(rows.value(report.m_fields->at(i).second));
+            report.m_sums[i] += figure;
+            group.m_sums[i] += figure;
+        }
+    }
+
+private:
+    const SummedFields* m_fields;
+    QVector<Currency> m_sums;  // by summed field
+    int m_count = 0;
+};
 
 class Resolver {
 public:
@@ -78,9 +89,9 @@ private:
                 const Totals* totals) const {
         const QString upper = name.toUpper();
         if (upper == QLatin1String("SUM") && totals)
-            return formatNumber(totals->sums.value(arg.toUpper()).toDouble(),
+            return formatNumber(totals->sum(arg.toUpper()).toDouble(),
                                 mask.isEmpty() ? QStringLiteral("#,##0.00") : mask);
-        if (upper == QLatin1String("COUNT") && totals) return QString::number(totals->count);
+        if (upper == QLatin1String("COUNT") && totals) return QString::number(totals->count());
         if (upper == QLatin1String("PAGE")) return kPageToken;
         if (upper == QLatin1String("PAGES")) return kPagesToken;
         if (upper == QLatin1String("HEADER1")) return m_report.headerText(1);
@@ -136,9 +147,12 @@ QImage reportPicture(const QString& file) {
 
 // The current row's values of a group's keys (their fields' positions, -1 for none), as one text.
 QString groupKey(const Recordset& rows, const QVector<int>& keys) {
-    QStringList values;
-    for (const int key : keys) values << (key < 0 ? QString() : reportValueText(rows.value(key)));
-    return values.join(QChar(0x1f));
+    QString key;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (i > 0) key += QChar(0x1f);
+        if (keys[i] >= 0) key += reportValueText(rows.value(keys[i]));
+    }
+    return key;
 }
 
 // Walks the rows once, giving each band line and row in print order, as the task's next part: a task of more
@@ -150,7 +164,7 @@ void walk(const Report& report, Recordset& rows, Sink& sink, TaskProgress& progr
     SummedFields sumFields;
     for (const QString& f : summedFields(t))
         if (const int index = rows.fieldIndex(f); index >= 0) sumFields.append({f.toUpper(), index});
-    Totals reportTotals, groupTotals;
+    Totals reportTotals(sumFields), groupTotals(sumFields);
     auto band = [&](const Band& b, bool withRow, const Totals* totals, bool groupHeader = false) {
         for (const BandLine& line : b) sink.line(line, resolver, withRow, totals, groupHeader);
     };
@@ -170,16 +184,14 @@ void walk(const Report& report, Recordset& rows, Sink& sink, TaskProgress& progr
                     band(t.groupFooter, true, &groupTotals);
                     rows.MoveNext();
                 }
-                groupTotals = Totals();
+                groupTotals = Totals(sumFields);
                 currentGroup = key;
                 inGroup = true;
                 band(t.groupHeader, true, nullptr, true);
             }
         }
         sink.row(rows);
-        const QVector<Currency> figures = figuresOf(rows, sumFields);
-        reportTotals.add(sumFields, figures);
-        groupTotals.add(sumFields, figures);
+        Totals::addRow(rows, reportTotals, groupTotals);
     }
     if (inGroup) {
         rows.MoveLast();
@@ -189,22 +201,25 @@ void walk(const Report& report, Recordset& rows, Sink& sink, TaskProgress& progr
     band(t.reportFooter, false, &reportTotals);
 }
 
-// The texts of the detail cells. Numbers repeat down a column: each distinct
-// value of a mask is formatted once.
+// The texts of the detail cells, by column. Numbers repeat down a column: each
+// distinct value is formatted once.
 class CellTexts {
 public:
-    QString text(const Recordset& rows, const ColumnDef& column) {
-        auto position = m_fields.constFind(column.field);
-        if (position == m_fields.constEnd()) position = m_fields.insert(column.field, rows.fieldIndex(column.field));
-        const int field = *position;
-        const QVariant value = field < 0 ? QVariant() : rows.value(field);
-        if (column.format.isEmpty() || !isNumber(value)) return reportValueText(value, column.format);
-        QHash<quint64, QString>& known = m_formatted[column.format];
+    CellTexts(const QVector<ColumnDef>& columns, const Recordset& rows) {
+        m_columns.reserve(columns.size());
+        for (const ColumnDef& c : columns) m_columns.append({rows.fieldIndex(c.field), c.format, {}});
+    }
+
+    QString text(const Recordset& rows, qsizetype column) {
+        Column& c = m_columns[column];
+        const QVariant value = c.field < 0 ? QVariant() : rows.value(c.field);
+        if (c.format.isEmpty() || !isNumber(value)) return reportValueText(value, c.format);
+        QHash<quint64, QString>& known = c.formatted;
         const double number = value.toDouble();
         quint64 bits = 0;
         std::memcpy(&bits, &number, sizeof bits);
         auto it = known.constFind(bits);
-        if (it == known.constEnd()) it = known.insert(bits, reportValueText(value, column.format));
+        if (it == known.constEnd()) it = known.insert(bits, reportValueText(value, c.format));
         return *it;
     }
 
@@ -215,8 +230,12 @@ public:
     }
 
 private:
-    QHash<QString, QHash<quint64, QString>> m_formatted;  // by mask
-    QHash<QString, int> m_fields;                         // a column's field's position in the rows
+    struct Column {
+        int field;  // its position in the rows, -1 for none
+        QString format;
+        QHash<quint64, QString> formatted;
+    };
+    QVector<Column> m_columns;
 };
 
 // Whether texts fit a width on one line. A text of the first 256 characters
@@ -264,7 +283,8 @@ private:
 
 class Paginator {
 public:
-    Paginator(const Report& report, const Recordset& rows) : m_t(report.definition()), m_resolver(report, rows) {
+    Paginator(const Report& report, const Recordset& rows)
+        : m_t(report.definition()), m_resolver(report, rows), m_cells(m_t.columns, rows) {
         const QSizeF mm = QPageSize(pageSizeId(m_t.pageSize)).size(QPageSize::Millimeter);
         m_doc.pageSize = m_t.landscape ? QSizeF(mm.height(), mm.width()) * kPointsPerMm : mm * kPointsPerMm;
         m_margin = m_t.marginMm * kPointsPerMm;
@@ -279,12 +299,14 @@ public:
 
     // A text longer than its column wraps onto more lines; the row grows to the tallest cell.
     void row(const Recordset& rows) {
-        QVector<PageItem> cells;
+        QVector<PageItem>& cells = m_rowCells;
+        cells.clear();
         double height = rowHeight(), x = m_margin;
-        for (const ColumnDef& c : m_t.columns) {
+        for (qsizetype column = 0; column < m_t.columns.size(); ++column) {
+            const ColumnDef& c = m_t.columns[column];
             const double w = m_width * c.widthPercent / 100.0;
             PageItem item;
-            item.text = m_cells.text(rows, c);
+            item.text = m_cells.text(rows, column);
             item.setAlign(c.align);
             item.size = float(m_t.fontSize);
             item.oneLine = m_fit.fits(item.text, item.size, false, w);
@@ -383,7 +405,10 @@ private:
     }
 
     void startPage() {
+        // A page holds about as many items as the one before it.
+        const qsizetype expected = m_doc.pages.isEmpty() ? 0 : m_doc.pages.last().items.size();
         m_doc.pages.append(ReportPage());
+        page().items.reserve(expected);
         m_y = m_margin;
         for (const BandLine& l : m_t.pageHeader) place(l, m_resolver, false, nullptr);
         if (m_t.columns.isEmpty()) return;
@@ -425,6 +450,7 @@ private:
     const ReportTemplate& m_t;
     Resolver m_resolver;
     CellTexts m_cells;
+    QVector<PageItem> m_rowCells;  // the row being placed
     // Most cells need no wrapping layout: their text is one line narrower than the column.
     LineFit m_fit;
     ReportDocument m_doc;
@@ -499,10 +525,10 @@ private:
             if (name.compare(QLatin1String("sum"), Qt::CaseInsensitive) == 0) {
                 const QString field = m.captured(2).trimmed();
                 figure.mask = m.captured(3).trimmed().isEmpty() ? QStringLiteral("#,##0.00") : m.captured(3).trimmed();
-                figure.value = roundedToMask(totals.sums.value(field.toUpper()).toDouble(), figure.mask);
+                figure.value = roundedToMask(totals.sum(field.toUpper()).toDouble(), figure.mask);
                 figure.column = columnOf(field);
             } else if (name.compare(QLatin1String("count"), Qt::CaseInsensitive) == 0) {
-                figure.value = totals.count;
+                figure.value = totals.count();
             } else {
                 continue;
             }
