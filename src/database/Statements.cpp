@@ -190,9 +190,13 @@ class ColumnTexts {
 public:
     QVariant shared(QVariant value) {
         // A NULL stays one: it matches an empty text in the set.
-        if (m_full || value.isNull() || value.typeId() != QMetaType::QString) return value;
+        if (value.isNull() || value.typeId() != QMetaType::QString) return value;
         const QString text = value.toString();
-        if (const auto known = m_texts.constFind(text); known != m_texts.constEnd()) return *known;
+        // Rows in order bring a text again most often on the next row (a slip's number, its patient).
+        if (!m_last.isNull() && text == m_last) return m_last;
+        m_last = text;
+        if (m_full) return value;
+        if (const auto known = m_texts.constFind(text); known != m_texts.constEnd()) return m_last = *known;
         m_full = m_texts.size() >= kMostShared;
         if (m_full)
             m_texts.clear();
@@ -204,6 +208,7 @@ public:
 private:
     static constexpr int kMostShared = 4096;
     QSet<QString> m_texts;
+    QString m_last;  // the text of the row before
     bool m_full = false;
 };
 

@@ -209,6 +209,11 @@ QString shownDate(const QVariant& value) {
     }
 }
 
+QString shownDate(const QString& text) {
+    QString shown = shownTextDate(text);
+    return shown == text ? text : shown;
+}
+
 const QStringList& emptyDateTexts() {
     static const QStringList texts{
         // The stations' blanks.

@@ -36,6 +36,8 @@ QString dbDateText(const QDateTime& value);
 // it; the windows' "MM/dd/yyyy", with "HH:mm[:ss]" or "hh:mm[:ss] AP"); empty
 // for any other value.
 QString shownDate(const QVariant& value);
+// The same for a text: a text already shown so is given back itself, sharing its characters.
+QString shownDate(const QString& text);
 // Whole years from a birth date to a day; one born on 29 February turns a year
 // older on 1 March in a common year.
 int yearsOld(const QDate& birth, const QDate& today);
