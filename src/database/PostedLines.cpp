@@ -215,8 +215,10 @@ QString postedLinesQuery() {
 }
 
 QString postedLineCondition(const QString& line) {
+    // The column itself in each comparison, so an index on it can answer.
     return QStringLiteral(
-               "(%1.SummaryCode IN ('PH', 'PC') OR (ISNULL(%1.SummaryCode, '') = '' AND %1.PostOrReturn = 3))")
+               "(%1.SummaryCode IN ('PH', 'PC') OR ((%1.SummaryCode IS NULL OR %1.SummaryCode = '') "
+               "AND %1.PostOrReturn = 3))")
         .arg(line);
 }
 
