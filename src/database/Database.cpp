@@ -242,10 +242,11 @@ int Database::lookUpWait() const { return qMin(kLookUpLockWait, m_saveWait); }
 // once per connection, and around a write outside a unit of work (a unit of
 // work's begin and end carry theirs). The embedded files count and show what
 // the server would be sent, by the same rule; the schema's and a test's own
-// rows are none of the program's statements.
+// rows are none of the program's statements. Making or checking the files waits
+// as a save: the start has no next turn to ask again at.
 void Database::waitForLocks(bool save) {
     reachServer();
-    const int wait = save ? m_saveWait : lookUpWait();
+    const int wait = save || m_settingUp > 0 ? m_saveWait : lookUpWait();
     if (isEmbedded()) {
         if (wait != m_serverWait && m_settingUp == 0 && m_embeddedOnly == 0) {
             ++m_statementCount;

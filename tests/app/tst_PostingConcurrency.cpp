@@ -54,6 +54,10 @@ void postOneSlip(const QString& host) {
 
 // One cash save of each numbered kind: an assessment, a surcharge, a credit advice.
 void takeCashNumbers(const QString& host) {
+    CreditAdviceLine line;
+    line.orNumber = "OR-" + host;
+    line.itemId = "100001";
+    line.quantity = 1;
     {
         UnitOfWork work(db());
         const QString number = TakeAssessmentNumber(false);
@@ -61,18 +65,15 @@ void takeCashNumbers(const QString& host) {
         db().execute(
             "INSERT INTO BILLING..tbCashAssessment (RefNum, ItemID, RevenueID, Name, Quantity, ORNumber) "
             "VALUES (?, '100001', 'PH', ?, 1, ?)",
-            {number, host, "OR-" + host});
+            {number, host, line.orNumber});
+        line.receiptRow = db().scalar(
+                                  "SELECT MAX(AssessmentID) FROM BILLING..tbCashAssessment "
+                                  "WHERE ORNumber = CAST(? AS VARCHAR(255))",
+                                  {line.orNumber})
+                              .toLongLong();
         work.commit();
     }
     SaveSurcharge(100, 10);
-    CreditAdviceLine line;
-    line.orNumber = "OR-" + host;
-    line.itemId = "100001";
-    line.quantity = 1;
-    line.receiptRow =
-        db().scalar("SELECT MAX(AssessmentID) FROM BILLING..tbCashAssessment WHERE ORNumber = CAST(? AS VARCHAR(255))",
-                    {line.orNumber})
-            .toLongLong();
     SaveCreditAdvice(host, "1001", {line});
 }
 

@@ -16,7 +16,9 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QThread>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace tablora;
 
@@ -380,6 +382,22 @@ private slots:
         UnitOfWork work(*db);
         QCOMPARE(db->transactionDepth(), 1);
         work.commit();
+    }
+
+    // Another workstation commits while this one starts, longer than a look-up
+    // would wait: the start waits for it as a save would and opens.
+    void theStartWaitsForAnotherWorkstationsCommit() {
+        const QString folder = test::tempFolder();
+        Database::openEmbedded(folder, false);
+        test::RawFile other(folder, "INVENTORY");
+        other.run("BEGIN EXCLUSIVE");
+        std::thread commitLater([&other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(Database::kLookUpLockWait + 1000));
+            sqlite3_exec(other.handle, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        const auto join = qScopeGuard([&commitLater] { commitLater.join(); });
+        const auto db = Database::openEmbedded(folder, false);
+        QCOMPARE(db->scalar("SELECT count(*) FROM tbInvUserLog").toInt(), 0);
     }
 
     // Only a wait for another workstation's lock is worth asking again; a
