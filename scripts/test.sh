@@ -20,10 +20,7 @@ if [[ "${TABLORA_ASAN:-OFF}" == ON ]]; then
 fi
 launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=)
 if command -v ccache >/dev/null; then
-  # ccache caches compiles that use the precompiled Qt headers only with this sloppiness;
-  # without the folder in the hash, another checkout (CI's clean clone) reuses them.
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER="$PWD/scripts/ccache-pch.sh")
 fi
 cmake -S . -B "$build" -G Ninja "${options[@]}" -DTABLORA_WERROR="${TABLORA_WERROR:-ON}" \
   "${launcher[@]}" >/dev/null
