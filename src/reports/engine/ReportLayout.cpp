@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -202,17 +203,19 @@ void walk(const Report& report, Recordset& rows, Sink& sink, TaskProgress& progr
 }
 
 // The texts of the detail cells, by column. Numbers repeat down a column: each
-// distinct value is formatted once.
+// distinct value is formatted once. A text most often repeats the row before's
+// (a slip's number, its day, its patient): it is shown as that one was.
 class CellTexts {
 public:
     CellTexts(const QVector<ColumnDef>& columns, const Recordset& rows) {
         m_columns.reserve(columns.size());
-        for (const ColumnDef& c : columns) m_columns.append({rows.fieldIndex(c.field), c.format, {}});
+        for (const ColumnDef& c : columns) m_columns.append({rows.fieldIndex(c.field), c.format, {}, {}, {}});
     }
 
     QString text(const Recordset& rows, qsizetype column) {
         Column& c = m_columns[column];
         const QVariant value = c.field < 0 ? QVariant() : rows.value(c.field);
+        if (value.typeId() == QMetaType::QString && !value.isNull()) return textShown(c, value);
         if (c.format.isEmpty() || !isNumber(value)) return reportValueText(value, c.format);
         QHash<quint64, QString>& known = c.formatted;
         const double number = value.toDouble();
@@ -234,20 +237,34 @@ private:
         int field;  // its position in the rows, -1 for none
         QString format;
         QHash<quint64, QString> formatted;
+        QString lastRead, lastShown;  // the text of the row before, and as it was shown
     };
+
+    static QString textShown(Column& c, const QVariant& value) {
+        QString read = value.toString();
+        if (c.lastRead.isNull() || read != c.lastRead) {
+            c.lastShown = reportValueText(value, c.format);
+            c.lastRead = std::move(read);
+        }
+        return c.lastShown;
+    }
+
     QVector<Column> m_columns;
 };
 
-// Whether texts fit a width on one line. A text of the first 256 characters
-// no longer than the width over its widest character fits without measuring;
-// any other is measured, once per distinct text and font of the first few
-// thousand.
+// Whether texts fit a width on one line. Shaping moves a text from the sum of
+// its characters' own advances only by its pairs' kerning and rounding, a small
+// part of a character each: a text of the first 256 printable characters whose
+// advances leave room for a widest character (a sixteenth of one per character
+// in a longer text) fits without measuring; any other is measured, once per
+// distinct text and font of the first few thousand.
 class LineFit {
 public:
     bool fits(const QString& text, double size, bool bold, double width) {
         if (text.contains(u'\n')) return false;
         Font& font = fontOf(size, bold);
-        if (text.size() * font.widestLatin1 <= width && isLatin1(text)) return true;
+        const double room = font.widest * std::max(1.0, double(text.size()) / kCharactersPerWidestRoom);
+        if (advancesWithin(font, text, width - room)) return true;
         if (const auto known = font.widths.constFind(text); known != font.widths.constEnd()) return *known <= width;
         const double measured = font.metrics.horizontalAdvance(text);
         // Texts of their own (a date, a reference) would only fill it: it keeps the first few thousand.
@@ -257,22 +274,34 @@ public:
 
 private:
     static constexpr int kMostKept = 4096;
+    static constexpr double kCharactersPerWidestRoom = 16;
+    static constexpr char16_t kFirstPrintable = 0x20, kPastLatin1 = 0x100;
     struct Font {
         QFontMetricsF metrics;
-        double widestLatin1 = 0;
+        std::array<double, kPastLatin1> advances{};  // of the printable ones
+        double widest = 0;
         QHash<QString, double> widths;
     };
 
-    static bool isLatin1(const QString& text) {
-        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+    // Whether the text's characters are all printable Latin-1 ones whose advances add up to no more than `width`.
+    static bool advancesWithin(const Font& font, const QString& text, double width) {
+        double sum = 0;
+        for (const QChar c : text) {
+            if (c.unicode() < kFirstPrintable || c.unicode() >= kPastLatin1) return false;
+            sum += font.advances[c.unicode()];
+            if (sum > width) return false;
+        }
+        return true;
     }
 
     Font& fontOf(double size, bool bold) {
         auto it = m_fonts.find({size, bold});
         if (it == m_fonts.end()) {
-            Font font{reportFontMetrics(size, bold), 0, {}};
-            for (char16_t c = 0x20; c < 0x100; ++c)
-                font.widestLatin1 = std::max(font.widestLatin1, font.metrics.horizontalAdvance(QChar(c)));
+            Font font{reportFontMetrics(size, bold), {}, 0, {}};
+            for (char16_t c = kFirstPrintable; c < kPastLatin1; ++c) {
+                font.advances[c] = font.metrics.horizontalAdvance(QChar(c));
+                font.widest = std::max(font.widest, font.advances[c]);
+            }
             it = m_fonts.emplace(std::pair{size, bold}, std::move(font)).first;
         }
         return it->second;
