@@ -4,9 +4,10 @@
 // on a copy holding a tenth of the card's history. Each opening runs in a process of its own, so its peak
 // memory is its own. A line per report gives the rows, the processor time of the query and of the rest of
 // the opening (the query timed again on its own after the window showed) and the peak memory of each
-// period (an opening of less than a second the least of three); the last line the slowest month and the largest ratio
-// of the month on the whole card to the month on the tenth. Goals: every month within 1.5 s of processor time, every
-// day within 0.3 s, the ratio within 1.5x, and a year's listing (code 20) within the memory it took before.
+// period (an opening of less than a second the least of five, the month's on the two cards taken in turn); the last
+// line the slowest month and the largest ratio of the month on the whole card to the month on the tenth. Goals: every
+// month within 1.5 s of processor time, every day within 0.3 s, the ratio within 1.5x, and a year's listing (code 20)
+// within the memory it took before.
 //
 //   bench_report_catalogue [--data FOLDER] [--codes 20,98,emp] [--limit SECONDS]
 // --data keeps the hospital's folders there for the next run (made when missing); --limit ends an opening
@@ -50,7 +51,7 @@ namespace {
 
 constexpr double kMonthGoalS = 1.5, kDayGoalS = 0.3, kHistoryGoal = 1.5;
 constexpr double kShortMs = 1000;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 // Code 20's year before the reports read only their period: its peak, which a year's listing may not pass.
 constexpr double kYearListingGoalMb = 481;
 // The employee medicines report has no catalogue code; its line says "emp".
@@ -217,14 +218,17 @@ Figures run(const QString& folder, qint16 code, Period period, int limitS) {
     return {f[0].toInt(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(), true};
 }
 
-// A short opening is opened twice more and its least processor time kept: on a busy machine a few hundred
-// milliseconds move by a third from run to run.
-Figures best(const QString& folder, qint16 code, Period period, int limitS) {
-    Figures least = run(folder, code, period, limitS);
-    for (int round = 1; round < kRounds && least.done && least.cpuMs < kShortMs; ++round) {
-        const Figures again = run(folder, code, period, limitS);
-        if (again.done && again.cpuMs < least.cpuMs) least = again;
-    }
+// A short opening is opened four times more and its least processor time kept: on a busy machine a few hundred
+// milliseconds move by half from run to run. The openings of several folders take their rounds in turn, so
+// that a ratio of two compares openings the machine's load met alike.
+QVector<Figures> best(const QStringList& folders, qint16 code, Period period, int limitS) {
+    QVector<Figures> least(folders.size());
+    for (int round = 0; round < kRounds; ++round)
+        for (qsizetype f = 0; f < folders.size(); ++f) {
+            if (round > 0 && (!least[f].done || least[f].cpuMs >= kShortMs)) continue;
+            const Figures again = run(folders[f], code, period, limitS);
+            if (round == 0 || (again.done && again.cpuMs < least[f].cpuMs)) least[f] = again;
+        }
     return least;
 }
 
@@ -295,10 +299,10 @@ int main(int argc, char** argv) {
     QStringList slowDays, slowMonths, steepHistory;
     double yearListingMb = 0;
     for (qint16 code : chosenCodes(option("--codes"))) {
-        const Figures day = best(whole, code, Period::Day, limitS);
-        const Figures month = best(whole, code, Period::Month, limitS);
+        const Figures day = best({whole}, code, Period::Day, limitS).front();
+        const QVector<Figures> months = best({whole, tenth}, code, Period::Month, limitS);
+        const Figures &month = months.front(), &shortMonth = months.back();
         const Figures year = run(whole, code, Period::Year, limitS);
-        const Figures shortMonth = best(tenth, code, Period::Month, limitS);
         const double ratio = month.done && shortMonth.done ? month.cpuMs / std::max(1.0, shortMonth.cpuMs) : 0;
         std::printf("%4s day %s | month %s | year %s | month on a tenth %s | %5.2fx\n", qPrintable(codeName(code)),
                     qPrintable(cell(day)), qPrintable(cell(month)), qPrintable(cell(year)),
