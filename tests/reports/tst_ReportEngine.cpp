@@ -8,6 +8,7 @@
 #include "support/TestRegistry.h"
 
 #include <QDate>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tablora;
@@ -41,6 +42,20 @@ footer = right | Subtotal {sum:Amount}
 right bold | Grand total {sum:Amount}  Lines {count}
 [pagefooter]
 right | Page {PAGE} of {PAGES}
+)";
+
+const char* kNarrowColumnsTemplate = R"(
+[report]
+title = Narrow Columns
+page = A4
+[tables]
+tbPharmaChargePrint = INVENTORY.dbo.tbPharmaChargePrint
+[query]
+SELECT Description FROM {tbPharmaChargePrint} ORDER BY ChargePrintID
+[columns]
+Description | Narrow | 9 | left
+Description | Less narrow | 11 | left
+Description | Wider | 14 | right
 )";
 
 }  // namespace
@@ -147,6 +162,43 @@ private slots:
         QVERIFY(item && item->wrap);
         QVERIFY(reportFontMetrics(item->size, false).horizontalAdvance(longName) > item->rect().width());
         QVERIFY2(item->rect().height() > 1.5 * plainRow, qPrintable(QString::number(item->rect().height())));
+    }
+
+    // A cell is laid out on one line exactly when its text measures no wider than its column, whatever it is made
+    // of: kerned pairs, wide letters, figures, accents, a character beyond the first 256.
+    void aCellWrapsExactlyWhenItsTextIsWiderThanItsColumn_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("kerned capitals") << "AVATAR WAVY TOYOTA LTD. VAT AWAY";
+        QTest::newRow("a patient's name") << "SALAZAR, ROSA DELA CRUZ";
+        QTest::newRow("wide letters") << "WWMM@@%%WWMMQQOO";
+        QTest::newRow("narrow letters") << "ilil.,:;|!ilil.,:;|!ilil.,:;|!ilil.,:;|!";
+        QTest::newRow("figures") << "13,859.10 2,047,315.25 0.75";
+        QTest::newRow("accents") << "PEÑA, NIÑO ÉLODIE ÇÃO ÄÖÜ";
+        QTest::newRow("beyond Latin-1") << "ΩMEGA 3 ΣYRUP 250ML €";
+    }
+    void aCellWrapsExactlyWhenItsTextIsWiderThanItsColumn() {
+        QFETCH(QString, text);
+        Fixture f;
+        QStringList texts;
+        for (qsizetype n = 1; n <= text.size(); ++n) texts << text.left(n);
+        for (const QString& t : texts) f.exec("INSERT INTO tbPharmaChargePrint (Description) VALUES (?)", {t});
+        QTemporaryDir dir;
+        writeFile(dir.filePath("Narrow.rpt"), kNarrowColumnsTemplate);
+        const ReportPtr report = Report::open(dir.filePath("Narrow.rpt"));
+        const ReportDocument& doc = report->document();
+        int cells = 0, wrapped = 0;
+        for (const ReportPage& page : doc.pages)
+            for (const PageItem& item : page.items) {
+                if (!texts.contains(item.text)) continue;
+                ++cells;
+                wrapped += item.wrap;
+                const double measured = reportFontMetrics(item.size, item.bold).horizontalAdvance(item.text);
+                QVERIFY2(item.oneLine == (measured <= item.rect().width()) && item.wrap == !item.oneLine,
+                         qPrintable(QString("%1: %2 in %3").arg(item.text).arg(measured).arg(item.rect().width())));
+            }
+        QCOMPARE(cells, 3 * texts.size());
+        // The longest texts wrap in the narrow column, the shortest fit the wide one.
+        QVERIFY(wrapped > 0 && wrapped < cells);
     }
 
     void listGroupsTotalsAndPages() {
