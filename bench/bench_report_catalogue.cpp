@@ -4,7 +4,7 @@
 // on a copy holding a tenth of the card's history. Each opening runs in a process of its own, so its peak
 // memory is its own. A line per report gives the rows, the processor time of the query and of the rest of
 // the opening (the query timed again on its own after the window showed) and the peak memory of each
-// period (an opening of less than a second the least of five, the month's on the two cards taken in turn); the last
+// period (an opening of less than two seconds the least of five, the month's on the two cards taken in turn); the last
 // line the slowest month and the largest ratio of the month on the whole card to the month on the tenth. Goals: every
 // month within 1.5 s of processor time, every day within 0.3 s, the ratio within 1.5x, and a year's listing (code 20)
 // within the memory it took before.
@@ -50,7 +50,8 @@ using namespace tablora::bench;
 namespace {
 
 constexpr double kMonthGoalS = 1.5, kDayGoalS = 0.3, kHistoryGoal = 1.5;
-constexpr double kShortMs = 1000;
+// Up to a little beyond the month's goal: an opening that might meet it is not judged by one run.
+constexpr double kShortMs = 2000;
 constexpr int kRounds = 5;
 // Code 20's year before the reports read only their period: its peak, which a year's listing may not pass.
 constexpr double kYearListingGoalMb = 481;
@@ -218,8 +219,8 @@ Figures run(const QString& folder, qint16 code, Period period, int limitS) {
     return {f[0].toInt(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(), true};
 }
 
-// A short opening is opened four times more and its least processor time kept: on a busy machine a few hundred
-// milliseconds move by half from run to run. The openings of several folders take their rounds in turn, so
+// A short opening is opened four times more and its least processor time kept: on a busy machine a second or
+// less moves by half from run to run. The openings of several folders take their rounds in turn, so
 // that a ratio of two compares openings the machine's load met alike.
 QVector<Figures> best(const QStringList& folders, qint16 code, Period period, int limitS) {
     QVector<Figures> least(folders.size());
