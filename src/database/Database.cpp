@@ -129,7 +129,9 @@ std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool wit
     if (!inMemory) makeDataFolderPrivate(folder);
     if (!inMemory) useRollbackJournals(*db);
     db->registerSqliteFunctions();
-    if (!schemaExists(*db))
+    if (!schemaExists(*db) && inMemory && !withDemoData)
+        db->createSchemaInMemory();
+    else if (!schemaExists(*db))
         createSchema(*db, withDemoData);
     else if (otherVersion)
         upgradeSchema(*db);

@@ -326,6 +326,9 @@ private:
     // Whether a statement writes to a table of the files (a temporary table's rows are the connection's own).
     static bool writesToFiles(const QString& sql);
     void registerSqliteFunctions();
+    // In memory and without the demo's rows, the tables are built once a process: later databases
+    // start as a copy of the first (MemoryImage.cpp).
+    void createSchemaInMemory();
     // The embedded files' connection as SQLite holds it; null on the server.
     sqlite3* sqliteConnection() const;
     void keepStatistics();

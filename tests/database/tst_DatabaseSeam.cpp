@@ -2,6 +2,7 @@
 #include "database/Database.h"
 #include "database/Dialect.h"
 #include "database/ProcedureRegistry.h"
+#include "database/Schema.h"
 #include "database/procedures/Procedures.h"
 #include "platform/AppError.h"
 #include "platform/VbDate.h"
@@ -185,6 +186,48 @@ private slots:
             QCOMPARE(o.told, told);
             QCOMPARE(o.sent > 0, told.isEmpty());
         }
+    }
+
+    // A database in memory starts with every table of every file and no row of an earlier one: what
+    // one writes stays its own, however many were made before it.
+    void eachDatabaseInMemoryStartsWithTheTablesAlone() {
+        const auto tablesOf = [](Database& db) {
+            QStringList tables;
+            for (const QString& name : databaseNames()) {
+                const QString schema = name == databaseNames().first() ? "main" : name;
+                Recordset rs = db.open(QString("SELECT name FROM %1.sqlite_master ORDER BY name").arg(schema));
+                for (; !rs.eof(); rs.MoveNext()) tables << name + "." + rs.text("name");
+            }
+            return tables;
+        };
+        const auto write = [](Database& db, const QString& hospNum) {
+            const Database::SettingUp rows(db);
+            db.execute("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName) VALUES (?, 'CRUZ')", {hospNum});
+            db.execute("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES (?, '20', 1)", {hospNum});
+        };
+        const auto rows = [](Database& db) {
+            return db
+                .scalar(
+                    "SELECT (SELECT count(*) FROM PATIENT_DATA..tbMaster) * 10 + "
+                    "(SELECT count(*) FROM tbInvent)")
+                .toInt();
+        };
+        auto first = Database::openEmbedded({}, false);
+        const Database::EmbeddedOnly firstOnly(*first);
+        write(*first, "H1");
+        {
+            auto second = Database::openEmbedded({}, false);
+            const Database::EmbeddedOnly secondOnly(*second);
+            QVERIFY(tablesOf(*first).size() > databaseNames().size());
+            QCOMPARE(tablesOf(*second), tablesOf(*first));
+            QVERIFY(schemaIsCurrent(*second));
+            QCOMPARE(rows(*second), 0);
+            write(*second, "H2");
+            write(*second, "H3");
+            QCOMPARE(rows(*first), 11);
+            QCOMPARE(rows(*second), 22);
+        }
+        QCOMPARE(rows(*first), 11);
     }
 
     void schemaCreatesEveryDatabaseAndBindsQuotes() {
