@@ -5,7 +5,10 @@
 # compile on its own, fails it too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-export ASAN_OPTIONS="check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
+# A freed block waits in a 16 MB quarantine (not 256) and a block's stack keeps 10 frames (not 30):
+# a use after free is still caught while the block waits, and each test process stays small and
+# in cache when CI runs eight of them at once.
+export ASAN_OPTIONS="check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:quarantine_size_mb=16:malloc_context_size=10"
 export UBSAN_OPTIONS="print_stacktrace=1"
 # Leaks inside the libraries Qt draws with; never a frame of ours (scripts/lsan.supp).
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -108,9 +109,10 @@ void copyFolder(const QString& from, const QString& to) {
     for (const QString& name : QDir(from).entryList(QDir::Files)) QFile::copy(from + '/' + name, to + '/' + name);
 }
 
-// Posts the request once in each folder given, each in a process of its own,
-// side by side; a positive dieAt ends that process at its dieAt-th change of a
-// database file. Returns their exit codes in the same order (-1: crashed or hung).
+// Posts the request in each folder given, each in a process of its own, side by
+// side, that ends at its dieAt-th change of a database file (a posting that
+// changes fewer ends whole). Returns their exit codes in the same order (-1:
+// crashed or hung).
 QList<int> runPostingProcesses(QObject* parent, const QList<std::pair<QString, int>>& runs) {
     std::vector<std::unique_ptr<QProcess>> processes;
     for (const auto& [folder, dieAt] : runs) {
@@ -130,9 +132,25 @@ QList<int> runPostingProcesses(QObject* parent, const QList<std::pair<QString, i
     return exitCodes;
 }
 
+// The posting workstation started on the folder: it posts what is still pending. Whatever it
+// must do first (its death at a change of a file) is done once its connections are open.
+void postAsTheWorkstation(const QString& folder, const std::function<void()>& beforePosting) {
+    resetRunState();
+    gCurrentUser = new SessionLogin;
+    gCurrentUser->useDatabase(Database::openEmbedded(folder, false));
+    gCurrentUser->SQLConnection()->setHostId(QString("WS-A"));
+    gUserCode = "1001";
+    gDrug = new DrugService;
+    QVERIFY(gDrug->InitConnection(db().connectionString()));
+    beforePosting();
+    postPendingRequest();
+    QVERIFY(!programEndRequested());
+    resetRunState();
+}
+
 }  // namespace
 
-// The posting workstation's side, run by the test below in its own process.
+// The posting workstation's side that dies, run by the test below in its own process.
 class KilledPostingWorker : public QObject {
     Q_OBJECT
 private slots:
@@ -140,17 +158,8 @@ private slots:
         const QString folder = qEnvironmentVariable("TABLORA_POSTING_FOLDER");
         if (folder.isEmpty()) QSKIP("run by PostingAtomicity in a process of its own");
         test::installDyingFiles();
-        resetRunState();
-        gCurrentUser = new SessionLogin;
-        gCurrentUser->useDatabase(Database::openEmbedded(folder, false));
-        gCurrentUser->SQLConnection()->setHostId(QString("WS-A"));
-        gUserCode = "1001";
-        gDrug = new DrugService;
-        QVERIFY(gDrug->InitConnection(db().connectionString()));
-        test::dieAtFileOperation(qEnvironmentVariableIntValue("TABLORA_DIE_AT"), kDiedAtTheSeam);
-        postPendingRequest();
-        QVERIFY(!programEndRequested());
-        resetRunState();
+        postAsTheWorkstation(
+            folder, [] { test::dieAtFileOperation(qEnvironmentVariableIntValue("TABLORA_DIE_AT"), kDiedAtTheSeam); });
     }
 };
 
@@ -189,7 +198,7 @@ private slots:
                 copyFolder(start, deaths.last().first);
             }
             const QList<int> exitCodes = runPostingProcesses(this, deaths);
-            QList<std::pair<QString, int>> resumes;
+            QStringList resumes;
             for (int i = 0; i < deaths.size(); ++i) {
                 const auto& [folder, dieAt] = deaths[i];
                 postedWhole = exitCodes[i] == 0;
@@ -201,10 +210,12 @@ private slots:
                 QVERIFY2(state == kNothingPosted || state == kPostedOnce,
                          qPrintable(QString("died at change %1: %2").arg(dieAt).arg(state)));
                 (state == kPostedOnce ? killedAfterThePosting : killedBeforeTheEnd) += 1;
-                resumes.append({folder, 0});
+                resumes << folder;
             }
-            QCOMPARE(runPostingProcesses(this, resumes), QList<int>(resumes.size(), 0));
-            for (const auto& [folder, dieAt] : resumes) {
+            // Started again after its death, here: the dead process's locks are gone with it.
+            for (const QString& folder : resumes) {
+                postAsTheWorkstation(folder, [] {});
+                if (QTest::currentTestFailed()) return;
                 auto again = Database::openEmbedded(folder, false);
                 QCOMPARE(postingState(*again), kPostedOnce);
             }
