@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSizeF>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -176,14 +177,27 @@ ipp_t* request(ipp_op_t operation, const QByteArray& queue = {}) {
     return asked;
 }
 
+// A question that changes nothing, asked once more on a new connection when the connection broke
+// before the server answered (a kept connection the server closed as the question went out). Never
+// after the answer's time limit or a Cancel, which end the wait as a time-out.
+ipp_t* ask(http_t* http, const std::function<ipp_t*()>& question, const char* resource = "/") {
+    ipp_t* response = cupsDoRequest(http, question(), resource);
+    if (response || cupsLastError() != IPP_STATUS_ERROR_INTERNAL || httpError(http) == ETIMEDOUT ||
+        httpReconnect2(http, limits().connectMs, nullptr) != 0)
+        return response;
+    return cupsDoRequest(http, question(), resource);
+}
+
 // Whether the server lists any printer itself: libcups' list can come back empty for a reason of its own
 // (a browse of the network that failed).
 Answer askForPrinters(http_t* http) {
-    static const char* const name[] = {"printer-name"};
-    ipp_t* asked = request(IPP_OP_CUPS_GET_PRINTERS);
-    ippAddInteger(asked, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "limit", 1);
-    ippAddStrings(asked, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr, name);
-    ippDelete(cupsDoRequest(http, asked, "/"));
+    ippDelete(ask(http, [] {
+        static const char* const name[] = {"printer-name"};
+        ipp_t* asked = request(IPP_OP_CUPS_GET_PRINTERS);
+        ippAddInteger(asked, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "limit", 1);
+        ippAddStrings(asked, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr, name);
+        return asked;
+    }));
     return lastAnswer();
 }
 
@@ -193,7 +207,7 @@ struct ServerDefault {
     QString fault;
 };
 ServerDefault askDefault(http_t* http) {
-    ipp_t* response = cupsDoRequest(http, request(IPP_OP_CUPS_GET_DEFAULT), "/");
+    ipp_t* response = ask(http, [] { return request(IPP_OP_CUPS_GET_DEFAULT); });
     ServerDefault found;
     const ipp_status_t status = cupsLastError();
     if (answered(status)) {
@@ -217,11 +231,13 @@ struct Destinations {
 };
 
 PrinterPaper askPaper(http_t* http, const QByteArray& queue) {
-    static const char* const asked[] = {"printer-resolution-default", "media-default"};
-    ipp_t* attributes = request(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
-    ippAddStrings(attributes, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(asked)),
-                  nullptr, asked);
-    ipp_t* response = cupsDoRequest(http, attributes, "/");
+    ipp_t* response = ask(http, [&queue] {
+        static const char* const asked[] = {"printer-resolution-default", "media-default"};
+        ipp_t* attributes = request(IPP_OP_GET_PRINTER_ATTRIBUTES, queue);
+        ippAddStrings(attributes, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(asked)),
+                      nullptr, asked);
+        return attributes;
+    });
     PrinterPaper paper;
     if (ipp_attribute_t* resolution = ippFindAttribute(response, "printer-resolution-default", IPP_TAG_RESOLUTION)) {
         int down = 0;
