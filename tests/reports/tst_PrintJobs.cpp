@@ -11,21 +11,11 @@
 #include "support/RecordingPrinter.h"
 #include "support/TestRegistry.h"
 
-#include <cups/cups.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 #include <QDir>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTest>
-#include <algorithm>
-#include <atomic>
-#include <cstring>
 #include <optional>
-#include <thread>
-#include <vector>
 
 using namespace tablora;
 using namespace tablora::test;
@@ -99,119 +89,6 @@ bool neverPrinted(const PrintServer::Job& job) {
 bool printSlip(Report& report, int copies = 1) {
     return printAfterSave({kSaved, kReprint}, [&] { PrintOut(report, copies); });
 }
-
-// A print server without printers that closes the kept connection once, as the question whether it
-// has any goes out (the request that asks for one printer alone): the connection breaks before
-// any answer. Every other question is answered "not found".
-class ServerThatDropsAConnection {
-public:
-    ServerThatDropsAConnection() : m_before(qgetenv("CUPS_SERVER")) {
-        const QByteArray path = QFile::encodeName(m_dir.filePath("ipp.sock"));
-        sockaddr_un address{};
-        address.sun_family = AF_LOCAL;
-        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-        m_listening = ::socket(AF_LOCAL, SOCK_STREAM, 0);
-        if (::bind(m_listening, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(m_listening, 8) != 0)
-            QTest::qFail("the print server's socket could not be made", __FILE__, __LINE__);
-        qputenv("CUPS_SERVER", path);
-        cupsSetServer(nullptr);
-        m_serving = std::thread([this] { serve(); });
-    }
-    ~ServerThatDropsAConnection() {
-        m_stop = true;
-        m_serving.join();
-        ::close(m_listening);
-        qputenv("CUPS_SERVER", m_before);
-        cupsSetServer(nullptr);
-    }
-    ServerThatDropsAConnection(const ServerThatDropsAConnection&) = delete;
-    ServerThatDropsAConnection& operator=(const ServerThatDropsAConnection&) = delete;
-    // How often it was asked whether it has printers (the first is dropped).
-    std::atomic<int> printersAsked{0};
-
-private:
-    struct Client {
-        int fd;
-        QByteArray read;
-        bool continued = false;
-    };
-
-    void serve() {
-        std::vector<Client> clients;
-        while (!m_stop) {
-            std::vector<pollfd> watched{{m_listening, POLLIN, 0}};
-            for (const Client& c : clients) watched.push_back({c.fd, POLLIN, 0});
-            if (::poll(watched.data(), watched.size(), 20) <= 0) continue;
-            if (watched[0].revents & POLLIN) clients.push_back({::accept(m_listening, nullptr, nullptr), {}, false});
-            for (size_t i = 1; i < watched.size(); ++i) {
-                if (!(watched[i].revents & (POLLIN | POLLHUP))) continue;
-                Client& c = clients[i - 1];
-                char buffer[4096];
-                const ssize_t got = ::read(c.fd, buffer, sizeof buffer);
-                if (got <= 0 || !answer(c, QByteArray(buffer, int(got)))) {
-                    ::close(c.fd);
-                    c.fd = -1;
-                }
-            }
-            clients.erase(std::remove_if(clients.begin(), clients.end(), [](const Client& c) { return c.fd < 0; }),
-                          clients.end());
-        }
-        for (const Client& c : clients) ::close(c.fd);
-    }
-
-    // Answers each whole request read so far; false once the connection is dropped.
-    bool answer(Client& c, const QByteArray& more) {
-        static const QRegularExpression contentLength("content-length: *(\\d+)");
-        c.read += more;
-        for (;;) {
-            const qsizetype end = c.read.indexOf("\r\n\r\n");
-            if (end < 0) return true;
-            const QString head = QString::fromLatin1(c.read.left(end)).toLower();
-            const int length = contentLength.match(head).captured(1).toInt();
-            if (c.read.size() < end + 4 + length) {
-                if (head.contains("expect: 100-continue") && !c.continued) write(c.fd, "HTTP/1.1 100 Continue\r\n\r\n");
-                c.continued = true;
-                return true;
-            }
-            const QByteArray body = c.read.mid(end + 4, length);
-            c.read.remove(0, end + 4 + length);
-            c.continued = false;
-            if (body.contains("limit") && printersAsked++ == 0) return false;
-            write(c.fd, notFound(body.mid(4, 4)));
-        }
-    }
-
-    static void write(int fd, const QByteArray& bytes) {
-        if (::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size())
-            qWarning("the print server's answer was cut");
-    }
-
-    // An IPP answer "client-error-not-found" to the request of that id, as HTTP sends it.
-    static QByteArray notFound(const QByteArray& requestId) {
-        QByteArray ipp = QByteArray::fromHex("02000406") + requestId + QByteArray::fromHex("01");
-        const auto attribute = [&ipp](char tag, const QByteArray& name, const QByteArray& value) {
-            ipp += tag;
-            ipp += char(name.size() >> 8);
-            ipp += char(name.size());
-            ipp += name;
-            ipp += char(value.size() >> 8);
-            ipp += char(value.size());
-            ipp += value;
-        };
-        attribute(0x47, "attributes-charset", "utf-8");
-        attribute(0x48, "attributes-natural-language", "en");
-        ipp += char(0x03);
-        return "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: " + QByteArray::number(ipp.size()) +
-               "\r\n\r\n" + ipp;
-    }
-
-    QTemporaryDir m_dir;
-    QByteArray m_before;
-    int m_listening = -1;
-    std::atomic<bool> m_stop{false};
-    std::thread m_serving;
-};
 
 }  // namespace
 

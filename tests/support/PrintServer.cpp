@@ -3,18 +3,24 @@
 
 #include <cups/cups.h>
 #include <grp.h>
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <iterator>
+#include <vector>
 
 namespace tablora::test {
 
@@ -267,6 +273,106 @@ QList<PrintServer::Job> PrintServer::jobs() {
     }
     for (Job& job : found) job.pages = job.pdf.isEmpty() ? 0 : pdfInfo(job.pdf, QStringLiteral("Pages")).toInt();
     return found;
+}
+
+namespace {
+
+// A connection to ServerThatDropsAConnection and what it sent that is not answered yet.
+struct Client {
+    int fd;
+    QByteArray read;
+    bool continued = false;
+};
+
+void writeAll(int fd, const QByteArray& bytes) {
+    if (::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size())
+        qWarning("the print server's answer was cut");
+}
+
+// An IPP answer "client-error-not-found" to the request of that id, as HTTP sends it.
+QByteArray notFound(const QByteArray& requestId) {
+    QByteArray ipp = QByteArray::fromHex("02000406") + requestId + QByteArray::fromHex("01");
+    const auto attribute = [&ipp](char tag, const QByteArray& name, const QByteArray& value) {
+        ipp += tag;
+        ipp += char(name.size() >> 8);
+        ipp += char(name.size());
+        ipp += name;
+        ipp += char(value.size() >> 8);
+        ipp += char(value.size());
+        ipp += value;
+    };
+    attribute(0x47, "attributes-charset", "utf-8");
+    attribute(0x48, "attributes-natural-language", "en");
+    ipp += char(0x03);
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: " + QByteArray::number(ipp.size()) +
+           "\r\n\r\n" + ipp;
+}
+
+// Answers each whole request read so far; false once the connection is to be dropped.
+bool answer(Client& c, const QByteArray& more, std::atomic<int>& printersAsked) {
+    static const QRegularExpression contentLength("content-length: *(\\d+)");
+    c.read += more;
+    for (;;) {
+        const qsizetype end = c.read.indexOf("\r\n\r\n");
+        if (end < 0) return true;
+        const QString head = QString::fromLatin1(c.read.left(end)).toLower();
+        const int length = contentLength.match(head).captured(1).toInt();
+        if (c.read.size() < end + 4 + length) {
+            if (head.contains("expect: 100-continue") && !c.continued) writeAll(c.fd, "HTTP/1.1 100 Continue\r\n\r\n");
+            c.continued = true;
+            return true;
+        }
+        const QByteArray body = c.read.mid(end + 4, length);
+        c.read.remove(0, end + 4 + length);
+        c.continued = false;
+        if (body.contains("limit") && printersAsked++ == 0) return false;
+        writeAll(c.fd, notFound(body.mid(4, 4)));
+    }
+}
+
+}  // namespace
+
+ServerThatDropsAConnection::ServerThatDropsAConnection() : m_before(qgetenv("CUPS_SERVER")) {
+    const QByteArray path = QFile::encodeName(m_dir.filePath(QStringLiteral("ipp.sock")));
+    sockaddr_un address{};
+    address.sun_family = AF_LOCAL;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    m_listening = ::socket(AF_LOCAL, SOCK_STREAM, 0);
+    if (::bind(m_listening, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(m_listening, 8) != 0)
+        QTest::qFail("the print server's socket could not be made", __FILE__, __LINE__);
+    pointClientsAt(path);
+    m_serving = std::thread([this] { serve(); });
+}
+
+ServerThatDropsAConnection::~ServerThatDropsAConnection() {
+    m_stop = true;
+    m_serving.join();
+    ::close(m_listening);
+    pointClientsAt(m_before);
+}
+
+void ServerThatDropsAConnection::serve() {
+    std::vector<Client> clients;
+    while (!m_stop) {
+        std::vector<pollfd> watched{{m_listening, POLLIN, 0}};
+        for (const Client& c : clients) watched.push_back({c.fd, POLLIN, 0});
+        if (::poll(watched.data(), watched.size(), 20) <= 0) continue;
+        if (watched[0].revents & POLLIN) clients.push_back({::accept(m_listening, nullptr, nullptr), {}, false});
+        for (size_t i = 1; i < watched.size(); ++i) {
+            if (!(watched[i].revents & (POLLIN | POLLHUP))) continue;
+            Client& c = clients[i - 1];
+            char buffer[4096];
+            const ssize_t got = ::read(c.fd, buffer, sizeof buffer);
+            if (got <= 0 || !answer(c, QByteArray(buffer, int(got)), printersAsked)) {
+                ::close(c.fd);
+                c.fd = -1;
+            }
+        }
+        clients.erase(std::remove_if(clients.begin(), clients.end(), [](const Client& c) { return c.fd < 0; }),
+                      clients.end());
+    }
+    for (const Client& c : clients) ::close(c.fd);
 }
 
 }  // namespace tablora::test

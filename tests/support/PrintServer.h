@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
 
 namespace tablora::test {
 
@@ -66,6 +68,29 @@ private:
     QTemporaryDir m_dir;
     QProcess m_cupsd;
     QByteArray m_clientServer;
+};
+
+// A print server without printers that closes the kept connection once, as the question whether it
+// has any goes out (the request that asks for one printer alone): the connection breaks before
+// any answer. Every other question is answered "not found". While it lives the program's prints
+// reach it, as they reach a PrintServer.
+class ServerThatDropsAConnection {
+public:
+    ServerThatDropsAConnection();
+    ~ServerThatDropsAConnection();
+    ServerThatDropsAConnection(const ServerThatDropsAConnection&) = delete;
+    ServerThatDropsAConnection& operator=(const ServerThatDropsAConnection&) = delete;
+    // How often it was asked whether it has printers (the first is dropped).
+    std::atomic<int> printersAsked{0};
+
+private:
+    void serve();
+
+    QTemporaryDir m_dir;
+    QByteArray m_before;
+    int m_listening = -1;
+    std::atomic<bool> m_stop{false};
+    std::thread m_serving;
 };
 
 // A timer of the test's own, as a window has: it fires only while the program lets events in.
