@@ -2,7 +2,10 @@
 # definitions and options and without the precompiled header: a header that
 # only higher layers include would otherwise never meet its own layer's root,
 # and an include of a layer above it (or a missing one) would pass unseen.
-# One generated file per header, in an object library beside the layer's.
+# One generated file per header, in an object library beside the layer's. A header
+# with a .cpp of its own needs none: that file includes it first
+# (cmake/CheckIncludes.cmake holds it to), so its compile reads the header on its
+# own, with the same root and flags.
 function(tablora_check_headers target src_root)
   set(probes "")
   foreach(header ${ARGN})
@@ -10,6 +13,10 @@ function(tablora_check_headers target src_root)
       continue()
     endif()
     file(RELATIVE_PATH name ${src_root} ${header})
+    string(REGEX REPLACE "\\.h$" ".cpp" own_source ${header})
+    if(own_source IN_LIST ARGN)
+      continue()
+    endif()
     string(MAKE_C_IDENTIFIER ${name} id)
     set(probe ${CMAKE_CURRENT_BINARY_DIR}/${target}_headers/${id}.cpp)
     file(CONFIGURE OUTPUT ${probe} CONTENT "#include \"${name}\"\n")

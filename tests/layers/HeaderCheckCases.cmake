@@ -1,7 +1,8 @@
 # cmake/CheckHeaders.cmake on a two-layer project (cmake -P, WORK a scratch
 # folder): the lower layer's library builds although one of its headers
 # includes the higher layer, since none of its files includes that header; the
-# header check fails on it by name, and passes once the header is gone.
+# header check fails on it by name, and passes once the header is gone. A header
+# with a .cpp of its own gets no check of its own: that file's compile fails on it.
 file(REMOVE_RECURSE ${WORK})
 file(WRITE ${WORK}/src/high/Top.h "#pragma once\nstruct Top {};\n")
 file(WRITE ${WORK}/src/low/Other.h "#pragma once\nstruct Other {};\n")
@@ -40,6 +41,17 @@ file(REMOVE ${WORK}/src/low/Upward.h)
 build(low_headers result output)
 if(NOT result EQUAL 0)
   string(APPEND problems "the headers without the upward one should pass:\n${output}\n")
+endif()
+# A header with a .cpp of its own is read first by that file's compile, which fails on it instead.
+file(WRITE ${WORK}/src/low/Owned.h "#pragma once\n#include \"high/Top.h\"\nstruct Owned { Top top; };\n")
+file(WRITE ${WORK}/src/low/Owned.cpp "#include \"low/Owned.h\"\nOwned owned;\n")
+build(low result output)
+if(result EQUAL 0 OR NOT output MATCHES "high/Top.h: No such file")
+  string(APPEND problems "the upward include of low/Owned.h should fail its own file's compile:\n${output}\n")
+endif()
+build(low_headers result output)
+if(NOT result EQUAL 0)
+  string(APPEND problems "low/Owned.h should need no header check of its own:\n${output}\n")
 endif()
 if(problems)
   message(FATAL_ERROR "${problems}")
