@@ -4,10 +4,11 @@
 # files only. --all runs it on every .cpp of src/, tests/ and bench/ instead, showing
 # findings in their headers too (CI). Reads build/compile_commands.json (scripts/test.sh
 # makes it). Other arguments go to clang-tidy (--fix applies its fixes). Fails on any finding.
-# A file that passed is not read again while what it compiles is the same: its
-# preprocessed text, flags, clang-tidy and .clang-tidy key a stamp in TABLORA_TIDY_CACHE.
-# The checkout's folder is taken out of the key (a test's __FILE__ holds it), so CI's
-# clean clone finds the stamps a developer's run left.
+# A file that passed is not read again while what it compiles is the same: the text of
+# every file its compile read (the build's record, so it builds first), its flags,
+# clang-tidy and .clang-tidy key a stamp in TABLORA_TIDY_CACHE. The checkout's folder is
+# taken out of the key (a test's __FILE__ holds it), so CI's clean clone finds the stamps a
+# developer's run left.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tidy=$(command -v clang-tidy-14 || command -v clang-tidy || true)
@@ -60,27 +61,57 @@ commands=$(mktemp -d)
 trap 'rm -rf "$commands"' EXIT
 sed -E 's/ -Winvalid-pch//g; s/ -include [^ ]*cmake_pch[.]hxx//g' build/compile_commands.json \
   >"$commands/compile_commands.json"
-# Each file's compile command ("file<TAB>command", JSON escapes undone), for its preprocessed text.
-awk -F'"(command|file)": "' '/"command": "/ { c = $2; sub(/",$/, "", c) }
-  /"file": "/ { f = $2; sub(/",?$/, "", f); print f "\t" c }' "$commands/compile_commands.json" |
-  sed 's/\\\\/\x01/g; s/\\"/"/g; s/\x01/\\/g' >"$commands/by-file"
 cache=${TABLORA_TIDY_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tablora-tidy}
 mkdir -p "$cache"
 settings=$({ "$tidy" --version; cat .clang-tidy; echo "${header_filter[@]}" "$@"; } | sha256sum | cut -c1-64)
+# The build's record of the files each object's compile read is current only after a build.
+if ! built=$(cmake --build build 2>&1); then
+  printf '%s\n' "$built" >&2
+  exit 2
+fi
+ninja -C build -t deps >"$commands/deps"
+# Each file and its stamp ("file<TAB>stamp"): its compile command and the text of every file
+# that compile read, its precompiled header's included. Empty when the build has no record.
+printf '%s\n' "${sources[@]}" | python3 -c '
+import hashlib, json, os, re, sys
+root, settings, build = sys.argv[1], sys.argv[2], sys.argv[1] + "/build"
+deps, current = {}, None
+for line in open(sys.argv[3]):
+    if line.startswith("    "):
+        deps[current].append(line.strip())
+    elif line.strip():
+        current = line.split(": #deps")[0]
+        deps[current] = []
+sums = {}
+def text_sum(path):
+    path = os.path.normpath(os.path.join(build, path))
+    if path not in sums:
+        try:
+            sums[path] = hashlib.sha256(open(path, "rb").read()).hexdigest()
+        except OSError:
+            sums[path] = "missing"
+    return path.replace(root, ".") + " " + sums[path]
+commands = {e["file"]: e["command"] for e in json.load(open(build + "/compile_commands.json"))}
+for file in sys.stdin.read().split():
+    command = commands.get(root + "/" + file, "")
+    read = deps.get(re.search(r" -o (\S+)", command).group(1) if command else "")
+    if not read:
+        print(file + "\t")
+        continue
+    pch = re.search(r" -include (\S+cmake_pch[.]hxx)", command)
+    read = read + deps.get(os.path.relpath(pch.group(1), build) + ".gch", ["no precompiled header"]) if pch else read
+    key = "\n".join([settings, command.replace(root, ".")] + [text_sum(path) for path in read])
+    print(file + "\t" + hashlib.sha256(key.encode()).hexdigest())
+' "$PWD" "$settings" "$commands/deps" >"$commands/stamps"
 # One file per process (as many at once as the build runs); each prints its findings at once,
 # so files do not interleave.
-export tidy commands cache settings root="$PWD"
+export tidy commands cache root="$PWD"
 printf '%s\0' "${sources[@]}" | sort -zu | xargs -0 -n 1 -P "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" bash -c '
   file=${*: -1}
   set -- "${@:1:$#-1}"
-  command=$(grep -F "$root/$file	" "$commands/by-file" | head -1 | cut -f2-)
-  stamp=
-  if [ -n "$command" ]; then
-    preprocess=$(sed -E "s/ -o [^ ]+ -c / -E -P /" <<<"$command")
-    stamp=$cache/$( { echo "$settings"; sed "s#$root#.#g" <<<"$preprocess"; (cd "$root/build" && eval "$preprocess" 2>/dev/null) | sed "s#$root#.#g"; } |
-      sha256sum | cut -c1-64)
-    [ -f "$stamp" ] && exit 0
-  fi
+  stamp=$(awk -F "\t" -v file="$file" '\''$1 == file { print $2; exit }'\'' "$commands/stamps")
+  stamp=${stamp:+$cache/$stamp}
+  [ -n "$stamp" ] && [ -f "$stamp" ] && exit 0
   status=0
   out=$("$tidy" -p "$commands" --quiet --warnings-as-errors="*" --extra-arg=-Wno-unknown-warning-option "$@" "$root/$file" 2>&1) ||
     status=$?
