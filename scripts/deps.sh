@@ -18,8 +18,8 @@ packages=(
   libzbar-dev
   # The print tests start a print server of their own (cupsd) with queues that keep what they receive.
   cups
-  # Debian's version 14: scripts/format-check.sh and scripts/tidy.sh expect it.
-  clang-format clang-tidy
+  # scripts/format-check.sh expects Debian's version 14 of clang-format, scripts/tidy.sh version 22 of clang-tidy.
+  clang-format clang-tidy-22
 )
 missing=()
 for p in "${packages[@]}"; do

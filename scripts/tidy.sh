@@ -11,9 +11,10 @@
 # developer's run left.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tidy=$(command -v clang-tidy-14 || command -v clang-tidy || true)
-if [ -z "$tidy" ] || ! "$tidy" --version | grep -q 'version 14\.'; then
-  echo "clang-tidy 14 is needed (bash scripts/deps.sh)" >&2
+# Version 22 leaves the system's and Qt's headers unchecked: two fifths of the time less.
+tidy=$(command -v clang-tidy-22 || true)
+if [ -z "$tidy" ]; then
+  echo "clang-tidy 22 is needed (bash scripts/deps.sh)" >&2
   exit 2
 fi
 if [ ! -f build/compile_commands.json ]; then

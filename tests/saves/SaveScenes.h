@@ -90,7 +90,7 @@ inline QStringList entryOf(const EntryLines& lines) {
 }
 
 template <class F, class W>
-Scene scene(std::shared_ptr<F> f, std::shared_ptr<W> w, std::function<void()> save) {
+Scene scene(const std::shared_ptr<F>& f, const std::shared_ptr<W>& w, std::function<void()> save) {
     EntryLines* lines = w->lines;
     return {f, w, std::move(save), [lines] { return entryOf(*lines); }};
 }

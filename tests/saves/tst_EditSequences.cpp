@@ -433,8 +433,8 @@ const RequestColumns kTakeHomeColumns{thcol::Code, thcol::Dosage, thcol::Issued,
 // The request windows load their lines from the ward's requests; the
 // patient is a senior citizen with a discount of 20%.
 template <class W>
-EntryWindow requestLike(std::shared_ptr<test::Fixture> f, std::shared_ptr<W> w, FlexGrid* grid, StockWindow rule,
-                        const RequestColumns& c) {
+EntryWindow requestLike(const std::shared_ptr<test::Fixture>& f, const std::shared_ptr<W>& w, FlexGrid* grid,
+                        StockWindow rule, const RequestColumns& c) {
     EntryWindow e{f, w, w->lines, rule, "I01", "I02", c.code, c.dosage, c.issued};
     e.grid = grid;
     e.type = typingWithLookUp(w.get(), grid, c.code);
@@ -549,8 +549,8 @@ constexpr StockWindow kTakesBack = StockWindow::Manual;
 
 // A window that takes medicines back, the item taken on its first line; it posts returns.
 template <class W>
-EntryWindow takingBack(std::shared_ptr<test::Fixture> f, std::shared_ptr<W> w, const QString& item, int code,
-                       int quantity) {
+EntryWindow takingBack(const std::shared_ptr<test::Fixture>& f, const std::shared_ptr<W>& w, const QString& item,
+                       int code, int quantity) {
     EntryWindow e{f, w, w->lines, kTakesBack, item, QString(), code, -1, quantity};
     e.grid = w->flexMSEntry;
     e.type = typingOnTakenItem(w.get(), w->flexMSEntry, code);

@@ -21,7 +21,7 @@ using namespace tablora;
 namespace {
 
 template <typename Picker, typename... Rest>
-QString pick(test::Fixture& f, const QString& text, Rest... rest) {
+QString pick(test::Fixture& f, const QString& text, const Rest&... rest) {
     Picker picker;
     if (!picker.InitConnection(f.db().connectionString())) return QStringLiteral("not connected");
     return picker.ShowList(text, rest...);

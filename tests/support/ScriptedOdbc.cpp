@@ -34,7 +34,9 @@ protected:
     }
     bool exec() override { return run(boundValues()); }
     // As the server's driver gives it: the statement's handle, which SQLCancel takes.
-    QVariant handle() const override { return QVariant(QMetaType::fromType<SQLHANDLE>(), &m_statement); }
+    QVariant handle() const override {
+        return QVariant(QMetaType::fromType<SQLHANDLE>(), static_cast<const void*>(&m_statement));
+    }
 
     QVariant data(int field) override { return current().rows.value(at()).value(field); }
     bool isNull(int field) override { return data(field).isNull(); }
@@ -140,7 +142,10 @@ OdbcAnswer ScriptedOdbc::take(const QString& sql, const QVariantList& values, co
         Scripted& s = m_script[i];
         if (!sql.startsWith(s.start, Qt::CaseInsensitive)) continue;
         OdbcAnswer answer = s.answer;
-        if (s.times > 0 && --s.times == 0) m_script.removeAt(i);
+        if (s.times > 0) {
+            --s.times;
+            if (s.times == 0) m_script.removeAt(i);
+        }
         return answer;
     }
     return {};

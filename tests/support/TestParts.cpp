@@ -17,7 +17,7 @@ namespace {
 std::optional<QString> takeOption(QStringList& arguments, const QString& option) {
     const qsizetype at = arguments.indexOf(option);
     if (at < 0) return std::nullopt;
-    const QString value = arguments.value(at + 1);
+    QString value = arguments.value(at + 1);
     arguments.remove(at, std::min<qsizetype>(2, arguments.size() - at));
     return value;
 }

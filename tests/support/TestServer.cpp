@@ -193,7 +193,9 @@ std::optional<QSqlError> TestServer::run(const QString& statement, const QVarian
         m_batchEnded = true;
         return linkError(QStringLiteral("Communication link failure"));
     }
-    if (m_failAt > 0 && --m_failAt == 0) {
+    const bool failsNow = m_failAt == 1;
+    if (m_failAt > 0) --m_failAt;
+    if (failsNow) {
         if (m_meanwhile) {
             m_othersWriting = true;
             std::exchange(m_meanwhile, {})();
