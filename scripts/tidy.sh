@@ -7,8 +7,8 @@
 # A file that passed is not read again while what it compiles is the same: the text of
 # every file its compile read (the build's record, so it builds first), its flags,
 # clang-tidy and .clang-tidy key a stamp in TABLORA_TIDY_CACHE. The checkout's folder is
-# taken out of the key (a test's __FILE__ holds it), so CI's clean clone finds the stamps a
-# developer's run left.
+# taken out of the key (the flags and the generated files name it), so CI's clean clone
+# finds the stamps a developer's run left.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Version 22 leaves the system's and Qt's headers unchecked: two fifths of the time less.
@@ -88,7 +88,7 @@ def text_sum(path):
     path = os.path.normpath(os.path.join(build, path))
     if path not in sums:
         try:
-            sums[path] = hashlib.sha256(open(path, "rb").read()).hexdigest()
+            sums[path] = hashlib.sha256(open(path, "rb").read().replace(root.encode(), b".")).hexdigest()
         except OSError:
             sums[path] = "missing"
     return path.replace(root, ".") + " " + sums[path]
