@@ -29,6 +29,13 @@ struct ProcParam {
 // A declared date: the server's call sends it a date value; an embedded body
 // reads it as a day (ProcArgs::day), whatever form the caller gave it in.
 inline ProcParam dateParam(const char* name) { return {QLatin1String(name), ParamType::Date, 0}; }
+// A declared text of that many characters (0: no limit), a number, a whole number and a flag.
+inline ProcParam textParam(const char* name, int size) { return {QLatin1String(name), ParamType::Text, size}; }
+inline ProcParam numberParam(const char* name) { return {QLatin1String(name), ParamType::Double, 0}; }
+inline ProcParam intParam(const char* name) { return {QLatin1String(name), ParamType::Int, 0}; }
+inline ProcParam flagParam(const char* name) { return {QLatin1String(name), ParamType::Bool, 0}; }
+// The account number most procedures take.
+inline const ProcParam kIdNum = textParam("@IDNum", 15);
 
 struct ProcedureDef;
 struct NamedValues;
@@ -67,6 +74,9 @@ private:
     QVector<QVariant> m_values;  // by declared position
     QVector<bool> m_given;
 };
+
+// A text value as typed, without the spaces around it.
+inline QString trimmedArg(const ProcArgs& a, const char* name) { return a.text(name).trimmed(); }
 
 using ProcBody = std::function<Recordset(Database&, const ProcArgs&)>;
 

@@ -7,7 +7,6 @@
 namespace tablora {
 
 namespace {
-const ProcParam kIdNum{QStringLiteral("@IDNum"), ParamType::Text, 15};
 
 // The charge account of an admission or a visit.
 const char* const kPatientAccount =

@@ -7,9 +7,6 @@ namespace tablora {
 
 namespace {
 
-ProcParam text(const char* name, int size) { return {QString::fromLatin1(name), ParamType::Text, size}; }
-ProcParam number(const char* name) { return {QString::fromLatin1(name), ParamType::Double, 0}; }
-
 // One assessment line for the cashier, described and dated as the item and the doctor are now.
 Recordset globalAssess(Database& db, const ProcArgs& a) {
     const QString item = a.text(QStringLiteral("ITEMID"));
@@ -80,19 +77,36 @@ Recordset getMarkUp(Database& db, const ProcArgs& a) {
 }  // namespace
 
 void registerAssessmentProcedures(ProcedureRegistry& registry) {
-    registry.add(
-        {QStringLiteral("Pharma_GlobalAssess"),
-         {text("@REFNUM", 20),       text("@NAME", 80),         text("@ITEMID", 20),
-          text("@REVENUEID", 5),     number("@QUANTITY"),       number("@AMOUNT"),
-          text("@DEPARTMENTID", 10), text("@USERID", 20),       text("@IDNUM", 20),
-          text("@HOSPNUM", 20),      text("@DOCTORID", 80),     number("@UNITPRICE"),
-          number("@DISCOUNT"),       text("@DISCOUNTTYPE", 20), text("@DISCOUNTNAME", 100),
-          text("@CHECKERID", 80),    text("@SCNUMBER", 50),     text("@CARDNUM", 50),
-          text("@SHIFT", 5),         text("@CARDTYPEID", 20),   number("@CARDDISCOUNT"),
-          number("@CASHPRICE"),      number("@MDRP"),           {QStringLiteral("@VARNELO"), ParamType::Bool, 0},
-          text("@GSISNUMBER", 50),   text("@LOCATIONID", 10),   {QStringLiteral("@DISCOUNTRATE"), ParamType::Int, 0}},
-         globalAssess});
-    registry.add({QStringLiteral("Pharma_GetMarkUp"), {text("@ITEMID", 20)}, getMarkUp});
+    registry.add({QStringLiteral("Pharma_GlobalAssess"),
+                  {textParam("@REFNUM", 20),
+                   textParam("@NAME", 80),
+                   textParam("@ITEMID", 20),
+                   textParam("@REVENUEID", 5),
+                   numberParam("@QUANTITY"),
+                   numberParam("@AMOUNT"),
+                   textParam("@DEPARTMENTID", 10),
+                   textParam("@USERID", 20),
+                   textParam("@IDNUM", 20),
+                   textParam("@HOSPNUM", 20),
+                   textParam("@DOCTORID", 80),
+                   numberParam("@UNITPRICE"),
+                   numberParam("@DISCOUNT"),
+                   textParam("@DISCOUNTTYPE", 20),
+                   textParam("@DISCOUNTNAME", 100),
+                   textParam("@CHECKERID", 80),
+                   textParam("@SCNUMBER", 50),
+                   textParam("@CARDNUM", 50),
+                   textParam("@SHIFT", 5),
+                   textParam("@CARDTYPEID", 20),
+                   numberParam("@CARDDISCOUNT"),
+                   numberParam("@CASHPRICE"),
+                   numberParam("@MDRP"),
+                   {QStringLiteral("@VARNELO"), ParamType::Bool, 0},
+                   textParam("@GSISNUMBER", 50),
+                   textParam("@LOCATIONID", 10),
+                   {QStringLiteral("@DISCOUNTRATE"), ParamType::Int, 0}},
+                  globalAssess});
+    registry.add({QStringLiteral("Pharma_GetMarkUp"), {textParam("@ITEMID", 20)}, getMarkUp});
     // The discounts the pharmacy gives, each as its code and name in one column.
     registry.add({QStringLiteral("Pharma_LoadDiscount"), {}, [](Database& db, const ProcArgs&) {
                       return db.open(QStringLiteral(

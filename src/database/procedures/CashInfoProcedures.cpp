@@ -8,9 +8,6 @@ namespace tablora {
 
 namespace {
 
-ProcParam text(const char* name, int size) { return {QString::fromLatin1(name), ParamType::Text, size}; }
-ProcParam int16(const char* name) { return {QString::fromLatin1(name), ParamType::Int, 0}; }
-
 // A name or an assessment number beginning with the search text; no condition without one.
 QString searchCondition(const QString& search, QVariantList& params) {
     const QString s = search.trimmed();
@@ -114,15 +111,18 @@ Recordset cashRevokeAssessment(Database& db, const ProcArgs& a) {
 
 void registerCashInfoProcedures(ProcedureRegistry& registry) {
     registry.add({QStringLiteral("Pharma_PaidAssessmentList"),
-                  {text("@OPTION", 5), text("@SEARCH", 50)},
+                  {textParam("@OPTION", 5), textParam("@SEARCH", 50)},
                   [](Database& db, const ProcArgs& a) { return assessmentList(db, a, true); }});
-    registry.add({QStringLiteral("Pharma_PaidAssessmentItems"), {text("@REFNUM", 20)}, paidAssessmentItems});
+    registry.add({QStringLiteral("Pharma_PaidAssessmentItems"), {textParam("@REFNUM", 20)}, paidAssessmentItems});
     const ProcBody open = [](Database& db, const ProcArgs& a) { return assessmentList(db, a, false); };
-    registry.add({QStringLiteral("Pharma_AssessmentList"), {text("@OPTION", 5)}, open});
-    registry.add({QStringLiteral("Pharma_AssessmentList_WithSearch"), {text("@OPTION", 5), text("@SEARCH", 50)}, open});
-    registry.add(
-        {QStringLiteral("Pharma_PrescriptionList"), {int16("@INTOPTION"), int16("@ISHOMEMED")}, prescriptionList});
-    registry.add({QStringLiteral("Pharma_CashRevokeAssessment"), {text("@REFNUM", 20)}, cashRevokeAssessment});
+    registry.add({QStringLiteral("Pharma_AssessmentList"), {textParam("@OPTION", 5)}, open});
+    registry.add({QStringLiteral("Pharma_AssessmentList_WithSearch"),
+                  {textParam("@OPTION", 5), textParam("@SEARCH", 50)},
+                  open});
+    registry.add({QStringLiteral("Pharma_PrescriptionList"),
+                  {intParam("@INTOPTION"), intParam("@ISHOMEMED")},
+                  prescriptionList});
+    registry.add({QStringLiteral("Pharma_CashRevokeAssessment"), {textParam("@REFNUM", 20)}, cashRevokeAssessment});
 }
 
 }  // namespace tablora

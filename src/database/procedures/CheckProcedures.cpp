@@ -6,9 +6,7 @@
 
 namespace tablora {
 
-namespace {
-const ProcParam kIdNum{QStringLiteral("@IDNum"), ParamType::Text, 15};
-}
+namespace {}
 
 void registerCheckProcedures(ProcedureRegistry& registry) {
     // Last day the drug was issued to the patient, and today, both as MM/dd/yyyy.

@@ -8,10 +8,6 @@ namespace tablora {
 
 namespace {
 
-ProcParam text(const char* name, int size) { return {QString::fromLatin1(name), ParamType::Text, size}; }
-ProcParam number(const char* name) { return {QString::fromLatin1(name), ParamType::Double, 0}; }
-ProcParam integer(const char* name) { return {QString::fromLatin1(name), ParamType::Int, 0}; }
-
 // One open advice line: its status stays blank until the cashier refunds it.
 Recordset saveCMAdvise(Database& db, const ProcArgs& a) {
     const auto t = [&a](const char* name) { return a.text(QString::fromLatin1(name)); };
@@ -72,15 +68,17 @@ Recordset loadORDetails(Database& db, const ProcArgs& a) {
 }  // namespace
 
 void registerCreditAdviceProcedures(ProcedureRegistry& registry) {
-    registry.add({QStringLiteral("spCash_SaveCMAdvise"),
-                  {text("@REVENUEID", 10), text("@ADVISENO", 20), text("@ORNUMBER", 20), text("@PAYEE", 100),
-                   text("@ITEMID", 20), number("@UNITPRICE"), number("@QUANTITY"), number("@AMOUNT"),
-                   text("@USERID", 20), text("@DISCOUNTTYPE", 20), number("@DISCOUNT"), number("@VATAMOUNT"),
-                   integer("@VATEXEMPT"), number("@DISCOUNTRATE"), integer("@LINENO")},
-                  saveCMAdvise});
-    registry.add({QStringLiteral("Pharma_GetProductToReplace"), {text("@ORNUMBER", 20)}, productToReplace});
     registry.add(
-        {QStringLiteral("Pharma_LoadORDetails"), {text("@ORNUMBER", 20), text("@REVENUEID", 10)}, loadORDetails});
+        {QStringLiteral("spCash_SaveCMAdvise"),
+         {textParam("@REVENUEID", 10), textParam("@ADVISENO", 20), textParam("@ORNUMBER", 20), textParam("@PAYEE", 100),
+          textParam("@ITEMID", 20), numberParam("@UNITPRICE"), numberParam("@QUANTITY"), numberParam("@AMOUNT"),
+          textParam("@USERID", 20), textParam("@DISCOUNTTYPE", 20), numberParam("@DISCOUNT"), numberParam("@VATAMOUNT"),
+          intParam("@VATEXEMPT"), numberParam("@DISCOUNTRATE"), intParam("@LINENO")},
+         saveCMAdvise});
+    registry.add({QStringLiteral("Pharma_GetProductToReplace"), {textParam("@ORNUMBER", 20)}, productToReplace});
+    registry.add({QStringLiteral("Pharma_LoadORDetails"),
+                  {textParam("@ORNUMBER", 20), textParam("@REVENUEID", 10)},
+                  loadORDetails});
 }
 
 }  // namespace tablora

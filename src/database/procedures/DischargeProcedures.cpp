@@ -7,10 +7,6 @@ namespace tablora {
 
 namespace {
 
-ProcParam text(const char* name, int size) { return {QString::fromLatin1(name), ParamType::Text, size}; }
-
-QString arg(const ProcArgs& a, const char* name) { return a.text(QString::fromLatin1(name)).trimmed(); }
-
 // Open notices, and cleared ones while the patient is still admitted: each part read from the rows it lists
 // (the open notices, the admitted patients' notices), never from every notice cleared.
 Recordset loadNotices(Database& db, const ProcArgs& a) {
@@ -26,7 +22,7 @@ Recordset loadNotices(Database& db, const ProcArgs& a) {
                                       "ON n.IDNum = p.IDNum AND n.RevenueID = ? WHERE ") +
                        emptyDate(QStringLiteral("p.DCRDate")) + QStringLiteral(" AND NOT ") +
                        emptyDate(QStringLiteral("n.ClearDate")) + QStringLiteral(") ORDER BY NoticeDate, NoticeID"),
-                   {arg(a, "REVENUEID"), arg(a, "REVENUEID")});
+                   {trimmedArg(a, "REVENUEID"), trimmedArg(a, "REVENUEID")});
 }
 
 // The admission's latest notice with the patient's admission.
@@ -39,14 +35,14 @@ Recordset loadNoticePatient(Database& db, const ProcArgs& a) {
                        "LEFT JOIN PATIENT_DATA..tbPatient p ON p.IDNum = n.IDNum "
                        "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.doctorid = p.DoctorID "
                        "WHERE n.IDNum = ? AND n.RevenueID = ? ORDER BY n.NoticeID DESC LIMIT 1"),
-        {arg(a, "IDNUM"), arg(a, "REVENUEID")});
+        {trimmedArg(a, "IDNUM"), trimmedArg(a, "REVENUEID")});
 }
 
 Recordset checkWithPending(Database& db, const ProcArgs& a) {
     return db.open(
         QStringLiteral("SELECT COUNT(*) AS total FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? "
                        "AND RevenueID = ? AND (RecordStatus IS NULL OR RecordStatus = '' OR RecordStatus = ' ')"),
-        {arg(a, "IDNUM"), arg(a, "REVENUEID")});
+        {trimmedArg(a, "IDNUM"), trimmedArg(a, "REVENUEID")});
 }
 
 // Clears the admission's open notice; "Cleared" is 0 when there was none left to clear.
@@ -55,23 +51,25 @@ Recordset clearForDischarge(Database& db, const ProcArgs& a) {
         QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET UserID = ?, ClearDate = ?, "
                        "ClearRemarks = ? WHERE IDNum = ? AND RevenueID = ? AND ") +
             emptyDate(QStringLiteral("ClearDate")),
-        {arg(a, "USERID"), db.serverNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
-         a.text(QStringLiteral("REMARKS")), arg(a, "IDNUM"), arg(a, "REVENUEID")});
+        {trimmedArg(a, "USERID"), db.serverNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+         a.text(QStringLiteral("REMARKS")), trimmedArg(a, "IDNUM"), trimmedArg(a, "REVENUEID")});
     return Recordset({QStringLiteral("Cleared")}, {{cleared}});
 }
 
 }  // namespace
 
 void registerDischargeProcedures(ProcedureRegistry& registry) {
-    registry.add({QStringLiteral("Pharma_LoadDischargeNotice"), {text("@REVENUEID", 5)}, loadNotices});
+    registry.add({QStringLiteral("Pharma_LoadDischargeNotice"), {textParam("@REVENUEID", 5)}, loadNotices});
     registry.add({QStringLiteral("Pharma_LoadDischargeNoticePatient"),
-                  {text("@IDNUM", 15), text("@REVENUEID", 5)},
+                  {textParam("@IDNUM", 15), textParam("@REVENUEID", 5)},
                   loadNoticePatient});
+    registry.add({QStringLiteral("Pharma_CheckWithPending"),
+                  {textParam("@IDNUM", 15), textParam("@REVENUEID", 5)},
+                  checkWithPending});
     registry.add(
-        {QStringLiteral("Pharma_CheckWithPending"), {text("@IDNUM", 15), text("@REVENUEID", 5)}, checkWithPending});
-    registry.add({QStringLiteral("Pharma_ClearPatientForDischarge"),
-                  {text("@IDNUM", 15), text("@REVENUEID", 5), text("@USERID", 20), text("@REMARKS", 0)},
-                  clearForDischarge});
+        {QStringLiteral("Pharma_ClearPatientForDischarge"),
+         {textParam("@IDNUM", 15), textParam("@REVENUEID", 5), textParam("@USERID", 20), textParam("@REMARKS", 0)},
+         clearForDischarge});
 }
 
 }  // namespace tablora

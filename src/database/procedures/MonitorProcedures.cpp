@@ -11,8 +11,6 @@ namespace tablora {
 
 namespace {
 
-ProcParam text(const char* name, int size) { return {QString::fromLatin1(name), ParamType::Text, size}; }
-
 const QString kOpen = openStatus(QStringLiteral("RecordStatus"));
 
 QString revenue(const ProcArgs& a) { return a.text(QStringLiteral("REVENUEID")).trimmed(); }
@@ -86,7 +84,7 @@ Recordset expiringDrugs(Database& db, const ProcArgs&) {
 }  // namespace
 
 void registerMonitorProcedures(ProcedureRegistry& registry) {
-    const QVector<ProcParam> rev{text("@REVENUEID", 5)};
+    const QVector<ProcParam> rev{textParam("@REVENUEID", 5)};
     registry.add({QStringLiteral("PharmaCsr_Check_Communication_In"), rev,
                   [](Database& db, const ProcArgs& a) { return pendingExists(db, a, QStringLiteral("I"), false); }});
     registry.add({QStringLiteral("PharmaCsr_Check_Communication_Out"), rev,
@@ -100,7 +98,7 @@ void registerMonitorProcedures(ProcedureRegistry& registry) {
     registry.add({QStringLiteral("PharmaCsr_Check_Communication_Out_Count_ER"), rev,
                   [](Database& db, const ProcArgs& a) { return pendingCount(db, a, QStringLiteral("O"), true); }});
     registry.add({QStringLiteral("Pharma_LoadDischargeNoticeCount"), rev, noticeCount});
-    registry.add({QStringLiteral("Pharma_LoadDischargeNoticeWarning"), {text("@IDNUM", 15)}, noticeWarning});
+    registry.add({QStringLiteral("Pharma_LoadDischargeNoticeWarning"), {textParam("@IDNUM", 15)}, noticeWarning});
     registry.add({QStringLiteral("Pharma_ConfirmReturnMeds"), {}, confirmReturnMeds});
     registry.add({QStringLiteral("sp_inv_PharmaExpiringDrugs"), {}, expiringDrugs});
 }

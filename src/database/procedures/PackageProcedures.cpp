@@ -9,10 +9,6 @@ namespace tablora {
 
 namespace {
 
-ProcParam text(const char* name, int size) { return {QString::fromLatin1(name), ParamType::Text, size}; }
-
-QString arg(const ProcArgs& a, const char* name) { return a.text(QString::fromLatin1(name)).trimmed(); }
-
 const QString kPending = QStringLiteral("(r.Status IS NULL OR r.Status = '')");
 
 // The day's requests: from the given day up to the next.
@@ -20,12 +16,12 @@ QVariantList dayRange(const ProcArgs& a) {
     const QDate day = a.day("DATE");
     if (!day.isValid())
         throw AppError(kPassedOnErrorCode, QStringLiteral("Pharma_GetVantelRequest"),
-                       QStringLiteral("Invalid date: ") + arg(a, "DATE"));
+                       QStringLiteral("Invalid date: ") + trimmedArg(a, "DATE"));
     return {day.toString(QStringLiteral("yyyy-MM-dd")), day.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))};
 }
 
 Recordset checkRequest(Database& db, const ProcArgs& a) {
-    QVariantList params{arg(a, "REVENUEID")};
+    QVariantList params{trimmedArg(a, "REVENUEID")};
     params += dayRange(a);
     return db.open(QStringLiteral("SELECT r.ChargeSlip FROM tbPharmaPackageRequest r WHERE r.RevenueID = ? "
                                   "AND r.RequestDate >= ? AND r.RequestDate < ? AND ") +
@@ -35,7 +31,7 @@ Recordset checkRequest(Database& db, const ProcArgs& a) {
 
 // One row per charge slip: Hosp No., ID No., Patient Name, Company, ChargeSlip.
 Recordset header(Database& db, const ProcArgs& a) {
-    QVariantList params{arg(a, "REVENUEID")};
+    QVariantList params{trimmedArg(a, "REVENUEID")};
     params += dayRange(a);
     QString sql = QStringLiteral(
         "SELECT MAX(r.HospNum) AS HospNum, MAX(r.IDNum) AS IDNum, "
@@ -45,13 +41,13 @@ Recordset header(Database& db, const ProcArgs& a) {
         "LEFT JOIN PATIENT_DATA..tbPatient p ON p.IDNum = r.IDNum "
         "LEFT JOIN BUILD_FILE..tbCoCompany c ON c.AccountNum = p.AccountNum "
         "WHERE r.RevenueID = ? AND r.RequestDate >= ? AND r.RequestDate < ?");
-    const QString search = arg(a, "SEARCH");
+    const QString search = trimmedArg(a, "SEARCH");
     if (!search.isEmpty()) {
         sql += QStringLiteral(" AND (r.ChargeSlip = ? OR m.LastName LIKE ?)");
         params << search << search + u'%';
     }
     sql += QStringLiteral(" GROUP BY r.ChargeSlip");
-    if (arg(a, "VIEW") == QLatin1String("1"))
+    if (trimmedArg(a, "VIEW") == QLatin1String("1"))
         sql += QStringLiteral(" HAVING SUM(CASE WHEN ") + kPending + QStringLiteral(" THEN 1 ELSE 0 END) > 0");
     return db.open(sql + QStringLiteral(" ORDER BY MIN(r.RequestDate), r.ChargeSlip"), params);
 }
@@ -65,8 +61,8 @@ Recordset details(Database& db, const ProcArgs& a) {
                   QStringLiteral(
                       " THEN 'PENDING' ELSE 'PROCESSED' END AS Status FROM tbPharmaPackageRequest r "
                       "LEFT JOIN tbInvMaster m ON m.ItemID = r.ItemID WHERE r.ChargeSlip = ?");
-    if (arg(a, "VIEW") == QLatin1String("1")) sql += QStringLiteral(" AND ") + kPending;
-    return db.open(sql + QStringLiteral(" ORDER BY r.PackageRequestID"), {arg(a, "CHARGESLIP")});
+    if (trimmedArg(a, "VIEW") == QLatin1String("1")) sql += QStringLiteral(" AND ") + kPending;
+    return db.open(sql + QStringLiteral(" ORDER BY r.PackageRequestID"), {trimmedArg(a, "CHARGESLIP")});
 }
 
 // Marks the request's pending lines processed; a request with none left is refused.
@@ -75,12 +71,12 @@ Recordset process(Database& db, const ProcArgs& a) {
     const int lines = db.execute(
         QStringLiteral("UPDATE tbPharmaPackageRequest SET Status = 'P', ProcessBy = ?, ProcessDate = ? "
                        "WHERE ChargeSlip = ? AND RevenueID = ? AND (Status IS NULL OR Status = '')"),
-        {arg(a, "USERID"), db.serverNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), arg(a, "CHARGESLIP"),
-         arg(a, "REVENUEID")});
+        {trimmedArg(a, "USERID"), db.serverNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+         trimmedArg(a, "CHARGESLIP"), trimmedArg(a, "REVENUEID")});
     if (lines == 0)
         throw AppError(
             kPassedOnErrorCode, QStringLiteral("Pharma_GetVantelRequest_Process"),
-            QStringLiteral("Package request ") + arg(a, "CHARGESLIP") + QStringLiteral(" has no pending item."));
+            QStringLiteral("Package request ") + trimmedArg(a, "CHARGESLIP") + QStringLiteral(" has no pending item."));
     work.commit();
     return Recordset({QStringLiteral("Processed")}, {{lines}});
 }
@@ -89,14 +85,15 @@ Recordset process(Database& db, const ProcArgs& a) {
 
 void registerPackageProcedures(ProcedureRegistry& registry) {
     registry.add(
-        {QStringLiteral("Pharma_CheckVantelRequest"), {text("@REVENUEID", 5), dateParam("@DATE")}, checkRequest});
+        {QStringLiteral("Pharma_CheckVantelRequest"), {textParam("@REVENUEID", 5), dateParam("@DATE")}, checkRequest});
     registry.add({QStringLiteral("Pharma_GetVantelRequest_Header"),
-                  {text("@REVENUEID", 5), dateParam("@DATE"), text("@VIEW", 1), text("@SEARCH", 50)},
+                  {textParam("@REVENUEID", 5), dateParam("@DATE"), textParam("@VIEW", 1), textParam("@SEARCH", 50)},
                   header});
-    registry.add(
-        {QStringLiteral("Pharma_GetVantelRequest_Details"), {text("@CHARGESLIP", 20), text("@VIEW", 1)}, details});
+    registry.add({QStringLiteral("Pharma_GetVantelRequest_Details"),
+                  {textParam("@CHARGESLIP", 20), textParam("@VIEW", 1)},
+                  details});
     registry.add({QStringLiteral("Pharma_GetVantelRequest_Process"),
-                  {text("@CHARGESLIP", 20), text("@USERID", 20), text("@REVENUEID", 5)},
+                  {textParam("@CHARGESLIP", 20), textParam("@USERID", 20), textParam("@REVENUEID", 5)},
                   process});
 }
 

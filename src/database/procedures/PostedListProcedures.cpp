@@ -10,7 +10,6 @@
 namespace tablora {
 
 namespace {
-const ProcParam kIdNum{QStringLiteral("@IDNum"), ParamType::Text, 15};
 const ProcParam kRefNum{QStringLiteral("@RefNum"), ParamType::Text, 20};
 
 // Who dispensed and who encoded a stock-card line.

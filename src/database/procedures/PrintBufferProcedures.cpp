@@ -16,21 +16,20 @@ Recordset eraseRows(Database& db, const QString& table, const ProcArgs& a, const
     return Recordset();
 }
 
-ProcParam text(const char* name, int size) { return {QLatin1String(name), ParamType::Text, size}; }
-ProcParam number(const char* name) { return {QLatin1String(name), ParamType::Double, 0}; }
-
 // The preview buffer's thirteen values, in their positional order.
 QVector<ProcParam> dumpParams() {
-    return {text("@strUserID", 20), text("@strRefNum", 30),    text("@strDescription", 200), number("@intQuantity"),
-            number("@monAmount"),   text("@strIdNum", 20),     text("@strItemID", 20),       number("@monUnitPrice"),
-            number("@monDiscount"), text("@DiscountType", 20), text("@Dosage", 50),          text("@Nurse", 100),
-            text("@SCNumber", 20)};
+    return {textParam("@strUserID", 20),    textParam("@strRefNum", 30),  textParam("@strDescription", 200),
+            numberParam("@intQuantity"),    numberParam("@monAmount"),    textParam("@strIdNum", 20),
+            textParam("@strItemID", 20),    numberParam("@monUnitPrice"), numberParam("@monDiscount"),
+            textParam("@DiscountType", 20), textParam("@Dosage", 50),     textParam("@Nurse", 100),
+            textParam("@SCNumber", 20)};
 }
 
 }  // namespace
 
 void registerPrintBufferProcedures(ProcedureRegistry& registry) {
-    const QVector<ProcParam> eraseParams{text("@strUserID", 20), text("@strIdNum", 20), text("@strRefNum", 30)};
+    const QVector<ProcParam> eraseParams{textParam("@strUserID", 20), textParam("@strIdNum", 20),
+                                         textParam("@strRefNum", 30)};
     registry.add({QStringLiteral("Pharma_EraseCharge"), eraseParams, [](Database& db, const ProcArgs& a) {
                       return eraseRows(db, QStringLiteral("tbPharmaChargePrint"), a, "strUserID", "strIdNum",
                                        "strRefNum");
@@ -43,25 +42,25 @@ void registerPrintBufferProcedures(ProcedureRegistry& registry) {
     // Discount type is text: a caller binds "SC" or "10" as it stands.
     registry.add(
         {QStringLiteral("Pharma_AppendCharge"),
-         {text("@strUserID", 20),
-          text("@strRefNum", 30),
-          text("@strDescription", 200),
-          number("@intQuantity"),
-          number("@monAmount"),
-          text("@strIdNum", 20),
-          text("@strItemID", 20),
-          number("@monUnitPrice"),
-          number("@monDiscount"),
-          text("@DiscountType", 20),
-          text("@Dosage", 50),
-          text("@Nurse", 100),
-          text("@SCNumber", 20),
-          number("@DiscountPercentage"),
+         {textParam("@strUserID", 20),
+          textParam("@strRefNum", 30),
+          textParam("@strDescription", 200),
+          numberParam("@intQuantity"),
+          numberParam("@monAmount"),
+          textParam("@strIdNum", 20),
+          textParam("@strItemID", 20),
+          numberParam("@monUnitPrice"),
+          numberParam("@monDiscount"),
+          textParam("@DiscountType", 20),
+          textParam("@Dosage", 50),
+          textParam("@Nurse", 100),
+          textParam("@SCNumber", 20),
+          numberParam("@DiscountPercentage"),
           {QStringLiteral("@isVATExempt"), ParamType::Bool, 0},
-          number("@TaxableAmount"),
-          number("@VATAmount"),
-          number("@OrigUnitPrice"),
-          number("@NetAmount")},
+          numberParam("@TaxableAmount"),
+          numberParam("@VATAmount"),
+          numberParam("@OrigUnitPrice"),
+          numberParam("@NetAmount")},
          [](Database& db, const ProcArgs& a) {
              // The columns follow the declared parameters.
              db.execute(
@@ -86,20 +85,20 @@ void registerPrintBufferProcedures(ProcedureRegistry& registry) {
 
     // Out-patient visit numbers run to eleven characters: the patient id is as wide as the stock card's.
     registry.add({QStringLiteral("Pharma_EraseCM"),
-                  {text("@strID", 10), text("@strIdNum", 15), text("@strRefNum", 10)},
+                  {textParam("@strID", 10), textParam("@strIdNum", 15), textParam("@strRefNum", 10)},
                   [](Database& db, const ProcArgs& a) {
                       return eraseRows(db, QStringLiteral("tbPharmaCMPrint"), a, "strID", "strIdNum", "strRefNum");
                   }});
 
     registry.add({QStringLiteral("Pharma_AppendCM"),
-                  {text("@strUserID", 10),
-                   text("@strRefNum", 10),
-                   text("@strDescription", 90),
-                   number("@intQuantity"),
+                  {textParam("@strUserID", 10),
+                   textParam("@strRefNum", 10),
+                   textParam("@strDescription", 90),
+                   numberParam("@intQuantity"),
                    {QStringLiteral("@monQuantity"), ParamType::Money, 0},
-                   text("@strChargeSlip", 30),
+                   textParam("@strChargeSlip", 30),
                    {QStringLiteral("@intQtyIssued"), ParamType::Int, 0},
-                   text("@strIdNum", 15)},
+                   textParam("@strIdNum", 15)},
                   [](Database& db, const ProcArgs& a) {
                       db.execute(
                           QStringLiteral("INSERT INTO tbPharmaCMPrint (UserID, RefNum, Description, Quantity, "
@@ -111,7 +110,7 @@ void registerPrintBufferProcedures(ProcedureRegistry& registry) {
                   }});
 
     registry.add(
-        {QStringLiteral("Pharma_DeleteCashPrint"), {text("@strUserID", 10)}, [](Database& db, const ProcArgs& a) {
+        {QStringLiteral("Pharma_DeleteCashPrint"), {textParam("@strUserID", 10)}, [](Database& db, const ProcArgs& a) {
              db.execute(QStringLiteral("DELETE FROM tbPharmaCashPrint WHERE UserID = ?"), {a.text("strUserID")});
              return Recordset();
          }});

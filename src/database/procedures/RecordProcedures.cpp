@@ -8,9 +8,6 @@ namespace tablora {
 
 namespace {
 
-ProcParam text(const char* name, int size) { return {QString::fromLatin1(name), ParamType::Text, size}; }
-ProcParam integer(const char* name) { return {QString::fromLatin1(name), ParamType::Int, 0}; }
-
 // Whole years from the birth date to the server's today; empty for no date.
 QString ageOn(const QVariant& birth, const QDate& today) {
     const QDateTime b = toDateTime(birth);
@@ -150,20 +147,21 @@ Recordset getPatientTotalCharges(Database& db, const ProcArgs& a) {
 }  // namespace
 
 void registerRecordProcedures(ProcedureRegistry& registry) {
-    registry.add(
-        {QStringLiteral("Pharma_CashAssessmentInfo"),
-         {integer("@OPTION"), integer("@OPTION2"), text("@SEARCH", 50), text("@ISCURRENT", 1), integer("@MAXROWS"),
-          text("@AFTERLASTNAME", 50), text("@AFTERFIRSTNAME", 50), text("@AFTERIDNUM", 20)},
-         cashAssessmentInfo});
+    registry.add({QStringLiteral("Pharma_CashAssessmentInfo"),
+                  {intParam("@OPTION"), intParam("@OPTION2"), textParam("@SEARCH", 50), textParam("@ISCURRENT", 1),
+                   intParam("@MAXROWS"), textParam("@AFTERLASTNAME", 50), textParam("@AFTERFIRSTNAME", 50),
+                   textParam("@AFTERIDNUM", 20)},
+                  cashAssessmentInfo});
     registry.add({QStringLiteral("Pharma_SearchCashTransbyName"),
-                  {text("@SEARCH", 50), text("@REVENUEID", 10)},
+                  {textParam("@SEARCH", 50), textParam("@REVENUEID", 10)},
                   searchCashTransByName});
-    registry.add({QStringLiteral("Pharma_MasterPatientInfo"), {text("@HOSPNUM", 20)}, masterPatientInfo});
-    registry.add({QStringLiteral("Drug_MiniInfo"), {text("@ITEMID", 20), text("@LOCATIONID", 10)}, drugMiniInfo});
-    registry.add({QStringLiteral("Pharma_GetGeneric"), {text("@ITEMID", 20)}, getGeneric});
-    registry.add({QStringLiteral("Pharma_GetRoomClassAndMarkUp"), {text("@IDNUM", 20)}, getRoomClassAndMarkUp});
-    registry.add({QStringLiteral("Pharma_GetMedicareType"), {text("@IDNUM", 20)}, getMedicareType});
-    registry.add({QStringLiteral("Pharma_GetPatientTotalCharges"), {text("@IDNUM", 20)}, getPatientTotalCharges});
+    registry.add({QStringLiteral("Pharma_MasterPatientInfo"), {textParam("@HOSPNUM", 20)}, masterPatientInfo});
+    registry.add(
+        {QStringLiteral("Drug_MiniInfo"), {textParam("@ITEMID", 20), textParam("@LOCATIONID", 10)}, drugMiniInfo});
+    registry.add({QStringLiteral("Pharma_GetGeneric"), {textParam("@ITEMID", 20)}, getGeneric});
+    registry.add({QStringLiteral("Pharma_GetRoomClassAndMarkUp"), {textParam("@IDNUM", 20)}, getRoomClassAndMarkUp});
+    registry.add({QStringLiteral("Pharma_GetMedicareType"), {textParam("@IDNUM", 20)}, getMedicareType});
+    registry.add({QStringLiteral("Pharma_GetPatientTotalCharges"), {textParam("@IDNUM", 20)}, getPatientTotalCharges});
 }
 
 }  // namespace tablora

@@ -10,8 +10,6 @@ namespace tablora {
 
 namespace {
 
-ProcParam text(const char* name, int size) { return {QLatin1String(name), ParamType::Text, size}; }
-
 // A period's first day and the day after its last, as the stored dates sort.
 QVariantList period(const ProcArgs& a, const char* start, const char* end) {
     return {a.day(start).toString(Qt::ISODate), a.day(end).addDays(1).toString(Qt::ISODate)};
@@ -115,14 +113,14 @@ void addIncomeProcedures(ProcedureRegistry& registry) {
 }  // namespace
 
 void registerReportProcedures(ProcedureRegistry& registry) {
-    const QVector<ProcParam> stockCard{text("@LocationID", 10), text("@ItemID", 15), dateParam("@StartDate"),
+    const QVector<ProcParam> stockCard{textParam("@LocationID", 10), textParam("@ItemID", 15), dateParam("@StartDate"),
                                        dateParam("@EndDate")};
     registry.add({QStringLiteral("sp_Inv_StockCardList"), stockCard,
                   [](Database& db, const ProcArgs& a) { return stockCardList(db, a, false); }});
     registry.add({QStringLiteral("sp_Inv_StockCardList_ASC"), stockCard,
                   [](Database& db, const ProcArgs& a) { return stockCardList(db, a, true); }});
     registry.add({QStringLiteral("sp_Inv_AuditTrailLogs"),
-                  {text("@UserID", 20), dateParam("@StartDate"), dateParam("@EndDate"), text("@Module", 50)},
+                  {textParam("@UserID", 20), dateParam("@StartDate"), dateParam("@EndDate"), textParam("@Module", 50)},
                   [](Database& db, const ProcArgs& a) {
                       QVariantList params{a.text(QStringLiteral("UserID")), a.text(QStringLiteral("Module"))};
                       return db.open(
@@ -133,20 +131,22 @@ void registerReportProcedures(ProcedureRegistry& registry) {
                           params + period(a, "StartDate", "EndDate"));
                   }});
     registry.add(
-        {QStringLiteral("sp_Inv_UserLocation"), {text("@EmployeeID", 20)}, [](Database& db, const ProcArgs& a) {
+        {QStringLiteral("sp_Inv_UserLocation"), {textParam("@EmployeeID", 20)}, [](Database& db, const ProcArgs& a) {
              return db.open(QStringLiteral("SELECT l.Location, l.LocationID FROM tbInvUserLocation u "
                                            "JOIN tbInvLocation l ON l.LocationID = u.LocationID "
                                            "WHERE u.EmployeeID = ? ORDER BY l.Location"),
                             {a.text(QStringLiteral("EmployeeID"))});
          }});
-    registry.add(
-        {QStringLiteral("Billing..sp_PARS_SearchRefNum"), {text("@RefNum", 20)}, [](Database& db, const ProcArgs& a) {
-             return db.open(QStringLiteral("SELECT TOP 1 RefNum, Name, TransDate FROM BILLING..tbCashAssessment "
-                                           "WHERE RefNum = ?"),
-                            {a.text(QStringLiteral("RefNum"))});
-         }});
+    registry.add({QStringLiteral("Billing..sp_PARS_SearchRefNum"),
+                  {textParam("@RefNum", 20)},
+                  [](Database& db, const ProcArgs& a) {
+                      return db.open(
+                          QStringLiteral("SELECT TOP 1 RefNum, Name, TransDate FROM BILLING..tbCashAssessment "
+                                         "WHERE RefNum = ?"),
+                          {a.text(QStringLiteral("RefNum"))});
+                  }});
     registry.add({QStringLiteral("Billing..sp_Pars_GetAccountName"),
-                  {text("@AccountNum", 20)},
+                  {textParam("@AccountNum", 20)},
                   [](Database& db, const ProcArgs& a) {
                       return db.open(
                           QStringLiteral("SELECT Company, Address FROM BUILD_FILE..tbCoCompany WHERE AccountNum = ?"),

@@ -8,8 +8,6 @@ namespace tablora {
 
 namespace {
 
-ProcParam text(const char* name, int size) { return {QString::fromLatin1(name), ParamType::Text, size}; }
-
 // The day as the stored dates begin; none matches nothing.
 QString storedDay(const QDate& day) { return day.isValid() ? day.toString(Qt::ISODate) : QStringLiteral("-"); }
 
@@ -50,7 +48,7 @@ Recordset creditMemoCommunication(Database& db, const ProcArgs& a) {
 
 void registerReturnProcedures(ProcedureRegistry& registry) {
     registry.add({QStringLiteral("Pharma_CreditMemoCommunication"),
-                  {text("@TYPE", 5), text("@SEARCH", 50), dateParam("@STARTDATE"), dateParam("@ENDDATE")},
+                  {textParam("@TYPE", 5), textParam("@SEARCH", 50), dateParam("@STARTDATE"), dateParam("@ENDDATE")},
                   creditMemoCommunication});
 }
 

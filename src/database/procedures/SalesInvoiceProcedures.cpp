@@ -6,9 +6,6 @@ namespace tablora {
 
 namespace {
 
-ProcParam text(const char* name, int size) { return {QString::fromLatin1(name), ParamType::Text, size}; }
-ProcParam number(const char* name) { return {QString::fromLatin1(name), ParamType::Double, 0}; }
-
 const char* const kListColumns =
     "SELECT SINumber, IFNULL(Payee, '') AS Payee, IFNULL(Total, 0) AS Amount, IFNULL(Discount, 0) AS Discount, "
     "IFNULL(TransDate, '') AS TransDate FROM INVENTORY..tbInvSalesInvoice ";
@@ -98,20 +95,22 @@ Recordset insertDiscountType(Database& db, const ProcArgs& a) {
 }  // namespace
 
 void registerSalesInvoiceProcedures(ProcedureRegistry& registry) {
-    registry.add({QStringLiteral("sp_Inv_Get_Sequence_Num"), {text("@USERID", 20)}, getSequence});
+    registry.add({QStringLiteral("sp_Inv_Get_Sequence_Num"), {textParam("@USERID", 20)}, getSequence});
     registry.add({QStringLiteral("sp_Inv_Save_Update_Sequence_Num"),
-                  {text("@USERID", 20), text("@SEQUENCENUMBER", 20)},
+                  {textParam("@USERID", 20), textParam("@SEQUENCENUMBER", 20)},
                   saveSequence});
     registry.add({QStringLiteral("sp_Inv_SI_Save"),
-                  {text("@SINUMBER", 20), number("@TOTAL"), number("@DISCOUNT"), text("@PAYEE", 100),
-                   text("@CASHIERID", 20), text("@TRANSDATE", 30), text("@DISCOUNTTYPE", 20), number("@REFUND")},
+                  {textParam("@SINUMBER", 20), numberParam("@TOTAL"), numberParam("@DISCOUNT"),
+                   textParam("@PAYEE", 100), textParam("@CASHIERID", 20), textParam("@TRANSDATE", 30),
+                   textParam("@DISCOUNTTYPE", 20), numberParam("@REFUND")},
                   saveInvoice});
-    registry.add({QStringLiteral("sp_Inv_SI_List"), {text("@USERID", 20)}, listInvoices});
-    registry.add({QStringLiteral("sp_Inv_SI_Search"), {text("@SEARCH", 100)}, searchInvoices});
-    registry.add({QStringLiteral("sp_Inv_SI_Get_Details"), {text("@SINUMBER", 20)}, invoiceDetails});
-    registry.add({QStringLiteral("sp_Inv_SI_Cancel"), {text("@SINUMBER", 20), text("@USERID", 20)}, cancelInvoice});
+    registry.add({QStringLiteral("sp_Inv_SI_List"), {textParam("@USERID", 20)}, listInvoices});
+    registry.add({QStringLiteral("sp_Inv_SI_Search"), {textParam("@SEARCH", 100)}, searchInvoices});
+    registry.add({QStringLiteral("sp_Inv_SI_Get_Details"), {textParam("@SINUMBER", 20)}, invoiceDetails});
+    registry.add(
+        {QStringLiteral("sp_Inv_SI_Cancel"), {textParam("@SINUMBER", 20), textParam("@USERID", 20)}, cancelInvoice});
     registry.add({QStringLiteral("Pharma_InsertDiscountType"),
-                  {number("@CASH"), number("@EMPLOYEE"), number("@SENIORCITIZEN"), number("@VAT")},
+                  {numberParam("@CASH"), numberParam("@EMPLOYEE"), numberParam("@SENIORCITIZEN"), numberParam("@VAT")},
                   insertDiscountType});
 }
 

@@ -9,54 +9,49 @@ namespace tablora {
 
 namespace {
 
-ProcParam text(const char* name, int size) { return {QLatin1String(name), ParamType::Text, size}; }
-ProcParam number(const char* name) { return {QLatin1String(name), ParamType::Double, 0}; }
-ProcParam whole(const char* name) { return {QLatin1String(name), ParamType::Int, 0}; }
-ProcParam flag(const char* name) { return {QLatin1String(name), ParamType::Bool, 0}; }
-
 // Where stockCardParams() declares the values the body reads or changes before it writes them.
-enum StockCardPosition { kSummaryCode = 0, kIdNum = 2, kItemId = 3, kTransDate = 4, kQuantity = 7, kLocationId = 15 };
+enum StockCardPosition { kSummaryCode = 0, kIdNumAt = 2, kItemId = 3, kTransDate = 4, kQuantity = 7, kLocationId = 15 };
 
 QVector<ProcParam> stockCardParams() {
-    return {text("@strSummaryCode", 5),
-            text("@strHospNum", 15),
-            text("@strIDNum", 15),
-            text("@strItemID", 15),
+    return {textParam("@strSummaryCode", 5),
+            textParam("@strHospNum", 15),
+            textParam("@strIDNum", 15),
+            textParam("@strItemID", 15),
             dateParam("@TransDate"),
-            text("@strRevenueID", 5),
-            text("@strRefNum", 30),
-            number("@fltQuantity"),
-            number("@fltQuantityRec"),
-            number("@fltAmount"),
-            text("@strUserID", 15),
-            text("@strDosageID", 20),
-            text("@strClinicID", 10),
-            text("@strItemType", 5),
-            text("@strRequestByID", 20),
-            text("@strLocationID", 10),
-            text("@strTargetLocationID", 10),
-            text("@strRoomID", 15),
-            text("@strRemark", 100),
-            text("@strRequestNumber", 30),
-            text("@strInOut", 2),
-            whole("@intCommunication"),
-            whole("@intPostOrReturn"),
-            text("@strCreditMemoNum", 30),
-            whole("@intDispenserCode"),
-            text("@strCashName", 100),
-            text("@strSequence", 30),
+            textParam("@strRevenueID", 5),
+            textParam("@strRefNum", 30),
+            numberParam("@fltQuantity"),
+            numberParam("@fltQuantityRec"),
+            numberParam("@fltAmount"),
+            textParam("@strUserID", 15),
+            textParam("@strDosageID", 20),
+            textParam("@strClinicID", 10),
+            textParam("@strItemType", 5),
+            textParam("@strRequestByID", 20),
+            textParam("@strLocationID", 10),
+            textParam("@strTargetLocationID", 10),
+            textParam("@strRoomID", 15),
+            textParam("@strRemark", 100),
+            textParam("@strRequestNumber", 30),
+            textParam("@strInOut", 2),
+            intParam("@intCommunication"),
+            intParam("@intPostOrReturn"),
+            textParam("@strCreditMemoNum", 30),
+            intParam("@intDispenserCode"),
+            textParam("@strCashName", 100),
+            textParam("@strSequence", 30),
             dateParam("@datReportDate"),
-            whole("@intShift"),
-            flag("@bitSenior"),
-            text("@strAcctNum", 20),
-            text("@strCashAddress", 150),
-            text("@strCashDoctor", 100),
-            flag("@disCompute"),
-            text("@PackageID", 20),
-            text("@strDiscountRevenueID", 5),
-            number("@fltDiscount"),
-            number("@fltVATAmount"),
-            number("@fltNetAmount")};
+            intParam("@intShift"),
+            flagParam("@bitSenior"),
+            textParam("@strAcctNum", 20),
+            textParam("@strCashAddress", 150),
+            textParam("@strCashDoctor", 100),
+            flagParam("@disCompute"),
+            textParam("@PackageID", 20),
+            textParam("@strDiscountRevenueID", 5),
+            numberParam("@fltDiscount"),
+            numberParam("@fltVATAmount"),
+            numberParam("@fltNetAmount")};
 }
 
 // Registers the visit a walk-in's first line numbered, as the posting names it:
@@ -123,8 +118,8 @@ Recordset addStockCard(Database& db, const ProcArgs& a) {
     const double change = summary == QLatin1String("PH") ? -quantity : summary == QLatin1String("PC") ? quantity : 0.0;
     // The stock before a walk-in's number, as every save takes the stock first.
     const QVariant balance = balanceWithoutStock(db, item, location, change);
-    const QString walkIn = values[kIdNum].toString().trimmed().toUpper();
-    if (walkIn == QLatin1String("NEW") || walkIn == QLatin1String("NEWOPD")) values[kIdNum] = walkInId(db, a);
+    const QString walkIn = values[kIdNumAt].toString().trimmed().toUpper();
+    if (walkIn == QLatin1String("NEW") || walkIn == QLatin1String("NEWOPD")) values[kIdNumAt] = walkInId(db, a);
 
     values[kSummaryCode] = summary;
     if (values[kTransDate].toString().trimmed().isEmpty()) values[kTransDate] = dbDateText(db.serverNow());

@@ -6,8 +6,6 @@ namespace tablora {
 
 namespace {
 
-ProcParam text(const char* name, int size) { return {QString::fromLatin1(name), ParamType::Text, size}; }
-
 // A surcharge is a one-line pharmacy assessment for the cashier under its "SU" number.
 Recordset saveSurcharge(Database& db, const ProcArgs& a) {
     const double price = a.text(QStringLiteral("ITEMSPRICE")).toDouble();
@@ -43,12 +41,13 @@ Recordset searchSurcharge(Database& db, const ProcArgs& a) {
 }  // namespace
 
 void registerSurchargeProcedures(ProcedureRegistry& registry) {
-    registry.add(
-        {QStringLiteral("sp_Pharma_SaveSurcharge"),
-         {text("@REFNUM", 20), text("@ITEMSPRICE", 30), text("@PERCENT", 10), text("@AMOUNT", 30), text("@USERID", 20)},
-         saveSurcharge});
-    registry.add(
-        {QStringLiteral("sp_Pharma_SearchSurcharge"), {text("@STATUS", 1), text("@SEARCH", 30)}, searchSurcharge});
+    registry.add({QStringLiteral("sp_Pharma_SaveSurcharge"),
+                  {textParam("@REFNUM", 20), textParam("@ITEMSPRICE", 30), textParam("@PERCENT", 10),
+                   textParam("@AMOUNT", 30), textParam("@USERID", 20)},
+                  saveSurcharge});
+    registry.add({QStringLiteral("sp_Pharma_SearchSurcharge"),
+                  {textParam("@STATUS", 1), textParam("@SEARCH", 30)},
+                  searchSurcharge});
 }
 
 }  // namespace tablora

@@ -5,9 +5,7 @@
 
 namespace tablora {
 
-namespace {
-const ProcParam kIdNum{QStringLiteral("@IDNum"), ParamType::Text, 15};
-}
+namespace {}
 
 void registerTakeHomeProcedures(ProcedureRegistry& registry) {
     // The open take-home (1) or refill (0) lines of a patient, oldest first.

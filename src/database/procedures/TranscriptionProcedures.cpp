@@ -6,7 +6,6 @@
 namespace tablora {
 
 namespace {
-ProcParam text(const char* name, int size) { return {QLatin1String(name), ParamType::Text, size}; }
 
 // A note line still to be sold: its own row neither revoked nor sold (the sale marks the rows it
 // sold by their keys; another row of the request number may still be open).
@@ -43,7 +42,7 @@ Recordset patientsWithNotes(Database& db, const QString& revenue) {
 void registerTranscriptionProcedures(ProcedureRegistry& registry) {
     // The items of a patient's note still to be sold. A note may name a generic or a stock item.
     registry.add({QStringLiteral("Drug_ListTranscription"),
-                  {text("@IDNum", 20), text("@RoomID", 20), text("@RevenueID", 5)},
+                  {textParam("@IDNum", 20), textParam("@RoomID", 20), textParam("@RevenueID", 5)},
                   [](Database& db, const ProcArgs& a) {
                       return db.open(
                           QStringLiteral("SELECT t.ItemID AS [Generic Code], "
@@ -59,7 +58,7 @@ void registerTranscriptionProcedures(ProcedureRegistry& registry) {
                   }});
     // The patients with notes to sell. Option 1, the one the main window asks for, lists them all.
     registry.add({QStringLiteral("Pharma_PatientTranscription"),
-                  {text("@RevenueID", 5), {QStringLiteral("@intOption"), ParamType::Int, 0}},
+                  {textParam("@RevenueID", 5), {QStringLiteral("@intOption"), ParamType::Int, 0}},
                   [](Database& db, const ProcArgs& a) { return patientsWithNotes(db, a.text("RevenueID")); }});
 }
 

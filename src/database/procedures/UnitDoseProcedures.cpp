@@ -6,7 +6,6 @@
 namespace tablora {
 
 namespace {
-const ProcParam kIdNum{QStringLiteral("@IDNum"), ParamType::Text, 15};
 const ProcParam kItemID{QStringLiteral("@ItemID"), ParamType::Text, 20};
 // The order's own key: one order of two of the same item is ended alone.
 const ProcParam kUnitDoseID{QStringLiteral("@UnitDoseID"), ParamType::Int, 0};
