@@ -4,8 +4,9 @@
 # and an include of a layer above it (or a missing one) would pass unseen.
 # One generated file per header, in an object library beside the layer's. A header
 # with a .cpp of its own needs none: that file includes it first
-# (cmake/CheckIncludes.cmake holds it to), so its compile reads the header on its
-# own, with the same root and flags.
+# (cmake/CheckIncludes.cmake holds it to), so its compile on its own (clang-tidy's,
+# or this build's without the sanitizers' unity build) reads the header alone,
+# with the same root and flags.
 function(tablora_check_headers target src_root)
   set(probes "")
   foreach(header ${ARGN})

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Builds Tablora with the address and undefined-behaviour sanitizers in build-asan
-# and runs every test under them: a finding fails its test. It builds src/ without the
-# precompiled header, so a file that misses an include, or a header that does not
-# compile on its own, fails it too. The tests compile as in the normal build, whose
-# compiler cache serves them.
+# and runs every test under them: a finding fails its test. It builds each layer of src/ as
+# one file, without the precompiled header, and each header without a .cpp of its own on its
+# own. The tests compile as in the normal build, whose compiler cache serves them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # A freed block waits in a 16 MB quarantine (not 256) and a block's stack keeps 10 frames (not 30):

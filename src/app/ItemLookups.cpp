@@ -16,7 +16,7 @@ QString itemOrText(const QString& sql, const QString& text) {
 }
 
 // Reads a number as the old runtime converts a field: a null cannot be converted.
-double numberOf(const QVariant& value) {
+double fieldNumber(const QVariant& value) {
     if (value.isNull()) throw AppError(94, QStringLiteral("Tablora"), QStringLiteral("Invalid use of Null"));
     return numericValue(value.toString());
 }
@@ -51,12 +51,12 @@ QString GetItemByGeneric(const QString& genericId) {
 
 double CountPurchasedItem(const QString& cardNumber, const QString& itemId, const QString& cardTypeId) {
     Recordset rs = db().call(QStringLiteral("sp_Pharma_CountPurchasedItem"), {cardNumber, itemId, cardTypeId});
-    return rs.eof() ? 0.0 : numberOf(rs.value(QStringLiteral("Quantity")));
+    return rs.eof() ? 0.0 : fieldNumber(rs.value(QStringLiteral("Quantity")));
 }
 
 bool IsDuplicateBarcode(const QString& itemId, const QString& itemText) {
     Recordset rs = db().call(QStringLiteral("sp_Pharma_DuplicateBarcode"), {itemId.trimmed(), itemText.trimmed()});
-    return rs.eof() || numberOf(rs.value(QStringLiteral("Duplicate"))) != 0;
+    return rs.eof() || fieldNumber(rs.value(QStringLiteral("Duplicate"))) != 0;
 }
 
 QString GetAntibioticClassColor(const QString& itemId) {

@@ -99,12 +99,10 @@ protected:
 };
 QPointer<StoredEntries> g_stored;
 
-const ClearedWithRun g_cleared([] {
+const ClearedWithRun g_unsettledCleared([] {
     g_unsettled.clear();
     delete g_stored.data();
 });
-
-const QString kTitle = QStringLiteral("Tablora");
 
 QString dataSourceOf(const Database& connection) {
     return ConnectionSettings::withoutPassword(connection.connectionString());
@@ -205,7 +203,7 @@ void keepInFile(Unsettled& u) {
     QJsonArray saves = readKept();
     saves.append(toJson(u));
     const QString error = writeKept(saves);
-    if (!error.isEmpty()) Prompt::message(notNotedWords(u, error), kTitle, Prompt::Icon::Exclamation);
+    if (!error.isEmpty()) Prompt::message(notNotedWords(u, error), kProgramTitle, Prompt::Icon::Exclamation);
 }
 
 // An entry that stays in the file would be settled and told again at the next start: the pharmacist is told
@@ -224,7 +222,7 @@ void forgetInFile(const Unsettled& u) {
                         QStringLiteral(" (") + error +
                         QStringLiteral("). If it tells of it again at the next start, it was settled already: do "
                                        "not enter it again, and ask IT to remove that file."),
-                    kTitle, Prompt::Icon::Exclamation);
+                    kProgramTitle, Prompt::Icon::Exclamation);
 }
 
 // --- what is told ---
@@ -252,7 +250,7 @@ void tellSaveSettled(const Unsettled& u, LostCommit outcome) {
         Prompt::message(
             stored + QStringLiteral(" Nothing of it was printed: reprint its slip from its list if it needs "
                                     "one."),
-            kTitle, Prompt::Icon::Information);
+            kProgramTitle, Prompt::Icon::Information);
         return;
     }
     if (u.earlierRun || !u.window) {
@@ -262,13 +260,13 @@ void tellSaveSettled(const Unsettled& u, LostCommit outcome) {
                                                      ") was not stored, and its window has been closed: "
                                                      "enter it again.");
         const QString lines = d.linesText();
-        Prompt::message(lines.isEmpty() ? start : start + u' ' + lines, kTitle, Prompt::Icon::Exclamation);
+        Prompt::message(lines.isEmpty() ? start : start + u' ' + lines, kProgramTitle, Prompt::Icon::Exclamation);
         return;
     }
     Prompt::message(QStringLiteral("The save whose answer the connection lost (") + d.name() +
                         QStringLiteral(") was not stored. Its entries are kept on its window; press Save there "
                                        "again."),
-                    kTitle, Prompt::Icon::Exclamation);
+                    kProgramTitle, Prompt::Icon::Exclamation);
     if (u.keep) u.keep();
 }
 
@@ -326,7 +324,7 @@ void settleWhenReached() {
 void tellReopened() {
     QTimer::singleShot(0, qApp, [] {
         Prompt::message(QStringLiteral("The connection to the database server was lost; Tablora opened it again."),
-                        kTitle, Prompt::Icon::Information);
+                        kProgramTitle, Prompt::Icon::Information);
         ignoreErrors(settleWhenReached);
     });
 }
@@ -364,7 +362,7 @@ bool askAgain(const Database& connection, const SavedDocument& d) {
                             : QStringLiteral(", and the server cannot be reached now: it may have kept the save.");
     return Prompt::message(
                lostAsWords(d) + why + QStringLiteral(" Retry looks again; Cancel leaves it to be looked at later."),
-               kTitle, Prompt::Icon::Exclamation, Prompt::Buttons::RetryCancel, 2) == Prompt::Answer::Retry;
+               kProgramTitle, Prompt::Icon::Exclamation, Prompt::Buttons::RetryCancel, 2) == Prompt::Answer::Retry;
 }
 
 // As a COMMIT fails. The first unit of work of a person's press is its document: the pharmacist may
@@ -402,7 +400,7 @@ bool onStoredWindow() {
     if (!g_stored || g_stored->parent() != QApplication::activeWindow()) return false;
     Prompt::message(QStringLiteral("This window's save was stored when the connection was lost; it is not saved "
                                    "again. Close the window to go on."),
-                    kTitle, Prompt::Icon::Exclamation);
+                    kProgramTitle, Prompt::Icon::Exclamation);
     return true;
 }
 
@@ -467,7 +465,7 @@ bool settledBeforeWork(const PressedWork& press) {
     const Database* connection = SessionLogin::activeDatabase();
     if (connection && (!g_unsettled.empty() || connection->hasLostCommit())) settleKnown();
     if (connection && connection->hasLostCommit()) {
-        Prompt::message(waitingWords(*connection, press), kTitle, Prompt::Icon::Exclamation);
+        Prompt::message(waitingWords(*connection, press), kProgramTitle, Prompt::Icon::Exclamation);
         return false;
     }
     return !press.persons || !onStoredWindow();
@@ -478,7 +476,7 @@ void tellSaveUnsettled(const PressedWork& press) {
                         QStringLiteral(": the server may have kept it. Its entries stay on this window and are not "
                                        "saved again until Tablora has found out what became of it; it tells you "
                                        "as soon as the server can be reached, or at the next start."),
-                    kTitle, Prompt::Icon::Exclamation);
+                    kProgramTitle, Prompt::Icon::Exclamation);
 }
 
 void writeAgainWhenReached(PressedWork& press) {
@@ -512,7 +510,7 @@ void settleEarlierRuns() {
                                                       "that was lost, so it is not known yet")
                                      : QStringLiteral(" The server cannot be reached now, so it is not known yet")) +
                                 QStringLiteral("; Tablora tells you as soon as it is."),
-                            kTitle, Prompt::Icon::Exclamation);
+                            kProgramTitle, Prompt::Icon::Exclamation);
 }
 
 QStringList unsettledDocuments() {

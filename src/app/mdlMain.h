@@ -149,6 +149,8 @@ inline qint16& gSeniorDiscountPercent = gRunValues.gSeniorDiscountPercent;
 inline QString& gHospitalName = gRunValues.gHospitalName;
 inline QString& gHospitalAddress = gRunValues.gHospitalAddress;
 inline QString& gClientCode = gRunValues.gClientCode;
+// Whether this copy runs at the hospital of that client code.
+inline bool clientIs(const char* code) { return gClientCode == QLatin1String(code); }
 inline bool& gByGeneric = gRunValues.gByGeneric;
 inline QString& gECartLocationID = gRunValues.gECartLocationID;
 inline bool& gAllowZeroOnHand = gRunValues.gAllowZeroOnHand;

@@ -158,7 +158,7 @@ QString signedBy(const QString& value) {
 }
 
 // "LAST, FIRST" of the row `row` (its last and first name).
-QString personName(const char* row) {
+QString nameColumns(const char* row) {
     return QStringLiteral("LTRIM(RTRIM(%1))")
         .arg(sqlConcat({QStringLiteral("ISNULL(%1.LastName, '')").arg(QLatin1String(row)), QStringLiteral("', '"),
                         QStringLiteral("ISNULL(%1.FirstName, '')").arg(QLatin1String(row))}));
@@ -174,7 +174,7 @@ QString itemsOwn(const QString& column) {
     return lookedUp(column, "INVENTORY..tbInvMaster", "i", "ItemID", QStringLiteral("k.ItemID"));
 }
 QString patientsName() {
-    return lookedUp(personName("m"), "PATIENT_DATA..tbMaster", "m", "HospNum", QStringLiteral("k.HospNum"));
+    return lookedUp(nameColumns("m"), "PATIENT_DATA..tbMaster", "m", "HospNum", QStringLiteral("k.HospNum"));
 }
 // The requesting doctor, else the admission's or visit's.
 QString doctorsName() {
@@ -183,10 +183,10 @@ QString doctorsName() {
                                              QStringLiteral("k.IdNum")),
                                     lookedUp(QStringLiteral("op.DoctorID"), "PATIENT_DATA..tbOutPatient", "op", "IDNum",
                                              QStringLiteral("k.IdNum")));
-    return lookedUp(personName("d"), "BUILD_FILE..tbCoDoctor", "d", "doctorid", doctor);
+    return lookedUp(nameColumns("d"), "BUILD_FILE..tbCoDoctor", "d", "doctorid", doctor);
 }
 QString encodersName() {
-    return lookedUp(personName("e"), "PASSWORD..tbPasswordMaster", "e", "EmployeeID", QStringLiteral("k.UserID"));
+    return lookedUp(nameColumns("e"), "PASSWORD..tbPasswordMaster", "e", "EmployeeID", QStringLiteral("k.UserID"));
 }
 QString salesInvoices(const QString& column) {
     return lookedUp(column, "INVENTORY..tbInvSalesInvoice", "si", "SINumber", QStringLiteral("k.RefNum"));

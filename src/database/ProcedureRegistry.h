@@ -34,8 +34,9 @@ inline ProcParam textParam(const char* name, int size) { return {QLatin1String(n
 inline ProcParam numberParam(const char* name) { return {QLatin1String(name), ParamType::Double, 0}; }
 inline ProcParam intParam(const char* name) { return {QLatin1String(name), ParamType::Int, 0}; }
 inline ProcParam flagParam(const char* name) { return {QLatin1String(name), ParamType::Bool, 0}; }
-// The account number most procedures take.
+// The account number and the item code most procedures take.
 inline const ProcParam kIdNum = textParam("@IDNum", 15);
+inline const ProcParam kItemId = textParam("@ItemID", 20);
 
 struct ProcedureDef;
 struct NamedValues;

@@ -11,6 +11,9 @@ namespace tablora {
 // The one seam through which every message box, input box, file dialog and
 // modal window is shown. Tests script it: they queue answers, read back what
 // was shown, and fill and press a modal window before it returns.
+// The title of the program's own messages.
+inline const QString kProgramTitle = QStringLiteral("Tablora");
+
 class Prompt {
 public:
     enum class Icon { None, Information, Exclamation, Critical, Question };

@@ -13,7 +13,6 @@ namespace tablora {
 namespace {
 using Option = DiscountChoice::Option;
 
-bool site(const char* code) { return gClientCode == QLatin1String(code); }
 }  // namespace
 
 CashAssessment::CashAssessment(EntryLines& lines, const QString& locationId)
@@ -98,7 +97,7 @@ LinePrices CashAssessment::linePrices(const QString& code, const EntryLine& line
     in.averageCost = invent.AverageCost;
     in.socialize = gSocializePricing;
     in.markUp = customer.markUp;
-    in.costBased = site("ZOB");
+    in.costBased = clientIs("ZOB");
     in.varneloEnabled = gVarneloEnabled;
     if (in.varneloEnabled) {
         in.varneloCustomer = customer.varnelo || GetHospitalPlan(patient) == QLatin1String("VARNELO");
@@ -127,7 +126,7 @@ void CashAssessment::priceQuantity(EntryLine& line, double quantity) const {
 }
 
 void CashAssessment::applyPatientPrices() {
-    const bool inPrice = customer.dialysis || (site("GUFA") && customer.kind == CashCustomer::Kind::InPatient);
+    const bool inPrice = customer.dialysis || (clientIs("GUFA") && customer.kind == CashCustomer::Kind::InPatient);
     const bool regular = discount().regularVat;
     for (int row = 1; row < m_lines.Rows(); ++row) {
         if (!isSaleLine(m_lines.line(row))) continue;
@@ -144,7 +143,7 @@ void CashAssessment::applyPatientPrices() {
 void CashAssessment::changePrice(int row, double unitPrice, double amount) {
     const double quantity = m_lines.line(row).issuedQuantity();
     // One site's price is given before VAT.
-    const double charged = site("ZATER") ? unitPrice * quantity * (1 + gVATRate / 100) : amount;
+    const double charged = clientIs("ZATER") ? unitPrice * quantity * (1 + gVATRate / 100) : amount;
     const bool regular = discount().regularVat;
     m_lines.edit(row, [&](EntryLine& l) {
         // The line is priced at what the cashier gave from now on: shown, recomputed and saved.

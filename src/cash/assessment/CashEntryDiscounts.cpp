@@ -15,7 +15,6 @@ namespace {
 using Option = DiscountChoice::Option;
 const QString kSenior = QStringLiteral("CF-SENIOR CITIZENS DISCOUNT");
 
-bool site(const char* code) { return gClientCode == QLatin1String(code); }
 }  // namespace
 
 void CashEntryPresenter::readDiscountControls() { m_model.chooseDiscount(v.discountControls()); }
@@ -40,7 +39,7 @@ void CashEntryPresenter::chkTypeA_Click() {
     const bool on = m_model.discount().typeA;
     v.enableClassDiscount(on);
     if (!on) RemoveDiscounts();
-    if (site("ZOB")) {
+    if (clientIs("ZOB")) {
         v.chooseClass(kSenior);
         v.showClassPercent(QStringLiteral("20.00"));
     } else {
@@ -61,7 +60,7 @@ void CashEntryPresenter::optManual_Click() {
 
 void CashEntryPresenter::optNone_Click() {
     if (!ValidateQuantity()) return;
-    if (site("SOVI")) v.tick(CashEntryView::Box::Dialysis, false);
+    if (clientIs("SOVI")) v.tick(CashEntryView::Box::Dialysis, false);
     v.showOthers(false);
     v.allowSeniorNumber(false);
     RemoveDiscounts();
@@ -151,8 +150,8 @@ void CashEntryPresenter::fillDiscountLists() {
 
 void CashEntryPresenter::siteDiscount() {
     v.clearClassDiscount();
-    v.tickClassDiscount(site("ZATER"));
-    if (!site("ZATER")) return;
+    v.tickClassDiscount(clientIs("ZATER"));
+    if (!clientIs("ZATER")) return;
     v.chooseClass(QStringLiteral("CZ-CASH DISCOUNT"));
     v.showClassPercent(QStringLiteral("10.00"));
 }

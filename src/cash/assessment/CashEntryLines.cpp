@@ -18,7 +18,7 @@
 namespace tablora {
 
 namespace {
-DrugPickList& drugList() { return drugPickList(QStringLiteral("frmCashEntry")); }
+DrugPickList& cashEntryDrugs() { return drugPickList(QStringLiteral("frmCashEntry")); }
 
 void tell(const QString& text, Prompt::Icon icon = Prompt::Icon::Information) {
     Prompt::message(text, QStringLiteral("Tablora"), icon);
@@ -32,7 +32,7 @@ QString drugText() { return gDrug->Drug.DrugName + u' ' + gDrug->Drug.Descriptio
 bool CashEntryPresenter::lookupCode(QString& code) {
     const int row = v.currentRow();
     code = GetItemByBarcode(v.typedEntry().trimmed());
-    if (!isNumericText(code)) code = gByGeneric ? drugList().ShowList() : drugList().ShowList(code);
+    if (!isNumericText(code)) code = gByGeneric ? cashEntryDrugs().ShowList() : cashEntryDrugs().ShowList(code);
     v.showTyped(code);
     if (code.isEmpty()) return false;
     // A generic names its item only now: the line is checked against the others with the item it gets.
@@ -83,7 +83,7 @@ bool CashEntryPresenter::SetRow2(const DrugService::DrugObject& drug) {
 
 // A substitute passes the checks of a typed item: found, active, not on another line.
 bool CashEntryPresenter::takeSubstitute() {
-    const QString code = drugList().ShowList({}, m_locationId);
+    const QString code = cashEntryDrugs().ShowList({}, m_locationId);
     if (code.isEmpty()) return false;
     if (m_lines.findItem(code, v.currentRow())) {
         tellDuplicate();

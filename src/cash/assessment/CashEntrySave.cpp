@@ -40,8 +40,6 @@ const SaveChecks kSaveChecks{
     CheckedLines::WithItem, QStringLiteral("Tablora"),
     QStringLiteral("Please check the quantity or amount of the assessed items. Some entries have zero value!")};
 
-bool site(const char* code) { return gClientCode == QLatin1String(code); }
-
 QString trimmedRight(const QString& text) {
     int end = text.size();
     while (end > 0 && text.at(end - 1).isSpace()) --end;
@@ -203,7 +201,7 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print, const QString& auditPrefix) 
 bool frmCashEntry::entryChecks(bool printing) {
     if (!presenter->checkDiscountType()) return false;
     const QString name = txtPatName->text().trimmed();
-    if (printing && site("YUBE") && (name.isEmpty() || name == QLatin1String("CASH"))) {
+    if (printing && clientIs("YUBE") && (name.isEmpty() || name == QLatin1String("CASH"))) {
         Prompt::message(QStringLiteral("Enter Patient's Name"), QStringLiteral("Tablora"));
         txtPatName->setFocus();
         return false;
@@ -215,7 +213,7 @@ bool frmCashEntry::entryChecks(bool printing) {
         return false;
     }
     if (printing && !checkZeroValues(*lines, kSaveChecks)) return false;
-    if (!printing && site("KOVIRA") && txtPatName->text().isEmpty()) {
+    if (!printing && clientIs("KOVIRA") && txtPatName->text().isEmpty()) {
         Prompt::message(QStringLiteral("Please inser value for Patient/Business Name before saving."),
                         QStringLiteral("MESSAGE"), Prompt::Icon::Information);
         txtPatName->setFocus();
@@ -244,7 +242,7 @@ void frmCashEntry::cmdSave_Click() {
 void frmCashEntry::cmdPrintSave_Click() {
     if (!entryChecks(true)) return;
     const bool inPatient = assessment->customer.kind == CashCustomer::Kind::InPatient;
-    if (site("TRUV")) {
+    if (clientIs("TRUV")) {
         if (!SaveAssessmentPreNum(true, QString())) return;
     } else if (!SaveAssessment(true, false, QString())) {
         return;
@@ -252,7 +250,7 @@ void frmCashEntry::cmdPrintSave_Click() {
     // The audit line waits for the print: it says printed only when it was.
     const QString name = nameAsKept().trimmed();
     const bool printed = PrintAssessSlip(inPatient);
-    if (!site("TRUV"))
+    if (!clientIs("TRUV"))
         SaveUserLogAlone((printed ? QStringLiteral("Saved and Print Assessment under Patient : ")
                                   : QStringLiteral("Saved Assessment under Patient : ")) +
                              name + QStringLiteral(" | Assessment# : ") + mRefNum,

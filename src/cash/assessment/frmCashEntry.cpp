@@ -70,8 +70,6 @@ QLineEdit* amountBox(const char* name, QWidget* parent, bool locked) {
     return e;
 }
 
-bool site(const char* code) { return gClientCode == QLatin1String(code); }
-
 // Letters typed into a box appear in upper case; a shortcut (Ctrl+V) is no letter typed.
 bool typeUpperCase(QLineEdit* box, QKeyEvent* key) {
     const QString text = key->text();
@@ -575,15 +573,15 @@ void frmCashEntry::Form_Load() {
         chkTypeA->setVisible(!gOptDiscountType);
         TypeA->setVisible(!gOptDiscountType);
         for (QLabel* l : {lblLegend, lblRegular, lblFixed}) l->setVisible(gOptDiscountType);
-        chkDialysis->setVisible(site("GUFA") || site("SOVI"));
-        chkDialysis->setText(site("SOVI") ? QStringLiteral("In-Patient Price")
-                                          : QStringLiteral("Dialysis Patient / Senior Citizen"));
+        chkDialysis->setVisible(clientIs("GUFA") || clientIs("SOVI"));
+        chkDialysis->setText(clientIs("SOVI") ? QStringLiteral("In-Patient Price")
+                                              : QStringLiteral("Dialysis Patient / Senior Citizen"));
         txtCheckerID->setText(gCheckerID);
         txtCheckerName->setText(gCheckerName);
         s.line(108);
-        if (gOptDiscountType && !site("RAQU") && gDefaultDiscount == 3) optSeniorCitizen->setChecked(true);
+        if (gOptDiscountType && !clientIs("RAQU") && gDefaultDiscount == 3) optSeniorCitizen->setChecked(true);
         chkVarnelo->setVisible(gVarneloEnabled);
-        Frame2->setVisible(!site("KOVIRA"));
+        Frame2->setVisible(!clientIs("KOVIRA"));
         mLoading = false;
         const bool standAlone = PharmaSwitches().PharmacyCashStandAlone();
         chkInPatient->setVisible(!standAlone);
@@ -630,7 +628,7 @@ void frmCashEntry::ClearAll(bool clearTotals) {
     for (QLineEdit* e : {txtTovanCard, txtCardHolder}) e->clear();
     for (QLabel* l : {lblCardTypeID, lblCardType}) l->clear();
     clearMarkUp();
-    if (site("KEJ")) txtGSISNumber->clear();
+    if (clientIs("KEJ")) txtGSISNumber->clear();
     ClearInfo();
     if (cboOthers->count() > 0) cboOthers->setCurrentIndex(0);
     txtDscRate->setText(QStringLiteral("0"));

@@ -22,7 +22,7 @@
 namespace tablora {
 
 namespace {
-QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
+QPushButton* namedButton(const char* name, const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
@@ -48,7 +48,7 @@ frmSICancellation::frmSICancellation(QWidget* parent) : QDialog(parent) {
     auto* grid = new QGridLayout(details);
     txtSINumber = new QLineEdit(details);
     txtSINumber->setObjectName(QStringLiteral("txtSINumber"));
-    cmdFind = button("cmdFind", QStringLiteral("Find"), details);
+    cmdFind = namedButton("cmdFind", QStringLiteral("Find"), details);
     lblPayeeName = new QLabel(details);
     lblPayeeName->setObjectName(QStringLiteral("lblPayeeName"));
     grid->addWidget(new QLabel(QStringLiteral("SI Number"), details), 0, 0);
@@ -74,8 +74,8 @@ frmSICancellation::frmSICancellation(QWidget* parent) : QDialog(parent) {
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(total);
     bottom->addStretch();
-    cmdCancelSI = button("cmdCancelSI", QStringLiteral("Cancel Sales Invoice"), this);
-    cmdClose = button("cmdClose", QStringLiteral("Close"), this);
+    cmdCancelSI = namedButton("cmdCancelSI", QStringLiteral("Cancel Sales Invoice"), this);
+    cmdClose = namedButton("cmdClose", QStringLiteral("Close"), this);
     bottom->addWidget(cmdCancelSI, 0, Qt::AlignBottom);
     bottom->addWidget(cmdClose, 0, Qt::AlignBottom);
     layout->addLayout(bottom);

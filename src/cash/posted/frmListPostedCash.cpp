@@ -24,7 +24,7 @@
 namespace tablora {
 
 namespace {
-const int kRefCol = 1, kKindCol = 5;
+const int kRefCol = 1, kListKindCol = 5;
 // Asked once per run at the sites that want remarks on reprints.
 QString g_reprintRemarks;
 const ClearedWithRun g_remarksCleared([] { g_reprintRemarks.clear(); });
@@ -104,7 +104,7 @@ void frmListPostedCash::showTotals(const Recordset& list) {
 }
 
 void frmListPostedCash::reprint() {
-    if (flexMSHList->TextMatrix(flexMSHList->Row(), kKindCol).trimmed() != QLatin1String("Issued")) return;
+    if (flexMSHList->TextMatrix(flexMSHList->Row(), kListKindCol).trimmed() != QLatin1String("Issued")) return;
     if (g_reprintRemarks.isEmpty()) g_reprintRemarks = assessment::askRemarks(gClientCode);
     GetChargeRecords1();
 }

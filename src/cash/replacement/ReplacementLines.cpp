@@ -71,14 +71,15 @@ int BlankRows(const EntryLines& lines) {
 
 bool canSave(const EntryLines& lines) {
     for (int row = 1; row < lines.Rows(); ++row)
-        if (CanSaveRow(lines.line(row))) return true;
+        if (replacement::CanSaveRow(lines.line(row))) return true;
     return false;
 }
 
 QString NoSaveRows(const EntryLines& lines) {
     QStringList rows;
     for (int row = 1; row < lines.Rows(); ++row)
-        if (!lines.line(row).isBlank() && !CanSaveRow(lines.line(row))) rows << u' ' + QString::number(row);
+        if (!lines.line(row).isBlank() && !replacement::CanSaveRow(lines.line(row)))
+            rows << u' ' + QString::number(row);
     return rows.join(QStringLiteral(", "));
 }
 

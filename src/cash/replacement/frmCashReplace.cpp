@@ -32,13 +32,14 @@
 namespace tablora {
 
 namespace {
-const QString kTitle = QStringLiteral("Tablora");
 // Items are looked up at the main pharmacy, where a replacement is posted.
-const QString kPharmacy = QStringLiteral("20");
+const QString kPharmacyLocation = QStringLiteral("20");
 
-DrugPickList& drugList() { return drugPickList(QStringLiteral("frmCashReplace")); }
+DrugPickList& cashReplaceDrugs() { return drugPickList(QStringLiteral("frmCashReplace")); }
 
-void tell(const QString& text, Prompt::Icon icon = Prompt::Icon::Information) { Prompt::message(text, kTitle, icon); }
+void tellReplace(const QString& text, Prompt::Icon icon = Prompt::Icon::Information) {
+    Prompt::message(text, kProgramTitle, icon);
+}
 
 // The line takes the found item at its out-patient price; a quantity it
 // already holds is priced again.
@@ -254,7 +255,7 @@ void frmCashReplace::TotalToReplace() { lblTotalReplace->setText(m_receipt.total
 // The listed receipt is the one posted under: its number stays locked until "Clear All".
 void frmCashReplace::cmdORNumber_Click() {
     const ReceiptLookup lookup = GetItemToReplace(txtORNumber->text());
-    if (lookup == ReceiptLookup::TakenBack) return tell(receiptTakenBackText());
+    if (lookup == ReceiptLookup::TakenBack) return tellReplace(receiptTakenBackText());
     if (lookup == ReceiptLookup::NotFound) {
         Prompt::message(QStringLiteral("Pls Input valid ornumber to replace.."), QStringLiteral("Message"),
                         Prompt::Icon::Information);
@@ -276,17 +277,17 @@ void frmCashReplace::cmdEntry_Click() {
     }
     QString code = txtEntry->text();
     if (!isNumericText(code)) {
-        code = drugList().ShowList(code);
+        code = cashReplaceDrugs().ShowList(code);
         txtEntry->setText(code);
     }
     const bool taken = !code.trimmed().isEmpty() && lines->findItem(code, row);
     if (code.trimmed().isEmpty() || taken) {
-        if (taken) tell(QStringLiteral("The same item was already requested"), Prompt::Icon::Exclamation);
+        if (taken) tellReplace(QStringLiteral("The same item was already requested"), Prompt::Icon::Exclamation);
         txtEntry->setFocus();
         return;
     }
-    if (!gDrug->Drug.SearchDrug(code, kPharmacy)) {
-        tell(QStringLiteral("Item code not found."));
+    if (!gDrug->Drug.SearchDrug(code, kPharmacyLocation)) {
+        tellReplace(QStringLiteral("Item code not found."));
         txtEntry->setFocus();
         return;
     }
@@ -313,7 +314,7 @@ void frmCashReplace::commitQuantity(const QString& typed) {
     const int row = flexMSEntry->Row();
     double quantity = 0;
     if (!readQuantity(typed.trimmed(), &quantity) || quantity <= 0) {
-        tell(QStringLiteral("Quantity is invalid."));
+        tellReplace(QStringLiteral("Quantity is invalid."));
         txtEntry->setFocus();
         return;
     }
@@ -336,10 +337,10 @@ LineStep frmCashReplace::lineStep() {
 
 // The substitute takes the line whatever its own stock.
 bool frmCashReplace::takeSubstitute(EntryLine& line) {
-    const QString code = drugList().ShowList({}, kPharmacy);
+    const QString code = cashReplaceDrugs().ShowList({}, kPharmacyLocation);
     if (code.isEmpty()) return false;
-    if (!gDrug->Drug.SearchDrug(code, kPharmacy)) {
-        tell(QStringLiteral("Drug code not found!"), Prompt::Icon::Exclamation);
+    if (!gDrug->Drug.SearchDrug(code, kPharmacyLocation)) {
+        tellReplace(QStringLiteral("Drug code not found!"), Prompt::Icon::Exclamation);
         return false;
     }
     takeItem(line, code);
@@ -367,7 +368,7 @@ void frmCashReplace::flexMSEntry_DblClick() {
 void frmCashReplace::cmdClearRow_Click() {
     const int row = flexMSEntry->Row();
     if (!lines->isLine(row) || lines->line(row).isBlank()) return;
-    if (Prompt::message(QStringLiteral("Are you sure to delete the request?"), kTitle, Prompt::Icon::Question,
+    if (Prompt::message(QStringLiteral("Are you sure to delete the request?"), kProgramTitle, Prompt::Icon::Question,
                         Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
         return;
     const int col = flexMSEntry->Col();
@@ -431,7 +432,7 @@ void frmCashReplace::cmdPrintSave_Click() {
     if (!SaveReplacement()) return;
     cmdPrintSave->setEnabled(false);
     printAfterSave({QStringLiteral("The replacement was saved under ") + m_receipt.orNumber, QString(),
-                    QStringLiteral("receipt"), kTitle},
+                    QStringLiteral("receipt"), kProgramTitle},
                    [this] { PrintReplacementOR(m_receipt.orNumber); });
     ClearAll(true);
     accept();

@@ -8,14 +8,14 @@
 namespace tablora {
 
 namespace {
-Currency cents(double value) { return Currency::fromDouble(roundHalfAway(value, 2)); }
+Currency centsAwayFromZero(double value) { return Currency::fromDouble(roundHalfAway(value, 2)); }
 
 double grossOf(const EntryLine& line) { return line.sale.gross.value_or(0); }
 
 // The discount is rounded once; the net is what is left of the gross, so the two add up to it.
 void applyTo(EntryLine& line, const SaleDiscount& discount) {
     const double gross = grossOf(line);
-    const Currency cut = cents(ComputeSaleDiscount(gross, discount));
+    const Currency cut = centsAwayFromZero(ComputeSaleDiscount(gross, discount));
     line.amount = Currency::fromDouble(gross) - cut;
     line.sale.discount = cut.toDouble();
     line.discounted = true;
@@ -79,7 +79,7 @@ void priceLine(EntryLine& line, double quantity, const std::optional<SaleDiscoun
     const double price = line.sellPriceOut.value_or(0);
     line.issued = quantity;
     line.unitPrice = price;
-    line.sale.gross = cents(quantity * price).toDouble();
+    line.sale.gross = centsAwayFromZero(quantity * price).toDouble();
     if (line.discounted && applied && grossOf(line) > 0)
         applyTo(line, *applied);
     else

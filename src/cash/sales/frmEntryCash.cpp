@@ -37,7 +37,6 @@
 namespace tablora {
 
 namespace {
-const QString kTitle = QStringLiteral("Tablora");
 // The drug record is always read at the pharmacy's own location.
 const QString kPharmacy = QStringLiteral("20");
 // The grid's designed width; the columns are sixteenths of it.
@@ -47,7 +46,7 @@ constexpr int kDesignedLines = 30;
 QString total(Currency value) { return formatNumber(value.toDouble(), QStringLiteral("##,###,##0.00")); }
 double shownAmount(const QString& text) { return leadingNumber(QString(text).remove(QLatin1Char(',')).trimmed()); }
 
-DrugPickList& drugList() { return drugPickList(QStringLiteral("frmEntryCash")); }
+DrugPickList& entryCashDrugs() { return drugPickList(QStringLiteral("frmEntryCash")); }
 
 QComboBox* rateList(QWidget* parent, const char* name, bool typeA) {
     auto* box = new QComboBox(parent);
@@ -338,14 +337,16 @@ void frmEntryCash::cmdEntry_Click() {
     if (!lines->isLine(row) || flexMSEntry->Col() != salecol::Code) return txtEntry->setFocus();
     const EntryLine& current = lines->line(row);
     QString code;
-    if (!current.requestedCode.isEmpty()) code = drugList().ShowGenericList(current.requestedCode, kPharmacy).trimmed();
+    if (!current.requestedCode.isEmpty())
+        code = entryCashDrugs().ShowGenericList(current.requestedCode, kPharmacy).trimmed();
     if (!code.isEmpty() && lines->findItem(code, row)) {
-        Prompt::message(QStringLiteral("The same medicine was already requested"), kTitle, Prompt::Icon::Exclamation);
+        Prompt::message(QStringLiteral("The same medicine was already requested"), kProgramTitle,
+                        Prompt::Icon::Exclamation);
         return txtEntry->setFocus();
     }
     clsDrugInfo& drug = clsDrugInfo::shared();
     if (code.isEmpty() || !drug.Search(code, kPharmacy)) {
-        Prompt::message(QStringLiteral("Drug code not found."), kTitle, Prompt::Icon::Information);
+        Prompt::message(QStringLiteral("Drug code not found."), kProgramTitle, Prompt::Icon::Information);
         return txtEntry->setFocus();
     }
     if (!drug.Active) {
@@ -386,11 +387,11 @@ LineStep frmEntryCash::lineStep() {
 }
 
 bool frmEntryCash::substitute(EntryLine& line) {
-    const QString code = drugList().ShowList({}, kPharmacy).trimmed();
+    const QString code = entryCashDrugs().ShowList({}, kPharmacy).trimmed();
     if (code.isEmpty()) return false;
     clsDrugInfo& drug = clsDrugInfo::shared();
     if (!drug.Search(code, kPharmacy)) {
-        Prompt::message(QStringLiteral("Drug code not found!"), kTitle, Prompt::Icon::Exclamation);
+        Prompt::message(QStringLiteral("Drug code not found!"), kProgramTitle, Prompt::Icon::Exclamation);
         return false;
     }
     if (!drug.Active) {
@@ -441,7 +442,7 @@ void frmEntryCash::cmdPrintSave_Click() {
         Prompt::message(
             QStringLiteral("Please make sure than the discount rate was applied to the entries.  You can do "
                            "this by clicking the APPLY button.  Do you wish to save your entries now?"),
-            kTitle, Prompt::Icon::Critical, Prompt::Buttons::YesNo) != Prompt::Answer::Yes) {
+            kProgramTitle, Prompt::Icon::Critical, Prompt::Buttons::YesNo) != Prompt::Answer::Yes) {
         return (chkTypeA->isChecked() ? cmdApplyA : cmdApplyB)->setFocus();
     }
     editor->hideEditors();

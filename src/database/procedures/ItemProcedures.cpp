@@ -8,7 +8,6 @@
 namespace tablora {
 
 namespace {
-const ProcParam kItemId{QStringLiteral("@ItemID"), ParamType::Text, 20};
 
 // The location ids of a list written "('20','186')"; anything but letters and
 // digits is dropped, so the text the function returns holds only safe literals.

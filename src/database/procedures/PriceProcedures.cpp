@@ -6,7 +6,6 @@
 namespace tablora {
 
 namespace {
-const ProcParam kItemId{QStringLiteral("@ItemID"), ParamType::Text, 20};
 const ProcParam kLocationId{QStringLiteral("@LocationID"), ParamType::Text, 10};
 
 Recordset priceAt(Database& db, const QString& column, const ProcArgs& a) {

@@ -10,7 +10,14 @@ namespace tablora {
 namespace {
 
 // Where stockCardParams() declares the values the body reads or changes before it writes them.
-enum StockCardPosition { kSummaryCode = 0, kIdNumAt = 2, kItemId = 3, kTransDate = 4, kQuantity = 7, kLocationId = 15 };
+enum StockCardPosition {
+    kSummaryCodeAt = 0,
+    kIdNumAt = 2,
+    kItemIdAt = 3,
+    kTransDateAt = 4,
+    kQuantityAt = 7,
+    kLocationIdAt = 15
+};
 
 QVector<ProcParam> stockCardParams() {
     return {textParam("@strSummaryCode", 5),
@@ -111,18 +118,18 @@ Recordset addStockCard(Database& db, const ProcArgs& a) {
     UnitOfWork line(db);
     // The columns follow the declared parameters; the body changes three of them.
     QVariantList values = a.row();
-    const QString summary = values[kSummaryCode].toString().trimmed().toUpper();
-    const QString item = values[kItemId].toString();
-    const QString location = values[kLocationId].toString();
-    const double quantity = values[kQuantity].toDouble();
+    const QString summary = values[kSummaryCodeAt].toString().trimmed().toUpper();
+    const QString item = values[kItemIdAt].toString();
+    const QString location = values[kLocationIdAt].toString();
+    const double quantity = values[kQuantityAt].toDouble();
     const double change = summary == QLatin1String("PH") ? -quantity : summary == QLatin1String("PC") ? quantity : 0.0;
     // The stock before a walk-in's number, as every save takes the stock first.
     const QVariant balance = balanceWithoutStock(db, item, location, change);
     const QString walkIn = values[kIdNumAt].toString().trimmed().toUpper();
     if (walkIn == QLatin1String("NEW") || walkIn == QLatin1String("NEWOPD")) values[kIdNumAt] = walkInId(db, a);
 
-    values[kSummaryCode] = summary;
-    if (values[kTransDate].toString().trimmed().isEmpty()) values[kTransDate] = dbDateText(db.serverNow());
+    values[kSummaryCodeAt] = summary;
+    if (values[kTransDateAt].toString().trimmed().isEmpty()) values[kTransDateAt] = dbDateText(db.serverNow());
     values << item << location << balance;
     db.execute(
         QStringLiteral(

@@ -6,7 +6,6 @@
 namespace tablora {
 
 namespace {
-const ProcParam kItemID{QStringLiteral("@ItemID"), ParamType::Text, 20};
 // The order's own key: one order of two of the same item is ended alone.
 const ProcParam kUnitDoseID{QStringLiteral("@UnitDoseID"), ParamType::Int, 0};
 Recordset endedRows(int count) { return Recordset({QStringLiteral("Ended")}, {{count}}); }
@@ -14,7 +13,7 @@ Recordset endedRows(int count) { return Recordset({QStringLiteral("Ended")}, {{c
 
 void registerUnitDoseProcedures(ProcedureRegistry& registry) {
     registry.add(
-        {QStringLiteral("Drug_DiscontinueInfo"), {kIdNum, kItemID}, [](Database& db, const ProcArgs& a) {
+        {QStringLiteral("Drug_DiscontinueInfo"), {kIdNum, kItemId}, [](Database& db, const ProcArgs& a) {
              return db.open(
                  QStringLiteral(
                      "SELECT ISNULL(PharmaStatusDate, DiscDate) AS DiscDate, "
@@ -27,7 +26,7 @@ void registerUnitDoseProcedures(ProcedureRegistry& registry) {
     // The station's side of a discontinue: the order is no longer listed. The order is named by its
     // key alone (the stations pad its item code); the count of rows ended is answered.
     registry.add({QStringLiteral("Nurse_UpdateUnitDose"),
-                  {kIdNum, kItemID, {QStringLiteral("@Status"), ParamType::Text, 1}, kUnitDoseID},
+                  {kIdNum, kItemId, {QStringLiteral("@Status"), ParamType::Text, 1}, kUnitDoseID},
                   [](Database& db, const ProcArgs& a) {
                       return endedRows(db.executeGuarded(
                           QStringLiteral("UPDATE STATION..tbNurseUnitDose SET RecordStatus = ?, DiscDate = "
@@ -38,7 +37,7 @@ void registerUnitDoseProcedures(ProcedureRegistry& registry) {
     // The pharmacy's side: who discontinued the order and when, by its key as above.
     registry.add({QStringLiteral("Drug_UpdateUnitDose"),
                   {kIdNum,
-                   kItemID,
+                   kItemId,
                    {QStringLiteral("@Status"), ParamType::Text, 1},
                    {QStringLiteral("@UserID"), ParamType::Text, 20},
                    kUnitDoseID},

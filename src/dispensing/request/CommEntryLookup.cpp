@@ -24,7 +24,7 @@
 namespace tablora {
 
 namespace {
-DrugPickList& drugList() { return drugPickList(QStringLiteral("frmCommEntry")); }
+DrugPickList& commEntryDrugs() { return drugPickList(QStringLiteral("frmCommEntry")); }
 
 void showDuplicate() {
     Prompt::message(QStringLiteral("The same medicine was already requested"), QStringLiteral("Tablora"),
@@ -66,12 +66,12 @@ void frmCommEntry::lookupDrug(bool& accepted) {
     const QString text = txtEntry->text();
     const bool generic = lines->line(row).generic;
     if (!isNumericText(text) && !generic) {
-        txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(text, location));
+        txtEntry->setText(gByGeneric ? commEntryDrugs().ShowList() : commEntryDrugs().ShowList(text, location));
     } else {
         // A line requested by generic name offers that generic's products, whatever its id looks like.
         const QString code = !generic     ? text
-                             : gByGeneric ? drugList().ShowList()
-                                          : drugList().ShowGenericList(lines->line(row).itemCode, location);
+                             : gByGeneric ? commEntryDrugs().ShowList()
+                                          : commEntryDrugs().ShowGenericList(lines->line(row).itemCode, location);
         if (code.isEmpty())
             proceed = false;
         else

@@ -99,8 +99,7 @@ double CommEntryPosting::lineAmount(int row) const {
     return drug().Invent.SellingPriceIn * line.issuedQuantity();
 }
 
-// Dispensers are stored by their employee number.
-static qint16 dispenserCode(const QString& userCode) {
+qint16 dispenserCode(const QString& userCode) {
     bool ok = false;
     const int code = userCode.trimmed().toInt(&ok);
     return ok && code > 0 && code <= 32767 ? qint16(code) : qint16(0);

@@ -85,4 +85,7 @@ void RecomputeItemStock(EntryLines& lines, const QString& locationId, const QStr
 int InactiveDrugLine(const EntryLines& lines, const QString& locationId, const QString& admissionNumber,
                      bool checkBarcode);
 
+// Dispensers are stored by their employee number; 0 for none.
+qint16 dispenserCode(const QString& userCode);
+
 }  // namespace tablora

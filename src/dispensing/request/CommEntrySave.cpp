@@ -32,23 +32,22 @@
 
 namespace tablora {
 
-namespace {
-const QString kTitle = QStringLiteral("Tablora");
-}  // namespace
+namespace {}  // namespace
 
 bool frmCommEntry::Validate() {
     ErrorScope scope(where("Validate"));
     try {
         scope.line(100);
         if (!lines->canSave(gCheckBarcode))
-            return refuse(QStringLiteral("Entries has incomplete information.  Please check."), kTitle,
+            return refuse(QStringLiteral("Entries has incomplete information.  Please check."), kProgramTitle,
                           Prompt::Icon::Exclamation);
         scope.line(102);
         if (!doctorGiven()) return false;
         scope.line(104);
         if (!stocksCover([](const EntryLine& l) { return !l.isWithdrawn() && !l.generic; })) return false;
         scope.line(106);
-        if (!largeAmountsConfirmed(30000, kTitle, [](const EntryLine& l) { return !l.isWithdrawn(); })) return false;
+        if (!largeAmountsConfirmed(30000, kProgramTitle, [](const EntryLine& l) { return !l.isWithdrawn(); }))
+            return false;
         scope.line(108);
         RecomputeItemStock();
         scope.line(110);
@@ -57,7 +56,7 @@ bool frmCommEntry::Validate() {
         if (!checkZeroValues(*lines, m_variant.saveChecks)) return false;
         scope.line(114);
         if (lines->hasDuplicateItems())
-            return refuse(QStringLiteral("There are duplicate items. Please review the list"), kTitle,
+            return refuse(QStringLiteral("There are duplicate items. Please review the list"), kProgramTitle,
                           Prompt::Icon::None);
         scope.line(116);
         if (!approveSave(this, m_variant.saveChecks.approvalTitle, m_approverId)) return false;
@@ -74,7 +73,7 @@ bool frmCommEntry::Validate() {
                 QStringLiteral("Drug in line  %1 was set to inactive.\r\nPlease refer to pharmacy warehouse staff "
                                "or choose another drug.")
                     .arg(line),
-                kTitle, Prompt::Icon::Exclamation);
+                kProgramTitle, Prompt::Icon::Exclamation);
         return true;
     } catch (...) {
         scope.raise();
@@ -207,7 +206,7 @@ void frmCommEntry::saveCommand(bool print) {
                                                   : QStringLiteral("every line is cancelled or delayed");
             Prompt::message(QStringLiteral("No line of the request was posted: ") + why +
                                 QStringLiteral(". Nothing was saved and no charge slip was used."),
-                            kTitle, Prompt::Icon::Information);
+                            kProgramTitle, Prompt::Icon::Information);
             closeAfterSave();
             return;
         }
@@ -217,7 +216,7 @@ void frmCommEntry::saveCommand(bool print) {
         const QString told = (printed ? QStringLiteral("Saved and Print Request Under Patient : ") : saved) +
                              m_patient.name.trimmed() + QStringLiteral(" |  ChargeSlip# : ") + number;
         if (print) SaveUserLogAlone(told, kPrintNotLogged);
-        Prompt::message(told, kTitle, printed ? Prompt::Icon::None : Prompt::Icon::Information);
+        Prompt::message(told, kProgramTitle, printed ? Prompt::Icon::None : Prompt::Icon::Information);
         closeAfterSave();
     });
 }

@@ -35,7 +35,7 @@
 namespace tablora {
 
 namespace {
-QLabel* named(QLabel* label, const QString& name) {
+QLabel* namedLabel(QLabel* label, const QString& name) {
     label->setObjectName(name);
     return label;
 }
@@ -107,7 +107,7 @@ void frmCommEntry::buildLegends() {
     auto* top = new QWidget(this);
     auto* row = new QHBoxLayout(top);
     row->setContentsMargins(0, 0, 0, 0);
-    Label2 = named(new QLabel(QStringLiteral("Legend :"), top), QStringLiteral("Label2"));
+    Label2 = namedLabel(new QLabel(QStringLiteral("Legend :"), top), QStringLiteral("Label2"));
     Label2->setStyleSheet(QStringLiteral("color: red;"));
     row->addWidget(Label2);
 
@@ -127,7 +127,7 @@ void frmCommEntry::buildLegends() {
     row->addWidget(lblExecPackage);
     row->addWidget(lblVIP);
 
-    lblPrice = named(new QLabel(QStringLiteral("OUT PATIENT PRICE"), top), QStringLiteral("lblPrice"));
+    lblPrice = namedLabel(new QLabel(QStringLiteral("OUT PATIENT PRICE"), top), QStringLiteral("lblPrice"));
     QFont big = font();
     big.setPointSize(12);
     lblPrice->setFont(big);

@@ -28,7 +28,7 @@
 namespace tablora {
 
 namespace {
-DrugPickList& drugList() { return drugPickList(QStringLiteral("frmCommEntryPres")); }
+DrugPickList& takeHomeDrugs() { return drugPickList(QStringLiteral("frmCommEntryPres")); }
 }  // namespace
 
 void frmCommEntryPres::lookupDrug(bool& accepted) {
@@ -37,7 +37,7 @@ void frmCommEntryPres::lookupDrug(bool& accepted) {
     const QString location = chosen.isEmpty() ? m_locationID : chosen;
     const QString text = txtEntry->text();
     if (!isNumericText(text))
-        txtEntry->setText(gByGeneric ? drugList().ShowList() : drugList().ShowList(text, location));
+        txtEntry->setText(gByGeneric ? takeHomeDrugs().ShowList() : takeHomeDrugs().ShowList(text, location));
     if (gCheckBarcode) {
         ScanCheckActions actions;
         actions.cancelLine = [this](int) { return cancelCurrentLine(); };

@@ -25,7 +25,6 @@
 namespace tablora {
 
 namespace {
-const QString kTitle = QStringLiteral("Tablora");
 
 // A line that counts in the checks: not cancelled and with an item.
 bool checked(const EntryLine& l) { return !l.isCancelled() && !l.itemCode.isEmpty(); }
@@ -53,7 +52,7 @@ bool frmCommEntryPres::checksBeforeSave() {
     if (!approveSave(this, kTakeHomeSaveChecks.approvalTitle, m_approverId)) return false;
     cmdSave->setEnabled(false);
     if (!canSave())
-        return refuse(QStringLiteral("Entries has incomplete information.  Please check."), kTitle,
+        return refuse(QStringLiteral("Entries has incomplete information.  Please check."), kProgramTitle,
                       Prompt::Icon::Exclamation);
     // Each posted line's drug where it is stocked, read once: the checks and the posting answer it from memory.
     for (int row = 1; row < lines->Rows(); ++row)
@@ -64,7 +63,7 @@ bool frmCommEntryPres::checksBeforeSave() {
             QStringLiteral("Drug in line %1 was set to inactive.\r\nPlease refer to pharmacy warehouse staff or choose "
                            "another drug.")
                 .arg(line),
-            kTitle, Prompt::Icon::Exclamation);
+            kProgramTitle, Prompt::Icon::Exclamation);
         flexMSEntry->setCol(thcol::Code);
         flexMSEntry->setFocus();
         return false;

@@ -34,10 +34,8 @@
 namespace tablora {
 
 namespace {
-QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmUDEntry.") + QLatin1String(name); }
-const QString kTitle = QStringLiteral("Tablora");
 
-DrugPickList& drugList() { return drugPickList(QStringLiteral("frmUDEntry")); }
+DrugPickList& unitDoseDrugs() { return drugPickList(QStringLiteral("frmUDEntry")); }
 
 void takeDrug(EntryLine& line) {
     const DrugService::DrugObject& drug = gDrug->Drug;
@@ -53,7 +51,7 @@ Currency amountOf(const EntryLine& line) {
 }  // namespace
 
 void frmUDEntry::cmdEntry_Click() {
-    reportAndEnd(handlerName("cmdEntry_Click"), [this](ErrorScope& s) {
+    reportAndEnd(udEntryHandler("cmdEntry_Click"), [this](ErrorScope& s) {
         s.line(100);
         if (!lines->isLine(flexMSEntry->Row())) return;
         const QString before = txtEntry->text();
@@ -75,14 +73,16 @@ void frmUDEntry::cmdEntry_Click() {
 
 void frmUDEntry::lookupDrug(bool& accepted) {
     const int row = flexMSEntry->Row();
-    if (!isNumericText(txtEntry->text())) txtEntry->setText(drugList().ShowList(txtEntry->text(), gLocationID));
+    if (!isNumericText(txtEntry->text())) txtEntry->setText(unitDoseDrugs().ShowList(txtEntry->text(), gLocationID));
     const QString code = txtEntry->text().trimmed();
     if (lines->findItem(code, row)) {
-        Prompt::message(QStringLiteral("The same medicine was already requested"), kTitle, Prompt::Icon::Exclamation);
+        Prompt::message(QStringLiteral("The same medicine was already requested"), kProgramTitle,
+                        Prompt::Icon::Exclamation);
         return;
     }
     if (!gDrug->Drug.SearchDrug(code, gLocationID)) {
-        if (!code.isEmpty()) Prompt::message(QStringLiteral("Drug code not found."), kTitle, Prompt::Icon::Information);
+        if (!code.isEmpty())
+            Prompt::message(QStringLiteral("Drug code not found."), kProgramTitle, Prompt::Icon::Information);
         return;
     }
     if (gDrug->Drug.Status) {
@@ -112,10 +112,10 @@ void frmUDEntry::lookupDosage(bool& accepted) {
 LineStep frmUDEntry::lineStep() {
     return {this, StockWindow::UnitDose,
             [](EntryLine& line) {
-                const QString code = drugList().ShowList({}, gLocationID);
+                const QString code = unitDoseDrugs().ShowList({}, gLocationID);
                 if (code.trimmed().isEmpty()) return false;
                 if (!gDrug->Drug.SearchDrug(code, gLocationID)) {
-                    Prompt::message(QStringLiteral("Drug not found!"), kTitle, Prompt::Icon::Information);
+                    Prompt::message(QStringLiteral("Drug not found!"), kProgramTitle, Prompt::Icon::Information);
                     return false;
                 }
                 takeDrug(line);
@@ -125,7 +125,7 @@ LineStep frmUDEntry::lineStep() {
 }
 
 void frmUDEntry::commitQuantity(const QString& typed) {
-    reportAndEnd(handlerName("txtEntry_DblClick"), [this, &typed](ErrorScope& s) {
+    reportAndEnd(udEntryHandler("txtEntry_DblClick"), [this, &typed](ErrorScope& s) {
         s.line(100);
         const int row = flexMSEntry->Row();
         double q = 0;
@@ -152,7 +152,7 @@ void frmUDEntry::commitRemark(const QString& typed) {
 void frmUDEntry::markLine(const QString& question, LineMark mark, QPushButton* button) {
     const int row = flexMSEntry->Row();
     if (!lines->isLine(row) || lines->line(row).isBlank()) return;
-    if (Prompt::message(question, kTitle, Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+    if (Prompt::message(question, kProgramTitle, Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
         return;
     lines->edit(row, [mark](EntryLine& line) { line.mark = mark; });
     if (m_orders.contains(row)) {
@@ -170,14 +170,14 @@ void frmUDEntry::markLine(const QString& question, LineMark mark, QPushButton* b
 }
 
 void frmUDEntry::cmdCancel_Click() {
-    reportAndEnd(handlerName("cmdCancel_Click"), [this](ErrorScope& s) {
+    reportAndEnd(udEntryHandler("cmdCancel_Click"), [this](ErrorScope& s) {
         s.line(100);
         markLine(QStringLiteral("Are you sure to by pass the request?"), LineMark::ByPassed, cmdCancel);
     });
 }
 
 void frmUDEntry::cmdDiscontinue_Click() {
-    reportAndEnd(handlerName("cmdDiscontinue_Click"), [this](ErrorScope& s) {
+    reportAndEnd(udEntryHandler("cmdDiscontinue_Click"), [this](ErrorScope& s) {
         s.line(100);
         // Both sides of the discontinue are written by the save, together.
         markLine(QStringLiteral("Are you sure to discontinue the drug?"), LineMark::Discontinued, cmdDiscontinue);
@@ -201,7 +201,7 @@ frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& post
     }
     if (isSaveDone) return SaveOutcome::Done;
     if (!canSave()) {
-        Prompt::message(QStringLiteral("Entries has incomplete information.  Please check."), kTitle,
+        Prompt::message(QStringLiteral("Entries has incomplete information.  Please check."), kProgramTitle,
                         Prompt::Icon::Exclamation);
         return SaveOutcome::Refused;
     }
@@ -242,7 +242,7 @@ frmUDEntry::SaveOutcome frmUDEntry::Save(bool print, QString& number, bool& post
 
 void frmUDEntry::cmdSave_Click() {
     runEntrySave(
-        *editor, handlerName("cmdSave_Click"),
+        *editor, udEntryHandler("cmdSave_Click"),
         [this](ErrorScope& s) {
             s.line(100);
             QString number;
@@ -256,7 +256,7 @@ void frmUDEntry::cmdSave_Click() {
 
 void frmUDEntry::cmdPrintSave_Click() {
     runEntrySave(
-        *editor, handlerName("cmdPrintSave_Click"),
+        *editor, udEntryHandler("cmdPrintSave_Click"),
         [this](ErrorScope& s) {
             s.line(100);
             if (!isPrinted) {
@@ -267,9 +267,10 @@ void frmUDEntry::cmdPrintSave_Click() {
                 s.line(102);
                 // The posting has landed: a printer fault is told, and the window closes as saved.
                 if (posted)
-                    printAfterSave({QStringLiteral("The unit doses were saved under charge slip ") + number,
-                                    QStringLiteral("the list of posted medicines"), QStringLiteral("slip"), kTitle},
-                                   [this] { PrintChargeSlip(); });
+                    printAfterSave(
+                        {QStringLiteral("The unit doses were saved under charge slip ") + number,
+                         QStringLiteral("the list of posted medicines"), QStringLiteral("slip"), kProgramTitle},
+                        [this] { PrintChargeSlip(); });
                 isPrinted = true;
             }
             s.line(104);
@@ -279,7 +280,7 @@ void frmUDEntry::cmdPrintSave_Click() {
 }
 
 void frmUDEntry::cmdPrintBarcode_Click() {
-    reportAndEnd(handlerName("cmdPrintBarcode_Click"), [this](ErrorScope& s) {
+    reportAndEnd(udEntryHandler("cmdPrintBarcode_Click"), [this](ErrorScope& s) {
         s.line(100);
         // A slip that cannot be printed is told, and the window stays for another try.
         if (!printOrTell(QStringLiteral("slip"), [this] { PrintChargeSlip(); })) return;
@@ -300,7 +301,7 @@ void frmUDEntry::PrintChargeSlip() {
 }
 
 void frmUDEntry::cmdDrugProfile_Click() {
-    reportAndEnd(handlerName("cmdDrugProfile_Click"), [this](ErrorScope& s) {
+    reportAndEnd(udEntryHandler("cmdDrugProfile_Click"), [this](ErrorScope& s) {
         s.line(100);
         frmView::showDrugProfile({m_patient.name,
                                   m_patient.doctor,
@@ -314,7 +315,7 @@ void frmUDEntry::cmdDrugProfile_Click() {
 }
 
 void frmUDEntry::cmdPosted_Click() {
-    reportAndEnd(handlerName("cmdPosted_Click"), [this](ErrorScope& s) {
+    reportAndEnd(udEntryHandler("cmdPosted_Click"), [this](ErrorScope& s) {
         s.line(100);
         frmListPosted::ShowFor(admission());
     });

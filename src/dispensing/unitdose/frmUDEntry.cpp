@@ -39,7 +39,6 @@ namespace tablora {
 
 namespace {
 const QString kWindow = QStringLiteral("frmUDEntry");
-QString handlerName(const char* name) { return QStringLiteral("prjTablora.frmUDEntry.") + QLatin1String(name); }
 }  // namespace
 
 frmUDEntry::frmUDEntry(QWidget* parent) : QDialog(parent) {
@@ -177,13 +176,13 @@ void frmUDEntry::connectSignals() {
     connect(cmdPosted, &QPushButton::clicked, this, &frmUDEntry::cmdPosted_Click);
     // Choosing a drug kind reloads the lines from the database: a failure is reported as every handler's.
     connect(Option1, &QRadioButton::clicked, this, [this] {
-        reportAndEnd(handlerName("Option1_Click"), [this](ErrorScope& s) {
+        reportAndEnd(udEntryHandler("Option1_Click"), [this](ErrorScope& s) {
             s.line(100);
             LoadUnitDoseList(QString());
         });
     });
     connect(Option2, &QRadioButton::clicked, this, [this] {
-        reportAndEnd(handlerName("Option2_Click"), [this](ErrorScope& s) {
+        reportAndEnd(udEntryHandler("Option2_Click"), [this](ErrorScope& s) {
             s.line(100);
             LoadUnitDoseList(QStringLiteral("O"));
         });
@@ -191,7 +190,7 @@ void frmUDEntry::connectSignals() {
     connect(editor, &GridCellEditor::lookupRequested, this, &frmUDEntry::cmdEntry_Click);
     connect(editor, &GridCellEditor::focusHandled, this, &frmUDEntry::refreshButtons);
     connect(editor, &GridCellEditor::cellEntered, this, [this] {
-        reportAndEnd(handlerName("flexMSEntry_EnterCell"), [this](ErrorScope& s) {
+        reportAndEnd(udEntryHandler("flexMSEntry_EnterCell"), [this](ErrorScope& s) {
             s.line(100);
             const int row = flexMSEntry->Row();
             if (!lines->isLine(row)) return;
@@ -340,7 +339,7 @@ bool frmUDEntry::closeGuard() {
 }
 
 void frmUDEntry::cmdClose_Click() {
-    reportAndEnd(handlerName("cmdClose_Click"), [this](ErrorScope& s) {
+    reportAndEnd(udEntryHandler("cmdClose_Click"), [this](ErrorScope& s) {
         s.line(100);
         if (!closeGuard()) return;
         editor->hideEditors();

@@ -117,4 +117,9 @@ private:
     QString m_slipShown;
 };
 
+// Where the window's errors are logged from.
+inline QString udEntryHandler(const char* name) {
+    return QStringLiteral("prjTablora.frmUDEntry.") + QLatin1String(name);
+}
+
 }  // namespace tablora

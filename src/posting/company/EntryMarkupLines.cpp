@@ -24,19 +24,20 @@
 namespace tablora {
 
 namespace {
-const QString kTitle = QStringLiteral("Tablora");
 
-DrugPickList& drugList() { return drugPickList(QStringLiteral("frmEntryMarkup")); }
+DrugPickList& entryMarkupDrugs() { return drugPickList(QStringLiteral("frmEntryMarkup")); }
 
 // The drug may stand on the line: not on another line, active, and with stock where the site asks for it.
 bool drugAcceptable(const EntryLines& lines, int row, const QString& code, bool tellNotFound) {
     if (lines.findItem(code, row)) {
-        Prompt::message(QStringLiteral("The same medicine was already requested"), kTitle, Prompt::Icon::Exclamation);
+        Prompt::message(QStringLiteral("The same medicine was already requested"), kProgramTitle,
+                        Prompt::Icon::Exclamation);
         return false;
     }
     DrugService::DrugObject& drug = gDrug->Drug;
     if (!drug.SearchDrug(code, gLocationID)) {
-        if (tellNotFound) Prompt::message(QStringLiteral("Drug code not found!"), kTitle, Prompt::Icon::Exclamation);
+        if (tellNotFound)
+            Prompt::message(QStringLiteral("Drug code not found!"), kProgramTitle, Prompt::Icon::Exclamation);
         return false;
     }
     if (drug.Status) {
@@ -115,7 +116,7 @@ void frmEntryMarkup::cmdEntry_Click() {
 
 bool frmEntryMarkup::chooseItem(EntryLine& line) {
     QString code = GetItemByBarcode(txtEntry->text().trimmed());
-    if (!isNumericText(code)) code = drugList().ShowList(code, gLocationID);
+    if (!isNumericText(code)) code = entryMarkupDrugs().ShowList(code, gLocationID);
     txtEntry->setText(code);
     if (code.trimmed().isEmpty()) return false;
     if (!drugAcceptable(*lines, flexMSEntry->Row(), code, false)) return false;
@@ -140,7 +141,7 @@ bool frmEntryMarkup::chooseDosage(EntryLine& line) {
 }
 
 bool frmEntryMarkup::takeSubstitute(EntryLine& line) {
-    const QString code = drugList().ShowList({}, gLocationID);
+    const QString code = entryMarkupDrugs().ShowList({}, gLocationID);
     if (code.trimmed().isEmpty()) return false;
     if (!drugAcceptable(*lines, flexMSEntry->Row(), code, true)) return false;
     fillItem(line);
@@ -214,8 +215,8 @@ void frmEntryMarkup::cmdClearRow_Click() {
         s.line(100);
         const int row = flexMSEntry->Row();
         if (BlankRow(row)) return;
-        if (Prompt::message(QStringLiteral("Are you sure to delete the request?"), kTitle, Prompt::Icon::Question,
-                            Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+        if (Prompt::message(QStringLiteral("Are you sure to delete the request?"), kProgramTitle,
+                            Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
             return;
         s.line(102);
         const QString number = lines->line(row).number;

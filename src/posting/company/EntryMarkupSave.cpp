@@ -31,7 +31,6 @@
 namespace tablora {
 
 namespace {
-const QString kTitle = QStringLiteral("Tablora");
 
 QString areaName(const QString& stationId) {
     static const QHash<QString, QString> names{{QStringLiteral("OR"), QStringLiteral("Operating Room")},
@@ -49,7 +48,7 @@ bool frmEntryMarkup::checkLines() {
     for (int row = 1; row < lines->Rows(); ++row)
         if (!BlankRow(row) && !CanSaveRow(row)) incomplete = true;
     if (incomplete) {
-        Prompt::message(QStringLiteral("Entries has incomplete information.  Please check."), kTitle,
+        Prompt::message(QStringLiteral("Entries has incomplete information.  Please check."), kProgramTitle,
                         Prompt::Icon::Exclamation);
         return false;
     }
@@ -216,7 +215,7 @@ void frmEntryMarkup::fillSlipFields(ChargeSlipFields& f, const QString& number, 
 
 void frmEntryMarkup::printSlip(const QString& number, const QString& patientId, const QString& area) {
     printAfterSave({QStringLiteral("The medicines were saved under charge slip ") + number,
-                    QStringLiteral("the list of posted medicines"), QStringLiteral("slip"), kTitle},
+                    QStringLiteral("the list of posted medicines"), QStringLiteral("slip"), kProgramTitle},
                    [&] {
                        ChargeSlipFields fields;
                        fillSlipFields(fields, number, patientId, area);

@@ -28,11 +28,8 @@
 namespace tablora {
 
 namespace {
-const QString kTitle = QStringLiteral("Tablora");
 
-QString where(const char* procedure) { return QStringLiteral("prjTablora.frmEmployee.") + QLatin1String(procedure); }
-
-DrugPickList& drugList() { return drugPickList(QStringLiteral("frmEmployee")); }
+DrugPickList& employeeDrugs() { return drugPickList(QStringLiteral("frmEmployee")); }
 
 EmployeeItemPrices itemPrices(const DrugService::DrugObject& drug, const ItemFacts& facts) {
     return {ItemPrices::of(drug), facts.seniorDiscounted};
@@ -46,7 +43,7 @@ bool frmEmployee::findDrug(const QString& code, const QString& locationId) {
 }
 
 void frmEmployee::cmdEntry_Click() {
-    reportAndEnd(where("cmdEntry_Click"), [this](ErrorScope& s) {
+    reportAndEnd(employeeWhere("cmdEntry_Click"), [this](ErrorScope& s) {
         s.line(100);
         const int row = flexMSEntry->Row();
         if (!lines->isLine(row)) return;
@@ -72,7 +69,7 @@ void frmEmployee::lookupDrug(bool& accepted) {
     }
     // The pharmacy chosen is this line's: the window's other lines stay where they were checked.
     QString location = m_locationID;
-    const QString code = pickItemCode(*txtEntry, location, drugList(), *lines, row);
+    const QString code = pickItemCode(*txtEntry, location, employeeDrugs(), *lines, row);
     if (code.isEmpty() || !findDrug(code.trimmed(), location)) return;
     if (gDrug->Drug.Status) {
         Prompt::message(QStringLiteral("The drug was set to inactive."), QStringLiteral("MESSAGE"),
@@ -122,14 +119,15 @@ bool frmEmployee::fillDrug(EntryLine& line) {
 bool frmEmployee::takeSubstitute(int row, EntryLine& line) {
     // Chosen among the drugs of the location the line issues from.
     const QString location = line.stockedAt(m_locationID);
-    const QString code = drugList().ShowList({}, location).trimmed();
+    const QString code = employeeDrugs().ShowList({}, location).trimmed();
     if (code.isEmpty()) return false;
     if (!findDrug(code, location)) {
-        Prompt::message(QStringLiteral("Drug code not found!"), kTitle, Prompt::Icon::Exclamation);
+        Prompt::message(QStringLiteral("Drug code not found!"), kProgramTitle, Prompt::Icon::Exclamation);
         return false;
     }
     if (lines->findItem(gDrug->Drug.DrugCode, row)) {
-        Prompt::message(QStringLiteral("The same medicine was already requested"), kTitle, Prompt::Icon::Exclamation);
+        Prompt::message(QStringLiteral("The same medicine was already requested"), kProgramTitle,
+                        Prompt::Icon::Exclamation);
         return false;
     }
     if (gDrug->Drug.Status) {
@@ -171,7 +169,7 @@ void frmEmployee::lookupDosage(bool& accepted) {
 }
 
 void frmEmployee::commitQuantity(const QString& typed) {
-    reportAndEnd(where("txtEntry_DblClick"), [this, &typed](ErrorScope& s) {
+    reportAndEnd(employeeWhere("txtEntry_DblClick"), [this, &typed](ErrorScope& s) {
         s.line(100);
         const int row = flexMSEntry->Row();
         if (!lines->isLine(row)) return;
@@ -199,7 +197,7 @@ void frmEmployee::commitQuantity(const QString& typed) {
 }
 
 void frmEmployee::commitRemarks(const QString& typed) {
-    reportAndEnd(where("txtEntry_DblClick"), [this, &typed](ErrorScope&) {
+    reportAndEnd(employeeWhere("txtEntry_DblClick"), [this, &typed](ErrorScope&) {
         const int row = flexMSEntry->Row();
         if (!lines->isLine(row)) return;
         lines->edit(row, [&](EntryLine& line) {
@@ -211,7 +209,7 @@ void frmEmployee::commitRemarks(const QString& typed) {
 }
 
 void frmEmployee::chkTypeA_Click() {
-    reportAndEnd(where("chkTypeA_Click"), [this](ErrorScope&) {
+    reportAndEnd(employeeWhere("chkTypeA_Click"), [this](ErrorScope&) {
         const bool on = chkTypeA->isChecked();
         TypeA->setEnabled(on);
         cmdApplyA->setEnabled(on);
@@ -224,7 +222,7 @@ void frmEmployee::chkTypeA_Click() {
 }
 
 void frmEmployee::cmdApplyA_Click() {
-    reportAndEnd(where("cmdApplyA_Click"), [this](ErrorScope&) {
+    reportAndEnd(employeeWhere("cmdApplyA_Click"), [this](ErrorScope&) {
         const TypeADiscount choice = TypeADiscount::parse(cmbA->currentText());
         applyTypeADiscount(*lines, rules(), choice.rate);
         refreshTotals();
@@ -233,7 +231,7 @@ void frmEmployee::cmdApplyA_Click() {
 }
 
 void frmEmployee::optUnitCost_Click() {
-    reportAndEnd(where("optUnitCost_Click"), [this](ErrorScope&) {
+    reportAndEnd(employeeWhere("optUnitCost_Click"), [this](ErrorScope&) {
         TypeA->hide();
         chkTypeA->setChecked(false);
         chkTypeA->hide();
@@ -244,7 +242,7 @@ void frmEmployee::optUnitCost_Click() {
 }
 
 void frmEmployee::optIN_Click() {
-    reportAndEnd(where("optIN_Click"), [this](ErrorScope&) {
+    reportAndEnd(employeeWhere("optIN_Click"), [this](ErrorScope&) {
         TypeA->show();
         chkTypeA->setChecked(false);
         chkTypeA->show();
@@ -255,12 +253,12 @@ void frmEmployee::optIN_Click() {
 }
 
 void frmEmployee::cmdClearRow_Click() {
-    reportAndEnd(where("cmdClearRow_Click"), [this](ErrorScope& s) {
+    reportAndEnd(employeeWhere("cmdClearRow_Click"), [this](ErrorScope& s) {
         s.line(100);
         const int row = flexMSEntry->Row();
         if (lines->isLine(row) && !lines->line(row).isBlank() &&
-            Prompt::message(QStringLiteral("Are you sure to delete the request?"), kTitle, Prompt::Icon::Question,
-                            Prompt::Buttons::YesNo) == Prompt::Answer::Yes) {
+            Prompt::message(QStringLiteral("Are you sure to delete the request?"), kProgramTitle,
+                            Prompt::Icon::Question, Prompt::Buttons::YesNo) == Prompt::Answer::Yes) {
             s.line(102);
             if (!SaveUserLogAlone(QStringLiteral("Cancelled Request ItemID# : ") + lines->line(row).itemCode.trimmed() +
                                       QStringLiteral(" |  under Patient : ") + m_patient.name.trimmed(),

@@ -25,9 +25,9 @@ namespace {
 const QString kWhere = QStringLiteral("prjTablora.frmEmployee.IsSaved");
 const QString kNewVisit = QStringLiteral("NEWOPD");
 
-DrugService::DrugObject& drug() { return gDrug->Drug; }
+DrugService::DrugObject& employeeDrug() { return gDrug->Drug; }
 
-bool findDrug(const QString& code, const QString& locationId) { return drug().SearchDrug(code, locationId); }
+bool findDrug(const QString& code, const QString& locationId) { return employeeDrug().SearchDrug(code, locationId); }
 }  // namespace
 
 EmployeePosting::EmployeePosting(const EntryLines& lines, EmployeePostingHeader header)
@@ -48,7 +48,8 @@ double EmployeePosting::lineAmount(int row) const {
     const EntryLine& l = m_lines.line(row);
     const double gross = employeeLineFigures(l).gross().toDouble();  // the undiscounted amount
     if (gross > 0 || m_header.zeroStays) return gross;
-    const double price = m_header.outPrice ? drug().Invent.SellingPriceOut : drug().Invent.SellingPriceIn;
+    const double price = m_header.outPrice ? employeeDrug().Invent.SellingPriceOut
+                                           : employeeDrug().Invent.SellingPriceIn;
     return roundProductHalfAway(l.issuedQuantity(), price, 2);
 }
 
@@ -77,7 +78,7 @@ Refusal EmployeePosting::saveRow(int row) {
         card.inOut = QStringLiteral("O");
         card.creditMemoNum = QStringLiteral("0");
         card.acctNum = m_header.accountNumber;
-        drug().AppendStockCard(card);
+        employeeDrug().AppendStockCard(card);
         scope.line(106);
         if (!l.overStockChoice.isEmpty())
             db().call(QStringLiteral("sp_Pharma_LogChoice"),
@@ -119,7 +120,8 @@ void EmployeePosting::fillChargePrint(const QString& owner) const {
             ChargeLine line = slip;
             line.itemId = code;
             line.description = findDrug(code, l.stockedAt(m_header.locationId))
-                                   ? OutpatientSlipText(drug().DrugName, drug().Description, drug().GenericName)
+                                   ? OutpatientSlipText(employeeDrug().DrugName, employeeDrug().Description,
+                                                        employeeDrug().GenericName)
                                    : l.description.trimmed();
             line.quantity = plainNumber(l.issuedQuantity());
             line.amount = lineAmount(row);

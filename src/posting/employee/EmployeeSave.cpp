@@ -30,11 +30,8 @@
 namespace tablora {
 
 namespace {
-const QString kTitle = QStringLiteral("Tablora");
 const QString kIncomplete = QStringLiteral("Entries has incomplete information.  Please check.");
 const SaveChecks kSaveChecks{CheckedLines::WithItem};
-
-QString where(const char* procedure) { return QStringLiteral("prjTablora.frmEmployee.") + QLatin1String(procedure); }
 
 bool refuse(const QString& text, const QString& title, Prompt::Icon icon) {
     Prompt::message(text, title, icon);
@@ -43,7 +40,7 @@ bool refuse(const QString& text, const QString& title, Prompt::Icon icon) {
 }  // namespace
 
 bool frmEmployee::IsValidated() {
-    ErrorScope scope(where("IsValidated"));
+    ErrorScope scope(employeeWhere("IsValidated"));
     // The lines' checks read each switch once; what the posting relies on it reads again under its lock.
     const ReadOnce reads(db());
     try {
@@ -55,13 +52,13 @@ bool frmEmployee::IsValidated() {
         }
         if (!accountResolved()) return false;
         scope.line(102);
-        if (!canSave()) return refuse(kIncomplete, kTitle, Prompt::Icon::Exclamation);
+        if (!canSave()) return refuse(kIncomplete, kProgramTitle, Prompt::Icon::Exclamation);
         readSavedItems({lines, m_locationID, [](const EntryLine& l) { return !l.isBlank(); }});
         for (int row = 1; row < lines->Rows(); ++row) {
             const EntryLine& l = lines->line(row);
             if (l.isBlank()) continue;
             if (!canSaveEmployeeLine(l) || !findDrug(l.itemCode.trimmed(), l.stockedAt(m_locationID)))
-                return refuse(kIncomplete, kTitle, Prompt::Icon::Exclamation);
+                return refuse(kIncomplete, kProgramTitle, Prompt::Icon::Exclamation);
         }
         scope.line(104);
         if (rules().qvx())
@@ -91,7 +88,7 @@ Refusal frmEmployee::creditRefusal() const {
 }
 
 frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
-    ErrorScope scope(where("IsSaved"));
+    ErrorScope scope(employeeWhere("IsSaved"));
     try {
         scope.line(100);
         QString approver;
@@ -140,7 +137,7 @@ frmEmployee::SaveOutcome frmEmployee::IsSaved(bool print) {
 
 void frmEmployee::saveCommand(bool print) {
     runEntrySave(
-        *editor, where(print ? "cmdPrintSave_Click" : "cmdSave_Click"),
+        *editor, employeeWhere(print ? "cmdPrintSave_Click" : "cmdSave_Click"),
         [this, print](ErrorScope& s) {
             s.line(100);
             // Without a patient taken there is no one to post to.
@@ -183,7 +180,7 @@ bool frmEmployee::PrintSave() {
     cmdPrintSave->setEnabled(false);
     if (txtIDNum->text().trimmed() == QLatin1String("NEW")) txtIDNum->setText(m_visit);
     return printAfterSave({QStringLiteral("The entry was saved under charge slip ") + m_slip,
-                           QStringLiteral("the list of posted medicines"), QStringLiteral("slip"), kTitle},
+                           QStringLiteral("the list of posted medicines"), QStringLiteral("slip"), kProgramTitle},
                           [&] {
                               // Its template prints no company line or package.
                               ChargeSlipFields fields = patientSlipFields(m_patient, SlipAccount(), issuedNow());

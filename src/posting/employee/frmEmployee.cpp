@@ -48,8 +48,6 @@ const QString kWindow = QStringLiteral("frmEmployee");
 const QString kNoAccount = QStringLiteral("Account code doesn't exists.");
 constexpr int kGridWidthTwips = 10230;
 
-QString where(const char* procedure) { return QStringLiteral("prjTablora.frmEmployee.") + QLatin1String(procedure); }
-
 template <typename T>
 T* named(T* widget, const QString& name) {
     widget->setObjectName(name);
@@ -165,7 +163,7 @@ QWidget* frmEmployee::buildHeader() {
     typeCapitals(txtIDNum);
     typeCapitals(txtAcctNum);
     connect(txtAcctNum, &QLineEdit::returnPressed, this, [this] {
-        reportAndEnd(where("txtAcctNum_KeyPress"), [this](ErrorScope&) {
+        reportAndEnd(employeeWhere("txtAcctNum_KeyPress"), [this](ErrorScope&) {
             if (!askFringe()) cmdAcctNum_Click();
         });
     });
@@ -244,7 +242,7 @@ QWidget* frmEmployee::buildCommands() {
 }
 
 void frmEmployee::Form_Load() {
-    reportAndEnd(where("Form_Load"), [this](ErrorScope& s) {
+    reportAndEnd(employeeWhere("Form_Load"), [this](ErrorScope& s) {
         s.line(100);
         m_locationID = gLocationID;
         editor->configure(
@@ -306,7 +304,7 @@ EmployeeRules frmEmployee::rules() const {
 }
 
 void frmEmployee::cmdHospNum_Click() {
-    reportAndEnd(where("cmdHospNum_Click"), [this](ErrorScope& s) {
+    reportAndEnd(employeeWhere("cmdHospNum_Click"), [this](ErrorScope& s) {
         s.line(100);
         isNewOPD = false;
         QString id = txtIDNum->text().trimmed();
@@ -399,7 +397,7 @@ bool frmEmployee::askFringe() {
 
 void frmEmployee::chkFringe_Click() {
     if (m_settingFringe) return;
-    reportAndEnd(where("chkFringe_Click"), [this](ErrorScope&) {
+    reportAndEnd(employeeWhere("chkFringe_Click"), [this](ErrorScope&) {
         dropAccount();
         cmdAcctNum_Click();
     });
@@ -410,7 +408,7 @@ QString frmEmployee::accountClass() const {
 }
 
 void frmEmployee::cmdAcctNum_Click() {
-    reportAndEnd(where("cmdAcctNum_Click"), [this](ErrorScope& s) {
+    reportAndEnd(employeeWhere("cmdAcctNum_Click"), [this](ErrorScope& s) {
         s.line(100);
         const QString cls = accountClass();
         QString code = txtAcctNum->text().trimmed();
@@ -486,12 +484,12 @@ void frmEmployee::showCredit() {
 }
 
 void frmEmployee::cmdPosted_Click() {
-    reportAndEnd(where("cmdPosted_Click"),
+    reportAndEnd(employeeWhere("cmdPosted_Click"),
                  [this](ErrorScope&) { frmListPostedOP::ShowFor(txtIDNum->text().trimmed()); });
 }
 
 void frmEmployee::cmdPostedEM_Click() {
-    reportAndEnd(where("cmdPostedEM_Click"), [this](ErrorScope&) {
+    reportAndEnd(employeeWhere("cmdPostedEM_Click"), [this](ErrorScope&) {
         frmListPostedEM list(this);
         list.HospNum = m_patient.hospitalNumber.trimmed();
         list.PatientName = m_patient.name.trimmed();
@@ -547,7 +545,7 @@ void frmEmployee::ClearAll() {
 }
 
 void frmEmployee::reject() {
-    reportAndEnd(where("Form_QueryUnload"), [this](ErrorScope&) {
+    reportAndEnd(employeeWhere("Form_QueryUnload"), [this](ErrorScope&) {
         if (canSave() && !confirmExitUnsaved()) {
             cmdClose->setFocus();
             return;

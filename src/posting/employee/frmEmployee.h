@@ -183,4 +183,9 @@ private:
     bool m_settingFringe = false;
 };
 
+// Where the window's errors are logged from.
+inline QString employeeWhere(const char* procedure) {
+    return QStringLiteral("prjTablora.frmEmployee.") + QLatin1String(procedure);
+}
+
 }  // namespace tablora

@@ -24,7 +24,7 @@ namespace {
 const QString kFormat = QStringLiteral(
     "<HospNum    |<LastName                |<FirstName                 |MiddleName|<Account # ");
 
-QString where(const char* procedure) {
+QString listWhere(const char* procedure) {
     return QStringLiteral("prjTablora.frmEmployeeList.") + QLatin1String(procedure);
 }
 }  // namespace
@@ -97,7 +97,7 @@ void frmEmployeeList::Form_Load(const QString& search) {
 }
 
 void frmEmployeeList::LoadEmployee(const QString& search) {
-    reportAndEnd(where("LoadEmployee"), [&](ErrorScope& s) {
+    reportAndEnd(listWhere("LoadEmployee"), [&](ErrorScope& s) {
         s.line(100);
         flexMSHList->Clear();
         flexMSHList->setRows(2);
@@ -121,7 +121,7 @@ QString frmEmployeeList::cell(int column) const {
 }
 
 void frmEmployeeList::cmdRegister_Click() {
-    runSave(where("cmdRegister_Click"), [this](ErrorScope& s) {
+    runSave(listWhere("cmdRegister_Click"), [this](ErrorScope& s) {
         s.line(100);
         const QString hospitalNumber = cell(0);
         const QString account = cell(4);

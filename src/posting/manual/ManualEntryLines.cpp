@@ -20,7 +20,7 @@
 namespace tablora {
 
 namespace {
-DrugPickList& drugList() { return drugPickList(QStringLiteral("ManualEntry")); }
+DrugPickList& manualEntryDrugs() { return drugPickList(QStringLiteral("ManualEntry")); }
 }  // namespace
 
 const DrugService::DrugObject* ManualEntry::searchDrug(const QString& code, const QString& locationId) {
@@ -97,7 +97,7 @@ void ManualEntry::lookupDrug(bool& accepted) {
     const int row = grdItemList->Row();
     // The pharmacy chosen is this line's: the window's other lines stay where they were checked.
     QString location = m_locationID;
-    const QString code = pickItemCode(*txtEntry, location, drugList(), *lines, row);
+    const QString code = pickItemCode(*txtEntry, location, manualEntryDrugs(), *lines, row);
     if (code.trimmed().isEmpty()) return;
     const DrugService::DrugObject* found = searchDrug(code, location);
     if (!found || !ProceedCharge(*found)) return;
@@ -142,7 +142,7 @@ void ManualEntry::commitRemarks(const QString& typed) {
 
 bool ManualEntry::substitute(EntryLine& line) {
     const QString location = line.stockedAt(m_locationID);
-    const QString code = drugList().ShowList({}, location);
+    const QString code = manualEntryDrugs().ShowList({}, location);
     if (code.trimmed().isEmpty()) return false;
     const DrugService::DrugObject* drug = searchDrug(code, location);
     if (!drug) {

@@ -26,9 +26,8 @@
 namespace tablora {
 
 namespace {
-const QString kTitle = QStringLiteral("Tablora");
 
-bool refuse(const QString& text, const QString& title, Prompt::Icon icon) {
+bool refuseSave(const QString& text, const QString& title, Prompt::Icon icon) {
     Prompt::message(text, title, icon);
     return false;
 }
@@ -56,9 +55,9 @@ bool ManualEntry::Validate() {
             !CheckDangerousDrugs(txtDocCode->text().trimmed(), lines->Rows(), [this](int row) {
                 return lines->isLine(row) ? lines->line(row).itemCode : QString();
             }))
-            return refuse(QStringLiteral("Please check S2Number and S2 Expiry of doctor: ") + doctorLabel() +
-                              QStringLiteral(" on build file module. "),
-                          kTitle, Prompt::Icon::Information);
+            return refuseSave(QStringLiteral("Please check S2Number and S2 Expiry of doctor: ") + doctorLabel() +
+                                  QStringLiteral(" on build file module. "),
+                              kProgramTitle, Prompt::Icon::Information);
         scope.line(106);
         // Every line entered must be postable: none is dropped without a word.
         bool incomplete = !canSave();
@@ -67,8 +66,8 @@ bool ManualEntry::Validate() {
             if (!l.isBlank() && !l.posted && !l.isComplete(false)) incomplete = true;
         }
         if (incomplete)
-            return refuse(QStringLiteral("Entries has incomplete information.  Please check."), kTitle,
-                          Prompt::Icon::Exclamation);
+            return refuseSave(QStringLiteral("Entries has incomplete information.  Please check."), kProgramTitle,
+                              Prompt::Icon::Exclamation);
         return true;
     } catch (...) {
         scope.raise();
@@ -158,9 +157,10 @@ QString ManualEntry::auditLine(bool printed, const QString& number) {
 }
 
 bool ManualEntry::printAfterSave(const QString& number, const QString& postedId) {
-    return tablora::printAfterSave({QStringLiteral("The charges were saved under charge slip ") + number,
-                                    QStringLiteral("the list of posted medicines"), QStringLiteral("slip"), kTitle},
-                                   [&] { PrintChargeSlip(number, postedId); });
+    return tablora::printAfterSave(
+        {QStringLiteral("The charges were saved under charge slip ") + number,
+         QStringLiteral("the list of posted medicines"), QStringLiteral("slip"), kProgramTitle},
+        [&] { PrintChargeSlip(number, postedId); });
 }
 
 void ManualEntry::saveCommand(bool print) {

@@ -38,10 +38,10 @@
 namespace tablora {
 
 namespace {
-const QString kTitle = QStringLiteral("Tablora");
-const QString kMessage = QStringLiteral("MESSAGE");
+const QString kMessageTitle = QStringLiteral("MESSAGE");
 
-void inform(const QString& text, const QString& title = kMessage, Prompt::Icon icon = Prompt::Icon::Information) {
+void informEntry(const QString& text, const QString& title = kMessageTitle,
+                 Prompt::Icon icon = Prompt::Icon::Information) {
     Prompt::message(text, title, icon);
 }
 }  // namespace
@@ -226,7 +226,7 @@ void frmEntry::cmdFind_Click() {
         forgetPatient();
         UseECartLocation = false;
         if (!gPatient->LoadInfo(typed)) {
-            inform(QStringLiteral("Patient number not found!"), kTitle);
+            informEntry(QStringLiteral("Patient number not found!"), kProgramTitle);
             txtFind->setFocus();
             return;
         }
@@ -255,7 +255,7 @@ Refusal frmEntry::liftAtFind(AdmissionRule rule, const Refusal& refusal) {
 Refusal frmEntry::closedBillLifted(const Refusal& refusal) {
     if (!frmDeletePassword::ask(this)) {
         if (!GetPharmaSwitch(QStringLiteral("1"))) return refusal;
-        if (Prompt::message(QStringLiteral("Patient bill is closed. Would you like to proceed?"), kMessage,
+        if (Prompt::message(QStringLiteral("Patient bill is closed. Would you like to proceed?"), kMessageTitle,
                             Prompt::Icon::None, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
             return Refusal(QString());
         UseECartLocation = true;
@@ -268,13 +268,14 @@ Refusal frmEntry::cashBasisLifted(const Refusal& refusal) {
     const QString who = gPatient->PatientName + QStringLiteral(" ( with Admission # ") + m_patient.patientId +
                         QStringLiteral(" ) ");
     if (GetPharmaSwitch(QStringLiteral("1"))) {
-        if (Prompt::message(who + QStringLiteral("is for cash basis only. Would you like to proceed?"), kMessage,
+        if (Prompt::message(who + QStringLiteral("is for cash basis only. Would you like to proceed?"), kMessageTitle,
                             Prompt::Icon::None, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
             return Refusal(QString());
         UseECartLocation = true;
     } else if (HasUnrestrictedColumn) {
-        inform(who + QStringLiteral("is for cash basis only. Only non-restricted items are available for charging."),
-               kTitle);
+        informEntry(
+            who + QStringLiteral("is for cash basis only. Only non-restricted items are available for charging."),
+            kProgramTitle);
         UnrestrictedOnly = true;
     } else {
         return refusal;
@@ -289,7 +290,7 @@ void frmEntry::showPatientsMedTag(const QString& admission) {
         {admission});
     if (!rs.eof() && !rs.value(QStringLiteral("PatientsMed")).isNull() &&
         toBool(rs.value(QStringLiteral("PatientsMed"))))
-        inform(QStringLiteral("This patient is tagged under patients med."), QStringLiteral("Message"));
+        informEntry(QStringLiteral("This patient is tagged under patients med."), QStringLiteral("Message"));
 }
 
 void frmEntry::fillHeader() {
@@ -360,7 +361,7 @@ bool frmEntry::ProceedCharge(const DrugService::DrugObject& drug) {
     if (!UnrestrictedOnly || !HasUnrestrictedColumn || drug.Unrestricted) return true;
     Prompt::message(QStringLiteral("Charging ") + drug.DrugName + QStringLiteral(" (") + drug.DrugCode +
                         QStringLiteral(") is restricted for cash-basis patients."),
-                    kTitle, Prompt::Icon::Exclamation);
+                    kProgramTitle, Prompt::Icon::Exclamation);
     return false;
 }
 

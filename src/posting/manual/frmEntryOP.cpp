@@ -32,7 +32,6 @@
 namespace tablora {
 
 namespace {
-const QString kTitle = QStringLiteral("Tablora");
 const QString kWalkIn = QStringLiteral("NEW");
 
 void employeeAccountMessage() {
@@ -199,7 +198,7 @@ void frmEntryOP::cmdHospNum_Click() {
 void frmEntryOP::loadVisit(const QString& id) {
     OutpatientService& op = *gOutpatient;
     if (!op.Search(id)) {
-        Prompt::message(QStringLiteral("Hospital Number not found."), kTitle, Prompt::Icon::Exclamation);
+        Prompt::message(QStringLiteral("Hospital Number not found."), kProgramTitle, Prompt::Icon::Exclamation);
         if (txtIDNum->isEnabled()) txtIDNum->setFocus();
         return;
     }
@@ -269,7 +268,7 @@ bool frmEntryOP::lookUpAccount() {
         if (code.isEmpty()) return true;
     }
     if (!gCompany->Search(code)) {
-        Prompt::message(QStringLiteral("Account code does not exist."), kTitle, Prompt::Icon::Exclamation);
+        Prompt::message(QStringLiteral("Account code does not exist."), kProgramTitle, Prompt::Icon::Exclamation);
         return true;
     }
     if (IsCompanyClassS(code.trimmed())) {

@@ -21,13 +21,13 @@ namespace tablora {
 
 namespace {
 const QString kModule = QStringLiteral("Pharmacy");
-const QString kTitle = QStringLiteral("Tablora");
 const QString kReportName = QStringLiteral("Audit Trail Logs");
 
 // The supervisor who opened the viewer may have lost the mark since, at another workstation.
 bool mayRead(const QWidget* viewer) {
     if (signedInUserHolds(windowRights(viewer))) return true;
-    Prompt::message(QStringLiteral("Only a supervisor may read the audit trail."), kTitle, Prompt::Icon::Exclamation);
+    Prompt::message(QStringLiteral("Only a supervisor may read the audit trail."), kProgramTitle,
+                    Prompt::Icon::Exclamation);
     return false;
 }
 }  // namespace
@@ -69,7 +69,7 @@ frmAuditTrail::frmAuditTrail(QWidget* parent) : QDialog(parent) {
 
 void frmAuditTrail::cmdShow_Click() {
     if (txtUserID->text().isEmpty()) {
-        Prompt::message(QStringLiteral("Insert User ID"), kTitle);
+        Prompt::message(QStringLiteral("Insert User ID"), kProgramTitle);
         txtUserID->setFocus();
     }
     const QString user = txtUserID->text().trimmed();
@@ -95,7 +95,7 @@ void frmAuditTrail::cmdShow_Click() {
         grdList->setColWidth(1, 5000);
         if (grdList->Cols() > 2) grdList->setColWidth(2, 7000);
     } catch (...) {
-        Prompt::message(describeCurrentException(), kTitle);
+        Prompt::message(describeCurrentException(), kProgramTitle);
     }
 }
 

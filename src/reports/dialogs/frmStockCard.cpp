@@ -31,8 +31,6 @@ namespace tablora {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Tablora");
-
 QLineEdit* box(QWidget* parent, const char* name, bool locked) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
@@ -207,7 +205,7 @@ void frmStockCard::LoadLocation(QComboBox* objLocation, bool blnDispensingArea, 
         objLocation->setCurrentText(def.text(QStringLiteral("Location")));
         locationTag = def.text(QStringLiteral("LocationID"));
     } catch (...) {
-        Prompt::message(QStringLiteral("Called from: Sub LoadLocation -") + describeCurrentException(), kTitle);
+        Prompt::message(QStringLiteral("Called from: Sub LoadLocation -") + describeCurrentException(), kProgramTitle);
     }
 }
 
@@ -231,10 +229,10 @@ bool frmStockCard::ValidateLocation(const QString& lstrLocation, QString& lstrLo
                               !type.contains(gStockCardInventoryTypes));
         if (!refused) return true;
         lstrLocationID.clear();
-        Prompt::message(QStringLiteral("Unauthorized Access..."), kTitle);
+        Prompt::message(QStringLiteral("Unauthorized Access..."), kProgramTitle);
         return false;
     } catch (...) {
-        Prompt::message(describeCurrentException(), kTitle);
+        Prompt::message(describeCurrentException(), kProgramTitle);
         return false;
     }
 }

@@ -62,7 +62,7 @@ QList<SlipRow> readSlip(const QString& patientId, const QString& chargeSlip) {
 }
 
 // The discount a slip sent to billing, and under which revenue.
-struct BilledDiscount {
+struct SlipDiscountRead {
     double amount = 0;
     QString revenueId;
 };
@@ -74,7 +74,7 @@ struct SlipsRead {
     quint64 scope = 0;
     QHash<QString, QList<SlipRow>> rows;
     // The discount each slip sent to billing, held: a take-back gives some of it back.
-    QHash<QString, BilledDiscount> billedDiscounts;
+    QHash<QString, SlipDiscountRead> billedDiscounts;
 };
 SlipsRead g_slipsRead;
 const ClearedWithRun g_slipsReadCleared([] { g_slipsRead = {}; });
@@ -311,7 +311,7 @@ SlipTakenBack slipTakenBack(const StockCardLine& card) {
 // The discount the slip's posting sent to the patient's bill, held (lockIssuedLines holds it first):
 // the save takes some of it back. A save reads it once per slip; its own take-backs are written
 // under their own numbers.
-BilledDiscount billedDiscount(const QString& patientId, const QString& chargeSlip) {
+SlipDiscountRead billedDiscount(const QString& patientId, const QString& chargeSlip) {
     const QString slip = slipKeyText(patientId, chargeSlip);
     SlipsRead* read = slipsRead();
     if (read && read->billedDiscounts.contains(slip)) return read->billedDiscounts.value(slip);
@@ -320,7 +320,7 @@ BilledDiscount billedDiscount(const QString& patientId, const QString& chargeSli
             heldTable(QStringLiteral("BILLING..tbBillCharges")) + QStringLiteral(" WHERE RefNum = ") + textKey() +
             QStringLiteral(" AND IDNum = ") + textKey() + QStringLiteral(" AND ") + billedDiscountCondition(),
         {chargeSlip.trimmed(), patientId.trimmed()});
-    BilledDiscount discount;
+    SlipDiscountRead discount;
     discount.amount = billed.value(QStringLiteral("Discount")).toDouble();
     discount.revenueId = billed.text(QStringLiteral("RevenueID"));
     if (read) read->billedDiscounts.insert(slip, discount);
@@ -329,7 +329,7 @@ BilledDiscount billedDiscount(const QString& patientId, const QString& chargeSli
 
 // Runs inside the posting, before the take-back's line is written.
 void takeBackBilledDiscount(const StockCardLine& card) {
-    const BilledDiscount billed = billedDiscount(card.idNum, card.refNum);
+    const SlipDiscountRead billed = billedDiscount(card.idNum, card.refNum);
     const double discount = billed.amount;
     if (discount == 0) return;
     const SlipTakenBack taken = slipTakenBack(card);

@@ -23,7 +23,7 @@
 namespace tablora {
 
 namespace {
-QString handler(const char* name) {
+QString listHandler(const char* name) {
     return QStringLiteral("prjTablora.frmListPharmaCommunication.") + QLatin1String(name);
 }
 
@@ -100,7 +100,7 @@ bool frmListPharmaCommunication::open(const QMap<QString, QString>&) {
 }
 
 void frmListPharmaCommunication::Form_Load() {
-    reportAndEnd(handler("Form_Load"), [this](ErrorScope& s) {
+    reportAndEnd(listHandler("Form_Load"), [this](ErrorScope& s) {
         s.line(100);
         optUnRet->setChecked(true);
         dtDate->setDate(GetServerDate().date());
@@ -119,7 +119,7 @@ Recordset frmListPharmaCommunication::ShowDetails(int type, const QDate& day, co
 }
 
 void frmListPharmaCommunication::cmdSearch_Click() {
-    reportAndEnd(handler("cmdSearch_Click"), [this](ErrorScope& s) {
+    reportAndEnd(listHandler("cmdSearch_Click"), [this](ErrorScope& s) {
         s.line(100);
         showList(ShowDetails(listType(), dtDate->date(), txtSearch->text()));
     });
@@ -185,7 +185,7 @@ bool frmListPharmaCommunication::Confirm_ReturnMeds(const QString& creditMemo, c
 }
 
 void frmListPharmaCommunication::cmdConfirm_Click() {
-    runSave(handler("cmdConfirm_Click"), [this](ErrorScope& s) {
+    runSave(listHandler("cmdConfirm_Click"), [this](ErrorScope& s) {
         s.line(100);
         const int row = gdList->Row();
         const QString patient = gdList->TextMatrix(row, 0).trimmed();
@@ -247,7 +247,7 @@ void frmListPharmaCommunication::cmdConfirm_Click() {
 }
 
 void frmListPharmaCommunication::cmdPrint_Click() {
-    reportAndEnd(handler("cmdPrint_Click"), [this](ErrorScope& s) {
+    reportAndEnd(listHandler("cmdPrint_Click"), [this](ErrorScope& s) {
         s.line(100);
         const int type = listType();
         ReportType = QString::number(type);
