@@ -6,8 +6,6 @@
 
 namespace tablora {
 
-namespace {}
-
 void registerCheckProcedures(ProcedureRegistry& registry) {
     // Last day the drug was issued to the patient, and today, both as MM/dd/yyyy.
     registry.add({QStringLiteral("Pharma_IssuedDate"),

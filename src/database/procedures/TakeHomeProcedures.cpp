@@ -5,8 +5,6 @@
 
 namespace tablora {
 
-namespace {}
-
 void registerTakeHomeProcedures(ProcedureRegistry& registry) {
     // The open take-home (1) or refill (0) lines of a patient, oldest first.
     registry.add(

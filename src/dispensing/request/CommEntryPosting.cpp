@@ -23,12 +23,10 @@ namespace tablora {
 
 namespace {
 
-DrugService::DrugObject& drug() { return gDrug->Drug; }
-
 // With inventory switch 89 the component looks the drug up for the admission.
 bool searchDrug(const QString& code, const QString& locationId, const QString& admissionNumber) {
     const QString patient = GetInvSwitch(QStringLiteral("89")) ? admissionNumber.trimmed() : QString();
-    return drug().SearchDrug(code, locationId, patient);
+    return gDrug->Drug.SearchDrug(code, locationId, patient);
 }
 
 }  // namespace
@@ -48,7 +46,7 @@ Refusal CommEntryPosting::markServed() const {
         if (m_lines.line(row).earlierRowKey != 0) rows << m_lines.line(row).earlierRowKey;
     // Marked only while pending: a request another workstation posted or withdrew since the
     // load is left out, and the caller's rollback takes the whole posting back.
-    if (rows.isEmpty() || drug().MarkRequestsServed(m_number, gUserCode, rows) == rows.size()) return {};
+    if (rows.isEmpty() || gDrug->Drug.MarkRequestsServed(m_number, gUserCode, rows) == rows.size()) return {};
     const int row = rowServedElsewhere();
     if (row == 0) return {};
     return takenElsewhere(m_lines.line(row));
@@ -60,7 +58,7 @@ bool postsLine(const EntryLine& line, bool checkBarcode) {
 
 bool revokeRequest(const EntryLine& line, const QString& userCode) {
     // The line's own row: another row of the number, patient and item stays, for its own line.
-    return line.earlierRowKey != 0 && drug().RevokePendingRequest(line.earlierRowKey, userCode);
+    return line.earlierRowKey != 0 && gDrug->Drug.RevokePendingRequest(line.earlierRowKey, userCode);
 }
 
 Refusal takenElsewhere(const EntryLine& line) {
@@ -96,7 +94,7 @@ double CommEntryPosting::lineAmount(int row) const {
     if (amount > 0) return amount;
     // The line's own drug prices it, never whichever drug was searched last.
     if (!searchDrug(line.itemCode, line.stockedAt(m_header.locationId), m_header.admissionNumber)) return 0;
-    return drug().Invent.SellingPriceIn * line.issuedQuantity();
+    return gDrug->Drug.Invent.SellingPriceIn * line.issuedQuantity();
 }
 
 qint16 dispenserCode(const QString& userCode) {
@@ -175,7 +173,7 @@ void CommEntryPosting::writeStockCard(const StockCardLine& card, qint64 requestR
     if (m_header.variant->stockCard.throughProcedure)
         Drug_AddStockCard(card);
     else
-        drug().WriteStockCard(card);
+        gDrug->Drug.WriteStockCard(card);
 }
 
 void CommEntryPosting::fillChargePrint(const QString& owner) const {
@@ -187,17 +185,19 @@ void CommEntryPosting::fillChargePrint(const QString& owner) const {
         for (int row : m_posted) {
             scope.line(102);
             ChargeLine line = postedChargeLine(owner, ref, m_header.admissionNumber, m_lines.line(row));
-            const bool found = drug().SearchDrug(line.itemId);
+            const bool found = gDrug->Drug.SearchDrug(line.itemId);
             if (m_header.variant->outpatient()) {
                 // The out-patient slip names the drug its own way and prints no price, discount type, dosage or nurse.
                 if (found)
-                    line.description = OutpatientSlipText(drug().DrugName, drug().Description, drug().GenericName);
+                    line.description = OutpatientSlipText(gDrug->Drug.DrugName, gDrug->Drug.Description,
+                                                          gDrug->Drug.GenericName);
                 line.unitPrice = 0;
                 line.discountType.clear();
                 line.dosage.clear();
                 line.nurse.clear();
             } else if (found) {
-                line.description = InpatientChargeText(drug().DrugName, drug().Description, drug().GenericName);
+                line.description = InpatientChargeText(gDrug->Drug.DrugName, gDrug->Drug.Description,
+                                                       gDrug->Drug.GenericName);
             }
             AppendCharge(line);
         }
@@ -216,13 +216,13 @@ void RecomputeItemStock(EntryLines& lines, const QString& locationId, const QStr
         QStringList codes;
         for (int row = 1; row < lines.Rows(); ++row) codes << lines.line(row).itemCode;
         // Every line's stock in one read; a code found only by its barcode is searched on its own.
-        drug().ReadDrugs(codes, locationId);
+        gDrug->Drug.ReadDrugs(codes, locationId);
         for (int row = 1; row < lines.Rows(); ++row) {
             scope.line(100);
             const EntryLine& l = lines.line(row);
             if (l.itemCode.isEmpty()) continue;
             searchDrug(l.itemCode, l.stockedAt(locationId), admissionNumber);
-            const double onHand = drug().Invent.StockOnHand;
+            const double onHand = gDrug->Drug.Invent.StockOnHand;
             lines.edit(row, [onHand](EntryLine& line) { line.stock = onHand; });
         }
     } catch (...) {
@@ -241,9 +241,9 @@ int InactiveDrugLine(const EntryLines& lines, const QString& locationId, const Q
             if (line.isCancelled() || !line.canSave(checkBarcode)) continue;
             const QString code = line.itemCode.trimmed();
             const bool found = byPatient
-                                   ? drug().SearchDrug(code, line.stockedAt(locationId), admissionNumber.trimmed())
-                                   : drug().SearchDrug(code);
-            if (found && drug().Status) return row;
+                                   ? gDrug->Drug.SearchDrug(code, line.stockedAt(locationId), admissionNumber.trimmed())
+                                   : gDrug->Drug.SearchDrug(code);
+            if (found && gDrug->Drug.Status) return row;
         }
         return 0;
     } catch (...) {

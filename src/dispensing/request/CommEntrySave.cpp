@@ -32,8 +32,6 @@
 
 namespace tablora {
 
-namespace {}  // namespace
-
 bool frmCommEntry::Validate() {
     ErrorScope scope(where("Validate"));
     try {

@@ -24,8 +24,6 @@ namespace tablora {
 
 namespace {
 
-DrugService::DrugObject& homeDrug() { return gDrug->Drug; }
-
 // A home-medicine row while it stays pending: neither closed nor withdrawn.
 const QString kHomeMedPending = QStringLiteral("ISNULL(LTRIM(RTRIM(RecordStatus)), '') = ''");
 
@@ -245,7 +243,7 @@ Refusal TakeHomePosting::post() {
             const QString& number = planned.number;
             m_passes << TakeHomePass{number, {}};
             for (int row : planned.rows) {
-                if (homeDrug().SearchDrug(m_lines.line(row).itemCode.trimmed(), locationOf(row)))
+                if (gDrug->Drug.SearchDrug(m_lines.line(row).itemCode.trimmed(), locationOf(row)))
                     m_passes.last().rows << row;
                 else
                     m_notFound << row;
@@ -253,7 +251,7 @@ Refusal TakeHomePosting::post() {
             if (Refusal taken = markHomeMeds(m_passes.last())) return taken;
             // The save's look-ups answer each drug again from memory.
             for (int row : m_passes.last().rows)
-                if (homeDrug().SearchDrug(m_lines.line(row).itemCode.trimmed(), locationOf(row)))
+                if (gDrug->Drug.SearchDrug(m_lines.line(row).itemCode.trimmed(), locationOf(row)))
                     writeLine(row, number);
         }
         return {};
@@ -295,7 +293,7 @@ QList<int> TakeHomePosting::planPass(QList<int>& left) {
     QList<int> rows;
     while (!left.isEmpty() && rows.size() < m_header.linesPerSlip) {
         const int row = left.takeFirst();
-        if (homeDrug().SearchDrug(m_lines.line(row).itemCode.trimmed(), locationOf(row)))
+        if (gDrug->Drug.SearchDrug(m_lines.line(row).itemCode.trimmed(), locationOf(row)))
             rows << row;
         else
             m_notFound << row;
@@ -307,7 +305,7 @@ void TakeHomePosting::writeLine(int row, const QString& number) {
     const EntryLine& l = m_lines.line(row);
     const QString code = l.itemCode.trimmed();
     double amount = l.amountValue().toDouble();
-    if (amount <= 0) amount = homeDrug().Invent.SellingPriceIn * l.issuedQuantity();
+    if (amount <= 0) amount = gDrug->Drug.Invent.SellingPriceIn * l.issuedQuantity();
     const IssuedTo to{m_header.hospitalNumber, m_header.admissionNumber, m_header.roomNumber, m_header.doctorCode,
                       m_header.targetLocation, locationOf(row),          m_header.shift};
     StockCardLine card = issueStockCardLine(to, l, number, amount);
@@ -315,7 +313,7 @@ void TakeHomePosting::writeLine(int row, const QString& number) {
     card.creditMemoNum = l.requestedCode;
     card.dispenserCode = dispenserCode(gUserCode);
     // A ward request may carry the home-medicine request's number: only the line's own row is marked (markHomeMeds).
-    homeDrug().WriteStockCard(card);
+    gDrug->Drug.WriteStockCard(card);
     if (!l.overStockChoice.isEmpty())
         db().call(
             QStringLiteral("sp_Pharma_LogChoice"),
@@ -366,7 +364,7 @@ void TakeHomePosting::revokeWardRequest(const EntryLine& line) const {
     // A take-home line names no ward row: the patient's pending rows of the number and requested item are
     // its request; other items and other patients' rows of the number stay.
     const QString requested = line.requestedCode.trimmed().isEmpty() ? line.itemCode : line.requestedCode;
-    homeDrug().RevokePendingRequest(line.requestNumber, gUserCode, m_header.admissionNumber, requested);
+    gDrug->Drug.RevokePendingRequest(line.requestNumber, gUserCode, m_header.admissionNumber, requested);
 }
 
 void TakeHomePosting::revokeCancelled() const {

@@ -17,10 +17,6 @@
 
 namespace tablora {
 
-namespace {
-DrugService::DrugObject& drug() { return gDrug->Drug; }
-}  // namespace
-
 CompanyPosting::CompanyPosting(const EntryLines& lines, CompanyPostingHeader header)
     : m_lines(lines), m_header(std::move(header)), m_patientId(m_header.patientId) {}
 
@@ -39,7 +35,7 @@ Refusal CompanyPosting::postRow(int row) {
     try {
         const EntryLine& line = m_lines.line(row);
         scope.line(100);
-        if (!drug().SearchDrug(line.itemCode.trimmed(), gLocationID)) return lineNotKept(row, line);
+        if (!gDrug->Drug.SearchDrug(line.itemCode.trimmed(), gLocationID)) return lineNotKept(row, line);
         scope.line(102);
         if (m_number.isEmpty()) m_number = DocumentNumber(DocumentKind::ChargeSlip, m_header.patientKey).take();
         scope.line(104);
@@ -67,7 +63,7 @@ void CompanyPosting::writeRecords(const EntryLine& line) {
     card.inOut = m_header.variant->inOut;
     card.creditMemoNum = QStringLiteral("0");
     card.acctNum = m_header.accountNumber;
-    drug().AppendStockCard(card);
+    gDrug->Drug.AppendStockCard(card);
     // A walk-in's lines carry the id the first line was given.
     if (m_patientId == QLatin1String("NEWOPD")) {
         m_patientId = GetStockCardIdNum(m_number);
@@ -98,11 +94,13 @@ void CompanyPosting::fillChargePrint(const QString& owner) const {
             line.refNum = m_number;
             line.itemId = code;
             line.idNum = m_patientId;
-            const bool found = drug().SearchDrug(code);
+            const bool found = gDrug->Drug.SearchDrug(code);
             line.description = !found ? posted.description.trimmed()
                                : m_header.variant->outpatient()
-                                   ? OutpatientLineText(drug().DrugName, drug().Description, drug().GenericName)
-                                   : InpatientChargeText(drug().DrugName, drug().Description, drug().GenericName);
+                                   ? OutpatientLineText(gDrug->Drug.DrugName, gDrug->Drug.Description,
+                                                        gDrug->Drug.GenericName)
+                                   : InpatientChargeText(gDrug->Drug.DrugName, gDrug->Drug.Description,
+                                                         gDrug->Drug.GenericName);
             line.quantity = posted.text(EntryField::Issued);
             line.amount = posted.amountValue().toDouble();
             line.unitPrice = slipUnitPrice(posted.issuedQuantity(), line.amount);

@@ -25,9 +25,7 @@ namespace {
 const QString kWhere = QStringLiteral("prjTablora.frmEmployee.IsSaved");
 const QString kNewVisit = QStringLiteral("NEWOPD");
 
-DrugService::DrugObject& employeeDrug() { return gDrug->Drug; }
-
-bool findDrug(const QString& code, const QString& locationId) { return employeeDrug().SearchDrug(code, locationId); }
+bool findDrug(const QString& code, const QString& locationId) { return gDrug->Drug.SearchDrug(code, locationId); }
 }  // namespace
 
 EmployeePosting::EmployeePosting(const EntryLines& lines, EmployeePostingHeader header)
@@ -48,8 +46,7 @@ double EmployeePosting::lineAmount(int row) const {
     const EntryLine& l = m_lines.line(row);
     const double gross = employeeLineFigures(l).gross().toDouble();  // the undiscounted amount
     if (gross > 0 || m_header.zeroStays) return gross;
-    const double price = m_header.outPrice ? employeeDrug().Invent.SellingPriceOut
-                                           : employeeDrug().Invent.SellingPriceIn;
+    const double price = m_header.outPrice ? gDrug->Drug.Invent.SellingPriceOut : gDrug->Drug.Invent.SellingPriceIn;
     return roundProductHalfAway(l.issuedQuantity(), price, 2);
 }
 
@@ -78,7 +75,7 @@ Refusal EmployeePosting::saveRow(int row) {
         card.inOut = QStringLiteral("O");
         card.creditMemoNum = QStringLiteral("0");
         card.acctNum = m_header.accountNumber;
-        employeeDrug().AppendStockCard(card);
+        gDrug->Drug.AppendStockCard(card);
         scope.line(106);
         if (!l.overStockChoice.isEmpty())
             db().call(QStringLiteral("sp_Pharma_LogChoice"),
@@ -120,8 +117,8 @@ void EmployeePosting::fillChargePrint(const QString& owner) const {
             ChargeLine line = slip;
             line.itemId = code;
             line.description = findDrug(code, l.stockedAt(m_header.locationId))
-                                   ? OutpatientSlipText(employeeDrug().DrugName, employeeDrug().Description,
-                                                        employeeDrug().GenericName)
+                                   ? OutpatientSlipText(gDrug->Drug.DrugName, gDrug->Drug.Description,
+                                                        gDrug->Drug.GenericName)
                                    : l.description.trimmed();
             line.quantity = plainNumber(l.issuedQuantity());
             line.amount = lineAmount(row);
