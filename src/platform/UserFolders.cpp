@@ -1,5 +1,7 @@
 #include "platform/UserFolders.h"
 
+#include "platform/PrivateFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -148,7 +150,10 @@ bool makePrivateFolder(const QString& folder, const QStringList& ownFiles, QStri
     return true;
 }
 
-void makePrivateFile(const QString& file) { QFile::setPermissions(file, kOwnerOnly); }
+// chmod follows a link: the file a link names is not the program's to change.
+void makePrivateFile(const QString& file) {
+    if (!isSymbolicLink(file)) QFile::setPermissions(file, kOwnerOnly);
+}
 
 void keepNewFilesPrivate() {
 #ifdef Q_OS_UNIX
