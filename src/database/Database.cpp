@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/HeapReuse.h"
 #include "platform/Logging.h"
+#include "platform/StayingError.h"
 #include "platform/VbDate.h"
 
 #include <sqlite3.h>
@@ -292,18 +293,32 @@ QString Database::embeddedNowText() const {
 
 QDateTime Database::serverNow() {
     const QString sql = QStringLiteral("SELECT GETDATE()");
-    // Asked of the server as a statement of its own, counted so on either side; an embedded procedure's
-    // clock is the procedure's own.
-    if (m_procedureDepth == 0) {
-        reachServer();
-        ++m_statementCount;
-        forServer(sql, {});
+    try {
+        // Asked of the server as a statement of its own, counted so on either side; an embedded procedure's
+        // clock is the procedure's own.
+        if (m_procedureDepth == 0) {
+            reachServer();
+            ++m_statementCount;
+            forServer(sql, {});
+        }
+        if (m_clock) return m_clock();
+        // The embedded files' server is this machine: its clock is theirs.
+        if (isEmbedded()) return QDateTime::currentDateTime();
+        QSqlQuery q(m_db);
+        if (!q.exec(sql) || (!q.next() && q.lastError().isValid())) fail(q.lastError(), sql);
+        const QDateTime now = q.isValid() ? q.value(0).toDateTime() : QDateTime();
+        if (!now.isValid()) fail(QStringLiteral("The server gave no date and time."), sql);
+        return now;
+    } catch (const StatementCancelled&) {
+        throw;
+    } catch (const AppError& e) {
+        // What the time dates (a cash day, a patient's age) waits for the server's: the workstation's clock
+        // never stands in, and the failure ends no action's handler, nor the program.
+        throw StayingError(e.code(), e.source(),
+                           QStringLiteral("The server's date and time could not be read (%1): this was not done. "
+                                          "Try again once the server answers.")
+                               .arg(e.description()));
     }
-    if (m_clock) return m_clock();
-    if (isEmbedded()) return QDateTime::currentDateTime();
-    QSqlQuery q(m_db);
-    if (q.exec(sql) && q.next()) return q.value(0).toDateTime();
-    return QDateTime::currentDateTime();
 }
 
 }  // namespace tablora

@@ -1,6 +1,7 @@
 #include "database/Schema.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
+#include "platform/PrivateFile.h"
 #include "platform/UserFolders.h"
 
 #include <QDir>
@@ -282,6 +283,14 @@ QStringList dataFolderFiles() {
 void refuseUnusableDataFolder(const QString& folder) {
     QString reason;
     if (!mayUseFolder(folder, &reason)) refuseFolderOfAnother(reason);
+    // The engine would open a database or a journal through a link, and the opening lock would read one: the folder
+    // itself may be a link (it is followed to the folder it names), its files may not.
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(dataFolderFiles(), QDir::Files | QDir::System | QDir::Hidden, QDir::Name))
+        if (isSymbolicLink(dir.filePath(name)))
+            refuseFolder(folder, QStringLiteral("holds %1, a symbolic link in the place of a file of Tablora's: it was "
+                                                "left as it is. Remove the link.")
+                                     .arg(QDir::toNativeSeparators(dir.filePath(name))));
 }
 
 void makeDataFolderPrivate(const QString& folder) {

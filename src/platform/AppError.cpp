@@ -3,6 +3,7 @@
 #include "platform/Prompt.h"
 #include "platform/Refusal.h"
 #include "platform/RunState.h"
+#include "platform/StayingError.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -92,6 +93,8 @@ void ErrorScope::raise() const {
         throw;
     } catch (const Refusal&) {
         throw;
+    } catch (const StayingError&) {
+        throw;
     } catch (...) {
     }
     QString description = describeCurrentException();
@@ -111,6 +114,10 @@ namespace {
 StayingFailure& stayingFailure() {
     static StayingFailure failure;
     return failure;
+}
+
+void tellStaying(const StayingError& failure) {
+    Prompt::message(failure.description(), QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
 }
 
 // Tells the failure the program runs on after; false for any other.
@@ -134,6 +141,9 @@ void reportAndEnd(const QString& location, const std::function<void(ErrorScope&)
     } catch (const Refusal& refusal) {
         if (OpenWork::any()) throw;
         refusal.tell();
+    } catch (const StayingError& failure) {
+        if (OpenWork::any()) throw;
+        tellStaying(failure);
     } catch (...) {
         if (OpenWork::any()) scope.raise();
         if (toldAndStays()) return;
@@ -150,6 +160,8 @@ void runUnhandled(const std::function<void()>& body) {
     try {
         body();
     } catch (const ProgramEnded&) {
+    } catch (const StayingError& failure) {
+        tellStaying(failure);
     } catch (...) {
         if (toldAndStays()) return;
         qint64 code = kPassedOnErrorCode;

@@ -13,6 +13,7 @@
 #else
 #include <QSaveFile>
 #endif
+#include <QIODevice>
 
 namespace tablora {
 
@@ -29,19 +30,12 @@ struct Descriptor {
         if (fd >= 0) ::close(fd);
     }
 };
-
-bool writeAll(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += n;
-    }
-    return true;
-}
 #endif
 }  // namespace
+
+QString linkInPlaceWords() {
+    return QStringLiteral("a symbolic link stands in its place; it was left as it is: remove the link");
+}
 
 QString linkRefusedWords(const QString& path) {
     return QStringLiteral("%1 is a symbolic link, not a file of Tablora's: it was left as it is. Remove the link.")
@@ -106,39 +100,99 @@ PrivateRead readPrivateFile(const QString& path) {
     return r;
 }
 
-QString writePrivateFile(const QString& path, const QByteArray& bytes) {
-    if (isSymbolicLink(path)) return linkRefusedWords(path);
+struct PrivateSaveFile::Writing {
+#ifdef Q_OS_UNIX
+    explicit Writing(const QString&) {}
+    QByteArray temporary;  // the new file beside, until it is renamed or removed
+    Descriptor file;
+    QFile device;
+#else
+    explicit Writing(const QString& path) : device(path) {}
+    QSaveFile device;
+#endif
+};
+
+PrivateSaveFile::PrivateSaveFile(const QString& path) : m_path(path), m_writing(std::make_unique<Writing>(path)) {
+    if (isSymbolicLink(path)) {
+        m_failure = linkInPlaceWords();
+        return;
+    }
+    Writing& w = *m_writing;
 #ifdef Q_OS_UNIX
     const QFileInfo info(path);
-    const QByteArray target = QFile::encodeName(path);
-    QByteArray temporary;
-    Descriptor file;
     // A fresh name, never an existing file or a link planted under the name.
-    for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
-        temporary = QFile::encodeName(info.absolutePath() + u'/' + u'.' + info.fileName() + u'.' +
-                                      QString::number(::getpid()) + u'.' + QString::number(attempt));
-        file.fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (file.fd < 0 && errno != EEXIST) break;
+    for (int attempt = 0; attempt < 100 && w.file.fd < 0; ++attempt) {
+        w.temporary = QFile::encodeName(info.absolutePath() + u'/' + u'.' + info.fileName() + u'.' +
+                                        QString::number(::getpid()) + u'.' + QString::number(attempt));
+        w.file.fd = ::open(w.temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (w.file.fd < 0 && errno != EEXIST) break;
     }
-    if (file.fd < 0) return QStringLiteral("%1 could not be written: %2.").arg(shown(path), systemError(errno));
-    const auto fail = [&](int code) {
-        ::unlink(temporary.constData());
-        return QStringLiteral("%1 could not be written: %2.").arg(shown(path), systemError(code));
-    };
-    if (::fchmod(file.fd, 0600) != 0 || !writeAll(file.fd, bytes) || ::fsync(file.fd) != 0) return fail(errno);
-    const int closing = ::close(file.fd);
-    file.fd = -1;
-    if (closing != 0) return fail(errno);
-    // rename replaces a link put there meanwhile as a name; it never writes through one.
-    if (::rename(temporary.constData(), target.constData()) != 0) return fail(errno);
-    return {};
+    if (w.file.fd < 0) {
+        m_failure = systemError(errno);
+        w.temporary.clear();
+        return;
+    }
+    if (::fchmod(w.file.fd, 0600) != 0 || !w.device.open(w.file.fd, QIODevice::WriteOnly)) {
+        m_failure = systemError(errno);
+        ::unlink(w.temporary.constData());
+        w.temporary.clear();
+    }
 #else
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit())
-        return QStringLiteral("%1 could not be written: %2.").arg(shown(path), file.errorString());
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return {};
+    if (!w.device.open(QIODevice::WriteOnly)) m_failure = w.device.errorString();
 #endif
+}
+
+PrivateSaveFile::~PrivateSaveFile() {
+#ifdef Q_OS_UNIX
+    Writing& w = *m_writing;
+    w.device.close();
+    if (!w.temporary.isEmpty()) ::unlink(w.temporary.constData());
+#endif
+}
+
+QIODevice& PrivateSaveFile::device() { return m_writing->device; }
+
+QString PrivateSaveFile::commit() {
+    if (!m_failure.isEmpty()) return m_failure;
+    Writing& w = *m_writing;
+#ifdef Q_OS_UNIX
+    const auto fail = [&](const QString& why) {
+        w.device.close();
+        ::unlink(w.temporary.constData());
+        w.temporary.clear();
+        return why;
+    };
+    // A write that failed on the way, or only as the last buffer is flushed.
+    if (w.device.error() != QFileDevice::NoError || !w.device.flush()) return fail(w.device.errorString());
+    w.device.close();
+    if (::fsync(w.file.fd) != 0) return fail(systemError(errno));
+    const int closing = ::close(w.file.fd);
+    w.file.fd = -1;
+    if (closing != 0) return fail(systemError(errno));
+    // A link put there meanwhile is refused too; rename would only replace it as a name, never write through it.
+    if (isSymbolicLink(m_path)) return fail(linkInPlaceWords());
+    if (::rename(w.temporary.constData(), QFile::encodeName(m_path).constData()) != 0) return fail(systemError(errno));
+    w.temporary.clear();
+#else
+    if (isSymbolicLink(m_path)) {
+        w.device.cancelWriting();
+        return linkInPlaceWords();
+    }
+    if (!w.device.flush() || !w.device.commit()) return w.device.errorString();
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+#endif
+    return {};
+}
+
+QString writePrivateFile(const QString& path, const QByteArray& bytes) {
+    if (isSymbolicLink(path)) return linkRefusedWords(path);
+    PrivateSaveFile file(path);
+    QString failed = file.openFailure();
+    if (failed.isEmpty()) {
+        file.device().write(bytes);
+        failed = file.commit();
+    }
+    return failed.isEmpty() ? QString() : QStringLiteral("%1 could not be written: %2.").arg(shown(path), failed);
 }
 
 QString removePrivateFile(const QString& path) {

@@ -1,6 +1,9 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <memory>
+
+class QIODevice;
 
 namespace tablora {
 
@@ -27,10 +30,39 @@ PrivateRead readPrivateFile(const QString& path);
 // written; the reason otherwise.
 QString writePrivateFile(const QString& path, const QByteArray& bytes);
 
+// writePrivateFile for a file written by parts (a PDF painted page by page):
+// written through device(), it stands under its name only once commit() put
+// it there whole. A link in its place is refused and left as it is; nothing
+// of a file not committed stays. Its reasons are a clause to follow the
+// file's name: the system's words ("No space left on device"), or
+// linkInPlaceWords().
+class PrivateSaveFile {
+public:
+    explicit PrivateSaveFile(const QString& path);
+    ~PrivateSaveFile();
+    PrivateSaveFile(const PrivateSaveFile&) = delete;
+    PrivateSaveFile& operator=(const PrivateSaveFile&) = delete;
+
+    QIODevice& device();
+    // Why the file could not even be begun (a link in its place, a folder
+    // that refuses it); empty when it was.
+    const QString& openFailure() const { return m_failure; }
+    // Empty once the whole file stands under its name; the reason otherwise.
+    QString commit();
+
+private:
+    struct Writing;
+    QString m_path;
+    QString m_failure;
+    std::unique_ptr<Writing> m_writing;
+};
+
 // Removes the file; a link in its place is refused (the reason) and kept.
 QString removePrivateFile(const QString& path);
 
 // Words for a link found where the program keeps a file of its own.
 QString linkRefusedWords(const QString& path);
+// The same as a clause after the file's name ("... could not be written: ").
+QString linkInPlaceWords();
 
 }  // namespace tablora

@@ -1,4 +1,5 @@
 #include "platform/SingleInstance.h"
+#include "platform/PrivateFile.h"
 #include "platform/UserFolders.h"
 
 #include <QCryptographicHash>
@@ -27,7 +28,12 @@ SingleInstance::SingleInstance(const QString& name, const QString& scope)
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::acquire() { return m_lock->tryLock(0); }
+// The lock would read the file a link names, and remove the link as a lock left behind.
+bool SingleInstance::acquire() { return linkInPlace().isEmpty() && m_lock->tryLock(0); }
+
+QString SingleInstance::linkInPlace() const {
+    return isSymbolicLink(fileName()) ? linkRefusedWords(fileName()) : QString();
+}
 
 QString SingleInstance::fileName() const { return m_lock->fileName(); }
 

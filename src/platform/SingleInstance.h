@@ -14,8 +14,11 @@ public:
     explicit SingleInstance(const QString& name = QStringLiteral("tablora"), const QString& scope = {});
     ~SingleInstance();
     // True when no other copy holds the lock (and this one now holds it).
+    // False too, touching nothing, when a symbolic link stands in its place.
     bool acquire();
     QString fileName() const;
+    // The words for a link in the lock's place; empty when there is none.
+    QString linkInPlace() const;
 
 private:
     std::unique_ptr<QLockFile> m_lock;

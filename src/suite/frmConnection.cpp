@@ -1,4 +1,5 @@
 #include "suite/frmConnection.h"
+#include "platform/AppError.h"
 #include "suite/ConnectionSettings.h"
 
 #include <QDialogButtonBox>
@@ -57,8 +58,11 @@ void frmConnection::cmdOK_Click() {
     if (password.isEmpty()) password = ConnectionSettings::passwordOf(typed);
     if (password.isEmpty()) password = m_storedPassword;
     s.odbcConnection = typed.isEmpty() ? QString() : ConnectionSettings::withPassword(typed, password);
-    s.save();
-    accept();
+    // A settings file that cannot be saved (a link in its place) is told, and the window stays.
+    runUnhandled([&] {
+        s.save();
+        accept();
+    });
 }
 
 }  // namespace tablora

@@ -138,6 +138,61 @@ private slots:
         else
             QCOMPARE(after, test::privateBeside(after, otherFiles(), folderAfter));
     }
+
+    // The folder may be a link, followed to the folder it names; a link in the
+    // place of one of Tablora's files in it (a database, a journal, the
+    // opening lock) is refused and told before anything is opened, and the
+    // file it names is left as it was, a missing one not made.
+    void aLinkInThePlaceOfADataFileIsRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("targetExists");
+        QTest::addColumn<bool>("folderLinked");
+        QTest::newRow("INVENTORY.db, to a file of the user's") << "INVENTORY.db" << true << false;
+        QTest::newRow("BILLING.db, to a missing file, the folder a link") << "BILLING.db" << false << true;
+        QTest::newRow("a journal, to a file of the user's") << "INVENTORY.db-journal" << true << true;
+        QTest::newRow("the opening lock, to a missing file") << "opening.lock" << false << false;
+    }
+    void aLinkInThePlaceOfADataFileIsRefused() {
+        QFETCH(QString, name);
+        QFETCH(bool, targetExists);
+        QFETCH(bool, folderLinked);
+        QTemporaryDir base;
+        const QString real = base.filePath("real");
+        fill(real, Holds::ThisVersion);
+        const QString folder = folderLinked ? base.filePath("data") : real;
+        if (folderLinked) QVERIFY(QFile::link(real, folder));
+        const QString target = base.filePath("notes.txt");
+        const QByteArray held("the user's own notes\n");
+        if (targetExists) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(held) == held.size());
+            file.close();
+            setMode(target, "0644");
+        }
+        const QString link = QDir(real).filePath(name);
+        QFile::remove(link);
+        QVERIFY(QFile::link(target, link));
+        const QStringList before = test::modesIn(real);
+        QString refused;
+        try {
+            Database::openEmbedded(folder, false);
+        } catch (const AppError& e) {
+            refused = e.description();
+        }
+        QCOMPARE(refused, "The data folder " + QDir::toNativeSeparators(folder) + " holds " +
+                              QDir::toNativeSeparators(QDir(folder).filePath(name)) +
+                              ", a symbolic link in the place of a file of Tablora's: it was left as it is. Remove "
+                              "the link. Nothing was made or changed in it; choose the folder that holds all of "
+                              "Tablora's database files, or an empty folder for a new database.");
+        QCOMPARE(test::modesIn(real), before);
+        QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+        QCOMPARE(QFileInfo::exists(target), targetExists);
+        if (!targetExists) return;
+        QFile kept(target);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), held);
+        QCOMPARE(test::modeOf(target), QString("0644"));
+    }
 };
 
 TABLORA_TEST(DataFolder)

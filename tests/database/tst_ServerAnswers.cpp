@@ -5,6 +5,7 @@
 #include "database/Database.h"
 #include "database/Schema.h"
 #include "platform/AppError.h"
+#include "platform/StayingError.h"
 #include "support/Fixture.h"
 #include "support/ScriptedOdbc.h"
 #include "support/TestRegistry.h"
@@ -373,6 +374,48 @@ private slots:
         QCOMPARE(server.values()[update].value(1), server.values()[insert].value(0));
         QVERIFY(sent[insert + 1].startsWith("COMMIT TRANSACTION"));
         QVERIFY(sent[update + 1].startsWith("COMMIT TRANSACTION"));
+    }
+
+    // The server's time is the server's answer alone: an error (8645, a
+    // memory wait), a link lost or an answer without a row fails as the
+    // statement's failure, told in its words; no other clock stands in.
+    void theServersTimeOrItsFailure_data() {
+        QTest::addColumn<int>("error");  // 0: it answers; -1: the link lost; -2: no row
+        QTest::addColumn<QString>("told");
+        QTest::newRow("answered") << 0 << QString();
+        QTest::newRow("a memory wait") << 8645
+                                       << "[FreeTDS][SQL Server]A timeout occurred while waiting for memory resources";
+        QTest::newRow("the link lost") << -1 << "[FreeTDS][SQL Server]Read from the server failed";
+        QTest::newRow("no row") << -2 << "The server gave no date and time.";
+    }
+    void theServersTimeOrItsFailure() {
+        QFETCH(int, error);
+        QFETCH(QString, told);
+        const QDateTime serverTime(QDate(2026, 12, 16), QTime(23, 50));
+        ScriptedOdbc server;
+        auto db = openOnServer();
+        OdbcAnswer answer{{{{"Now"}, {{serverTime}}, -1, std::nullopt}}, std::nullopt};
+        if (error > 0)
+            answer = {{}, ScriptedOdbc::serverError(error, "A timeout occurred while waiting for memory resources")};
+        if (error == -1) answer = {{}, ScriptedOdbc::linkLost()};
+        if (error == -2) answer = {{{{"Now"}, {}, -1, std::nullopt}}, std::nullopt};
+        server.answer("SELECT GETDATE()", answer);
+        QDateTime now;
+        QString failure;
+        try {
+            now = db->serverNow();
+        } catch (const StayingError& e) {
+            failure = e.description();
+        }
+        QVERIFY(sentStarting(server, "SELECT GETDATE()"));
+        if (told.isEmpty()) {
+            QCOMPARE(now, serverTime);
+            QCOMPARE(failure, QString());
+            return;
+        }
+        QVERIFY(!now.isValid());
+        QVERIFY2(failure.startsWith("The server's date and time could not be read (" + told), qPrintable(failure));
+        QVERIFY2(failure.endsWith("): this was not done. Try again once the server answers."), qPrintable(failure));
     }
 };
 

@@ -1,6 +1,10 @@
+#include "platform/Prompt.h"
+#include "platform/Settings.h"
 #include "platform/SingleInstance.h"
+#include "platform/StayingError.h"
 #include "platform/UserFolders.h"
 #include "reports/engine/LabelPrinter.h"
+#include "support/Fixture.h"
 #include "support/PrintServer.h"
 #include "support/PrivateFiles.h"
 #include "support/TestRegistry.h"
@@ -8,6 +12,7 @@
 #include <sys/stat.h>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -135,6 +140,82 @@ private slots:
                  "The folder " + QDir::toNativeSeparators(folder) + " belongs to another user of this computer.");
         QCOMPARE(QFile::permissions(folder) & kOpenFolder, kOpenFolder);
         QCOMPARE(QFile::permissions(files.first()) & kOpenFile, kOpenFile);
+    }
+
+    // A symbolic link where a settings file is kept is neither read nor written
+    // through: reads give their defaults and it is told once, a save is refused
+    // and told, the start's check refuses it; the file it names stays as it was,
+    // a missing one is not made.
+    void aLinkInTheSettingsFilesPlaceIsRefused_data() {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("to a file of the user's") << true;
+        QTest::newRow("to a missing file") << false;
+    }
+    void aLinkInTheSettingsFilesPlaceIsRefused() {
+        QFETCH(bool, targetExists);
+        const QString application = targetExists ? "Linked To A File" : "Linked To Nothing";
+        const QString ini = test::settingsFolder() + "/Tablora/" + application + ".ini";
+        QVERIFY(QDir().mkpath(QFileInfo(ini).absolutePath()));
+        QTemporaryDir outside;
+        const QString target = outside.filePath("other.ini");
+        const QByteArray held("[Section]\nKey=outside\n");
+        if (targetExists) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(held) == held.size());
+            file.close();
+            QVERIFY(file.setPermissions(kOpenFile));
+        }
+        QVERIFY(QFile::link(target, ini));
+        const auto unlinked = qScopeGuard([&] { QFile::remove(ini); });
+        Prompt::reset();
+        QCOMPARE(GetSetting(application, "Section", "Key", "default"), QString("default"));
+        QCOMPARE(GetSetting(application, "Section", "Other", "second"), QString("second"));
+        QString refused;
+        try {
+            SaveSetting(application, "Section", "Key", "mine");
+        } catch (const StayingError& e) {
+            refused = e.description();
+        }
+        QString atStart;
+        QVERIFY(!makeSettingsPrivate(&atStart));
+        const QString words = QDir::toNativeSeparators(ini) +
+                              " is a symbolic link, not a file of Tablora's: it was left as it is. Remove the link. "
+                              "Tablora neither reads its settings from it nor saves them in it.";
+        QCOMPARE(Prompt::shownTexts(), QStringList{words});
+        QCOMPARE(refused, words + " The settings were not saved.");
+        QCOMPARE(atStart, words);
+        QCOMPARE(QFileInfo(ini).symLinkTarget(), target);
+        QCOMPARE(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden),
+                 targetExists ? QStringList{"other.ini"} : QStringList{});
+        if (!targetExists) return;
+        QFile kept(target);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), held);
+        QCOMPARE(kept.permissions() & kOpenFile, kOpenFile);
+    }
+
+    // A link standing in the running copy's lock's place is refused and told:
+    // the lock neither reads the file it names nor removes it as one left behind.
+    void aLinkInTheRunningCopysLockIsRefused() {
+        QTemporaryDir base;
+        const QString before = runtimeFolder();
+        setRuntimeFolder(base.filePath("runtime"));
+        SingleInstance running(QStringLiteral("tablora-linked"), "/srv/pharmacy");
+        setRuntimeFolder(before);
+        QTemporaryDir outside;
+        const QString target = outside.filePath("lock");
+        const QByteArray held("1\ntablora\nelsewhere\n");
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(held) == held.size());
+        file.close();
+        QVERIFY(QFile::link(target, running.fileName()));
+        QVERIFY(!running.acquire());
+        QCOMPARE(running.linkInPlace(),
+                 QDir::toNativeSeparators(running.fileName()) +
+                     " is a symbolic link, not a file of Tablora's: it was left as it is. Remove the link.");
+        QCOMPARE(QFileInfo(running.fileName()).symLinkTarget(), target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), held);
     }
 
     // The running copy's lock is where nobody else can make its file first.

@@ -8,6 +8,9 @@
 #include "support/TestRegistry.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -452,6 +455,56 @@ private slots:
         QVERIFY(text.contains("ASPIRIN \\{80MG\\}"));
         // The total a cell of its own under its column, its label in the cell beside it.
         QVERIFY2(text.contains("\\b TOTAL\\b0\\cell\n\\pard\\intbl\\qr\\b 2.50\\b0\\cell"), qPrintable(text));
+    }
+
+    // An export or a kept PDF holds patients and charges: a symbolic link
+    // standing where it is to be written is refused and told, naming it; the
+    // file it names is left as it was, a missing one is not made.
+    void aLinkInTheWrittenFilesPlaceIsRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("targetExists");
+        for (const char* kind : {"xlsx", "rtf", "pdf"}) {
+            QTest::addRow("%s, to a file of the user's", kind) << QString::fromLatin1(kind) << true;
+            QTest::addRow("%s, to a missing file", kind) << QString::fromLatin1(kind) << false;
+        }
+    }
+    void aLinkInTheWrittenFilesPlaceIsRefused() {
+        QFETCH(QString, kind);
+        QFETCH(bool, targetExists);
+        Fixture f;
+        QTemporaryDir dir;
+        writeFile(dir.filePath("T.rpt"), "[report]\ntitle = Stock\n[reportfooter]\nleft | ROW\n");
+        ReportPtr report = Report::open(dir.filePath("T.rpt"));
+        QTemporaryDir outside;
+        const QString target = outside.filePath("notes.txt");
+        if (targetExists) {
+            writeFile(target, "the user's own notes\n");
+            QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        }
+        const QString link = dir.filePath("report." + kind);
+        QVERIFY(QFile::link(target, link));
+        QString refused;
+        try {
+            if (kind == "xlsx") exportReportExcel(*report, link);
+            if (kind == "rtf") exportReportRichText(*report, link);
+            if (kind == "pdf") writeReportPdf(*report, link);
+        } catch (const AppError& e) {
+            refused = e.description();
+        }
+        QVERIFY2(refused.contains(QDir::toNativeSeparators(link)) && refused.contains("symbolic link"),
+                 qPrintable(refused));
+        QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+        QCOMPARE(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden),
+                 targetExists ? QStringList{"notes.txt"} : QStringList{});
+        if (targetExists) {
+            QFile kept(target);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), QByteArray("the user's own notes\n"));
+            QCOMPARE(kept.permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::ReadOther);
+        }
+        // Nothing of the refused file stays beside the link.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+                 QStringList({"T.rpt", "report." + kind}));
     }
 
     void excelNamesTheSheetAfterTheTitle_data() {

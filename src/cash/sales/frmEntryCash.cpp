@@ -77,7 +77,7 @@ bool frmEntryCash::open(const QMap<QString, QString>& properties) {
     frmEntryCash w;
     w.IDNum = properties.value(QStringLiteral("IDNum"));
     w.RoomID = properties.value(QStringLiteral("RoomID"));
-    w.Form_Load();
+    if (!w.Form_Load()) return true;
     Prompt::exec(&w);
     return !w.EntrySaved;
 }
@@ -219,8 +219,9 @@ QWidget* frmEntryCash::buildCash() {
     return cash;
 }
 
-void frmEntryCash::Form_Load() {
-    reportAndEnd(handler("Form_Load"), [this](ErrorScope& s) {
+bool frmEntryCash::Form_Load() {
+    bool loaded = false;
+    reportAndEnd(handler("Form_Load"), [this, &loaded](ErrorScope& s) {
         s.line(100);
         EntrySaved = false;
         using Col = GridCellEditor::Column;
@@ -245,7 +246,9 @@ void frmEntryCash::Form_Load() {
         for (QWidget* w : std::initializer_list<QWidget*>{TypeA, cmdApplyA, TypeB, cmdApplyB}) w->setEnabled(false);
         showTotals();
         flexMSEntry->setCurrentCell(0, salecol::Code);
+        loaded = true;
     });
+    return loaded;
 }
 
 void frmEntryCash::ClearAll(bool clearTotals) {

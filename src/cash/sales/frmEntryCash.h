@@ -61,7 +61,8 @@ public:
     QPushButton* cmdPrintSave = nullptr;
     QPushButton* cmdClose = nullptr;
 
-    void Form_Load();
+    // True once the window is loaded whole: one whose load failed (the server's day could not be read) is not shown.
+    bool Form_Load();
     void ClearAll(bool clearTotals);
     void ShowChange();
     bool canSave() const;

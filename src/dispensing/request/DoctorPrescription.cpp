@@ -2,6 +2,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/AppError.h"
+#include "platform/PrivateFile.h"
 #include "reports/engine/PrintRun.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportPainter.h"
@@ -9,7 +10,6 @@
 #include "shared/entry/EntryLines.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace tablora {
@@ -48,9 +48,10 @@ bool writeDoctorSignature(const QString& doctorCode) {
     const QByteArray picture = rs.value(QStringLiteral("DbImage")).toByteArray();
     const QString path = doctorSignatureFile();
     QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(picture) != picture.size())
-        throw AppError(kPassedOnErrorCode, QStringLiteral("Tablora"), QStringLiteral("Cannot write ") + path);
+    // The report reads it back: a link in its place is refused, never written through.
+    if (!writePrivateFile(path, picture).isEmpty())
+        throw AppError(kPassedOnErrorCode, QStringLiteral("Tablora"),
+                       isSymbolicLink(path) ? linkRefusedWords(path) : QStringLiteral("Cannot write ") + path);
     return true;
 }
 

@@ -114,8 +114,10 @@ void frmBarcodeSettings::Form_Load() {
 }
 
 void frmBarcodeSettings::chkUseHardCode_Click() {
-    SaveSetting(kApplication, kSection, QStringLiteral("Barcode"),
-                chkUseHardCode->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    runUnhandled([this] {
+        SaveSetting(kApplication, kSection, QStringLiteral("Barcode"),
+                    chkUseHardCode->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    });
 }
 
 bool frmBarcodeSettings::SelectPrinter(const QString& printerName) {

@@ -1,14 +1,16 @@
 #include "reports/engine/ReportExport.h"
 #include "platform/AppError.h"
+#include "platform/PrivateFile.h"
 #include "platform/TaskProgress.h"
-#include "platform/UserFolders.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportLayout.h"
 #include "reports/engine/ReportReading.h"
 
 #include <xlsxwriter.h>
 #include <QFile>
+#include <QIODevice>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace tablora {
 
@@ -19,6 +21,18 @@ constexpr qint64 kExportFault = -2147221499;  // application base + 5
 [[noreturn]] void exportFailed(const QString& path, const QString& why) {
     throw AppError(kExportFault, QStringLiteral("Report"),
                    QStringLiteral("The report could not be exported to %1: %2").arg(path, why));
+}
+
+// An export holds patients and charges: the user's alone, put in its place whole, never written through a link
+// standing there.
+void writeExport(const QString& path, const QByteArray& bytes) {
+    PrivateSaveFile file(path);
+    QString failed = file.openFailure();
+    if (failed.isEmpty()) {
+        file.device().write(bytes);
+        failed = file.commit();
+    }
+    if (!failed.isEmpty()) exportFailed(path, failed);
 }
 
 // The rows of a long report are written with their progress shown; its Cancel stops the export before any file
@@ -61,7 +75,11 @@ QString excelSheetName(const QString& title) {
 
 void exportReportExcel(Report& report, const QString& path) {
     const QVector<ExportRow> rows = report.exportRows();
-    const QByteArray file = path.toLocal8Bit();
+    // The library writes its file by name, following a link there: it writes in a folder of the program's own.
+    const QTemporaryDir own;
+    if (!own.isValid()) exportFailed(path, own.errorString());
+    const QString made = own.filePath(QStringLiteral("export.xlsx"));
+    const QByteArray file = QFile::encodeName(made);
     lxw_workbook* book = workbook_new(file.constData());
     if (!book) exportFailed(path, QStringLiteral("the workbook could not be created"));
     const QByteArray sheetName = excelSheetName(report.definition().title).toUtf8();
@@ -105,8 +123,9 @@ void exportReportExcel(Report& report, const QString& path) {
     }
     const lxw_error error = workbook_close(book);
     if (error != LXW_NO_ERROR) exportFailed(path, QString::fromUtf8(lxw_strerror(error)));
-    // A file written over keeps its mode: an export holds patients and charges.
-    makePrivateFile(path);
+    const PrivateRead written = readPrivateFile(made);
+    if (written.outcome != PrivateRead::Read) exportFailed(path, written.error);
+    writeExport(path, written.bytes);
 }
 
 QString rtfEscape(const QString& text) {
@@ -150,10 +169,7 @@ void exportReportRichText(Report& report, const QString& path) {
         rtf += QStringLiteral("\\row\n");
     }
     rtf += u'}';
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) exportFailed(path, file.errorString());
-    if (file.write(rtf.toLatin1()) < 0) exportFailed(path, file.errorString());
-    makePrivateFile(path);
+    writeExport(path, rtf.toLatin1());
 }
 
 }  // namespace tablora

@@ -3,6 +3,7 @@
 #include "platform/HeapReuse.h"
 #include "platform/PrintSpool.h"
 #include "platform/PrintoutNotice.h"
+#include "platform/PrivateFile.h"
 #include "platform/Refusal.h"
 #include "platform/TaskProgress.h"
 #include "platform/UniqueFile.h"
@@ -169,12 +170,12 @@ QString writePrintout(const ReportDocument& document, const QString& title, cons
         paintReport(document, pdf.writer());
         failed = pdf.commit();
     } catch (...) {
-        QFile::remove(path);
+        removePrivateFile(path);
         throw;
     }
     if (!failed.isEmpty()) {
         // The name taken for it is given back: no empty file passes for the printout.
-        QFile::remove(path);
+        removePrivateFile(path);
         throw AppError(kPrintFault, QStringLiteral("Report"),
                        notSavedIn(file, why) + QStringLiteral(": ") + failed + u'.');
     }
