@@ -148,7 +148,8 @@ inline const MonthItem& monthItem(int i) { return kMonthItems[i % 4]; }
 // on the 5th, 10th, ... a return (on the 30th of most of a large order), on the 7th, 14th, ... a correction of an
 // out-patient's issue (on the 16th of an in-patient's too), every third day
 // a cash sale of two lines, one of them with a 10% discount (the 7th's
-// replaced on the 10th by another cashier), on the 2nd, 8th, ... a
+// replaced on the 10th by another cashier, the 13th's amoxicillin brought
+// back at the satellite on the 14th with a credit advice), on the 2nd, 8th, ... a
 // senior-citizen sales invoice (the 14th's cancelled the next day), on the
 // 4th, 11th, ... employee medicines with a 10% discount sent to billing (on
 // the 11th partly returned, on the 18th partly corrected), and on the 20th 10
