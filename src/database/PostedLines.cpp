@@ -26,24 +26,42 @@ const char* const kCardLines =
     "FROM INVENTORY..tbInvStockCard s "
     "WHERE %3";
 
-// A credit advice's line: what came back of a paid receipt, at the receipt's location and shift (the least of its
-// issue lines of the item), whatever the stock card holds of it; it keeps its class, its other marks are its
-// sale's (SeniorSale). Grouped by advice, the lines are read once as a whole: no reading of them above works a
-// line out again for each column that names it.
+// A credit advice's line: what came back of a paid receipt, at the receipt's location and shift (%1 and %2 of its
+// issue lines r, joined by %3), whatever the stock card holds of it; it keeps its class, its other marks are its
+// sale's (SeniorSale). Grouped by advice, the lines are read once as a whole: no reading of them above works a line out
+// again for each column that names it.
 const char* const kAdviceLines =
-    "SELECT NULL, a.TransDate, a.ItemID, a.ORNumber, a.AdviseNo, 'CASH', 'CASH', MIN(r.LocationID), MIN(r.Shift), "
+    "SELECT NULL, a.TransDate, a.ItemID, a.ORNumber, a.AdviseNo, 'CASH', 'CASH', %1, %2, "
     "a.userid, NULL, 'OPD', 'O', 'PC', 2, NULL, a.Payee, NULL, NULL, NULL, a.Quantity, a.Amount, a.Discount, "
     "ISNULL(a.Amount, 0) - ISNULL(a.Discount, 0), NULL, NULL, a.VATExempt, a.DiscountType, 'C', 'RETURN', 1, 0 "
     "FROM BILLING..tbCashCreditAdvise a "
-    "LEFT JOIN INVENTORY..tbInvStockCard r ON r.RefNum = a.ORNumber AND r.ItemID = a.ItemID AND r.SummaryCode = 'PH' "
+    "LEFT JOIN INVENTORY..tbInvStockCard r ON %3 "
     "GROUP BY a.CreditAdviseID, a.TransDate, a.ItemID, a.ORNumber, a.AdviseNo, a.userid, a.Payee, a.Quantity, "
     "a.Amount, a.Discount, a.VATExempt, a.DiscountType";
+
+// Where the refund of a receipt's item counts, whichever pharmacy took the goods back: the receipt's place,
+// the least `column` (LocationID or Shift) of its issue lines of the item, r (`receiptIssueLines`).
+QString refundPlace(const char* column) { return QStringLiteral("MIN(r.%1)").arg(QLatin1String(column)); }
+QString receiptIssueLines(const char* receipt, const char* item) {
+    return QStringLiteral("r.RefNum = %1 AND r.ItemID = %2 AND r.SummaryCode = 'PH'")
+        .arg(QLatin1String(receipt), QLatin1String(item));
+}
+
+// Where the line k's money (its net, discount and cost) counts: its own place, but the stock-card line beside a
+// credit advice, which charges nothing and brings the goods back where the advice was made, counts their cost
+// where the advice counts the refund.
+QString incomePlace(const char* column) {
+    return QStringLiteral(
+               "CASE WHEN k.Charged = 0 THEN (SELECT %1 FROM INVENTORY..tbInvStockCard r WHERE %2) ELSE k.%3 END")
+        .arg(refundPlace(column), receiptIssueLines("k.RefNum", "k.ItemID"), QLatin1String(column));
+}
 
 // The columns the reports read, over the classified lines k (a credit advice's has no stock-card line
 // and moves no stock); what is looked up of a line's item, patient, doctor, encoder or sales invoice is
 // read only by a report that names it: %1 the drug's name, %2 the item's classification, %3 its cost,
 // %4 to %6 the patient's, doctor's and encoder's names (null when none is found), %7 the sale's payee,
-// %8 whether it was cancelled, %9 to %11 the signed gross, discount and net, %12 the classified lines.
+// %8 whether it was cancelled, %9 to %11 the signed gross, discount and net, %12 the classified lines, %13
+// and %14 where its money counts.
 const char* const kShaped =
     "SELECT k.StockCardID, k.TransDate, CONVERT(VARCHAR(10), k.TransDate, 101) AS TransDay, k.ItemID, "
     "%1 AS Drug, %2 AS ItemClassificationID, ISNULL(%3, 0) AS AverageCost, k.RefNum, "
@@ -51,7 +69,8 @@ const char* const kShaped =
     "CASE WHEN k.PatientClass = 'C' THEN ISNULL(NULLIF(LTRIM(RTRIM(k.CashName)), ''), "
     "ISNULL(%7, ISNULL(%4, 'CASH'))) ELSE ISNULL(%4, '') END AS PatientName, "
     "CASE WHEN k.PatientClass = 'C' THEN LTRIM(RTRIM(ISNULL(k.CashDoctor, ''))) ELSE ISNULL(%5, '') END AS "
-    "DoctorName, ISNULL(%6, '') AS EncoderName, k.PatientClass, k.LineKind, k.LocationID, k.Shift, k.UserID, "
+    "DoctorName, ISNULL(%6, '') AS EncoderName, k.PatientClass, k.LineKind, k.LocationID, k.Shift, "
+    "%13 AS IncomeLocationID, %14 AS IncomeShift, k.UserID, "
     "CASE WHEN k.PatientClass = 'C' THEN NULL ELSE NULLIF(k.DispenserCode, 0) END AS DispenserCode, "
     "CASE WHEN k.PatientClass = 'C' THEN NULL ELSE NULLIF(k.AcctNum, '') END AS AcctNum, "
     "k.RequestByID, k.RoomID, k.InOut, k.DosageID, k.SummaryCode, k.PostOrReturn, k.VATExempt, "
@@ -204,14 +223,18 @@ QString postedLinesQuery() {
     const QString lines = QString::fromLatin1(kCardLines)
                               .arg(cashLineCondition(QStringLiteral("s")), billedShare(),
                                    postedLineCondition(QStringLiteral("s"))) +
-                          QStringLiteral(" UNION ALL ") + QLatin1String(kAdviceLines);
+                          QStringLiteral(" UNION ALL ") +
+                          QString::fromLatin1(kAdviceLines)
+                              .arg(refundPlace("LocationID"), refundPlace("Shift"),
+                                   receiptIssueLines("a.ORNumber", "a.ItemID"));
     return QString::fromLatin1(kShaped)
         .arg(drug, itemsOwn(QStringLiteral("i.ItemClassificationID")), itemsOwn(QStringLiteral("i.AverageCost")),
              patientsName(), doctorsName(), encodersName(), salesInvoices(QStringLiteral("si.Payee")),
              salesInvoices(QStringLiteral("si.isCancelled")),
              signedBy(lineNet() + QStringLiteral(" + ") + lineDiscount()))
         .arg(signedBy(lineDiscount() + QStringLiteral(" + ") + share),
-             signedBy(lineNet() + QStringLiteral(" - (") + share + u')'), lines);
+             signedBy(lineNet() + QStringLiteral(" - (") + share + u')'), lines, incomePlace("LocationID"),
+             incomePlace("Shift"));
 }
 
 QString postedLineCondition(const QString& line) {

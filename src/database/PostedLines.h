@@ -48,6 +48,12 @@ namespace tablora {
 //   nothing is none) and the stock-card
 //   columns the reports filter on (a credit advice's RefNum is its receipt,
 //   its CreditMemoNum the advice, its location and shift the receipt's).
+//   IncomeLocationID, IncomeShift
+//                 where the line's money (gross, discount, net, cost) counts:
+//                 its LocationID and Shift, but on the stock-card line beside
+//                 a credit advice (Charged 0), whose goods came back where the
+//                 advice was made, the receipt's, where the advice counts the
+//                 refund. A report of stock reads LocationID.
 //
 // Written in the server's form; a report names it "{PostedLines}".
 QString postedLinesQuery();

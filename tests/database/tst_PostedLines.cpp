@@ -226,29 +226,41 @@ private slots:
     // A paid receipt of 221.76, 2 tablets of it advised back for 73.92: the drawer keeps 147.84 whether
     // the advice also wrote a stock-card line (pharmacy switch 23) or not, and the refund stands at the
     // receipt's location and shift. The receipt is a senior's, as billing's line keeps it, and the refund,
-    // which names no class of its own, takes it back as a senior's, once.
+    // which names no class of its own, takes it back as a senior's, once. The advice's stock-card line
+    // brings the goods back where the advice was made, another pharmacy too; what they cost counts with
+    // the refund, at the receipt's place and shift.
     void aCashRefundCountsOnceFromItsAdvice_data() {
         QTest::addColumn<bool>("stockCardLine");
+        QTest::addColumn<QString>("adviceAt");
         QTest::addColumn<double>("stockQty");
-        QTest::newRow("switch 23 off") << false << 6.0;
-        QTest::newRow("switch 23 on") << true << 4.0;
+        QTest::addColumn<QStringList>("places");  // each line's: where it stands, where its money counts
+        const QString sale = QStringLiteral("ISSUE 20/2 counts at 20/2, moves 6");
+        const QString refund = QStringLiteral("RETURN 20/2 counts at 20/2, moves 0");
+        QTest::newRow("switch 23 off") << false << "20" << 6.0 << QStringList{sale, refund};
+        QTest::newRow("switch 23 on") << true << "20" << 4.0
+                                      << QStringList{sale, "RETURN 20/3 counts at 20/2, moves -2", refund};
+        QTest::newRow("switch 23 on, advised at the satellite")
+            << true << "186" << 6.0 << QStringList{sale, "RETURN 186/3 counts at 20/2, moves -2", refund};
     }
     void aCashRefundCountsOnceFromItsAdvice() {
         QFETCH(bool, stockCardLine);
+        QFETCH(QString, adviceAt);
         test::Fixture f;
         f.exec("INSERT INTO PATIENT_DATA..tbOutPatient (IDNum, HospNum) VALUES ('OPD0001', 'H3')");
         f.exec("INSERT INTO BILLING..tbCashAssessment (RefNum, ORNumber, ItemID) VALUES ('PH000001', 'OR1', '100001')");
         const char* line =
             "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, RefNum, CreditMemoNum, PostOrReturn, "
             "Quantity, Amount, Discount, NetAmount, DiscountRevenueID, RoomID, InOut, TransDate, LocationID, Shift) "
-            "VALUES (?, ?, ?, '100001', 'OR1', ?, ?, ?, ?, ?, ?, ?, 'OPD', 'O', ?, '20', ?)";
-        f.exec(line, {"PH", "H3", "OPD0001", QString(), 0, 6, 277.20, 55.44, 221.76, "CF", "2026-03-10 09:00:00", 2});
+            "VALUES (?, ?, ?, '100001', 'OR1', ?, ?, ?, ?, ?, ?, ?, 'OPD', 'O', ?, ?, ?)";
+        f.exec(line,
+               {"PH", "H3", "OPD0001", QString(), 0, 6, 277.20, 55.44, 221.76, "CF", "2026-03-10 09:00:00", "20", 2});
         f.exec(
             "INSERT INTO BILLING..tbCashCreditAdvise (AdviseNo, ORNumber, Payee, ItemID, Quantity, Amount, Discount, "
             "DiscountType, userid, TransDate, RecordStatus) VALUES ('PH7', 'OR1', 'REYES, PEDRO', '100001', 2, 73.92, "
             "0, "
             "'', '1001', '2026-03-10 16:00:00', '')");
-        if (stockCardLine) f.exec(line, {"PC", "", "CASH", "CM1", 2, 2, 73.92, 0, 73.92, "", "2026-03-10 16:00:00", 3});
+        if (stockCardLine)
+            f.exec(line, {"PC", "", "CASH", "CM1", 2, 2, 73.92, 0, 73.92, "", "2026-03-10 16:00:00", adviceAt, 3});
         Recordset day = f.db().open(
             QStringLiteral("SELECT SUM(p.Gross) AS Gross, SUM(p.Net) AS Net, SUM(p.Qty) AS Qty, SUM(p.StockQty) AS "
                            "StockQty, SUM(p.SeniorSale) AS Senior FROM (") +
@@ -265,6 +277,16 @@ private slots:
         QCOMPARE(refund.text(QStringLiteral("PatientName")), QString("REYES, PEDRO"));
         QCOMPARE(refund.value(QStringLiteral("Net")).toDouble(), -73.92);
         QCOMPARE(refund.value(QStringLiteral("Shift")).toInt(), 2);
+        QStringList places;
+        for (Recordset p = f.db().open(QStringLiteral("SELECT * FROM (") + postedLinesQuery() +
+                                       QStringLiteral(") p ORDER BY p.LineKind, p.Charged"));
+             !p.eof(); p.MoveNext())
+            places << QStringLiteral("%1 %2/%3 counts at %4/%5, moves %6")
+                          .arg(p.text(QStringLiteral("LineKind")), p.text(QStringLiteral("LocationID")),
+                               p.text(QStringLiteral("Shift")), p.text(QStringLiteral("IncomeLocationID")),
+                               p.text(QStringLiteral("IncomeShift")))
+                          .arg(p.value(QStringLiteral("StockQty")).toDouble());
+        QTEST(places, "places");
     }
 
     // Lines that are not the pharmacy's charges are no posted lines.

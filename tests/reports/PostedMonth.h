@@ -3,12 +3,16 @@
 // in-patient and out-patient issues at two locations over three shifts by two
 // dispensers, returns and corrections, cash sales with their discounts,
 // senior-citizen sales invoices (one cancelled), a discounted cash sale replaced
-// by another cashier, and employee medicines with the discount that goes to
+// by another cashier, a cash sale's line brought back at the other pharmacy
+// with a credit advice, and employee medicines with the discount that goes to
 // billing, one of them partly returned, one corrected and one returned whole. The plan is kept as plain lines, so a
 // test computes what every report must print from what it posted, never from a report's query.
+#include "app/clsPharmaSwitches.h"
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
+#include "cash/ReceiptLeft.h"
 #include "cash/assessment/AssessmentSave.h"
+#include "cash/creditadvice/CreditAdvice.h"
 #include "cash/invoices/SalesInvoices.h"
 #include "cash/replacement/ReplacementLines.h"
 #include "cash/replacement/ReplacementSave.h"
@@ -77,6 +81,11 @@ struct MonthLine {
     bool cancels = false;   // the reversal of a cancelled sales invoice: the sale negated
     int replaces = 0;       // a replacement's line: the posting of the cash sale it replaces
     QString cashier = QStringLiteral("1001");
+    // A credit advice's line: it stands at its receipt's location and shift, where its refund and the
+    // goods' cost count; the goods came back at `goodsAt`, on the shift `goodsShift`.
+    bool advised = false;
+    QString goodsAt = {};
+    int goodsShift = 0;
 
     int sign() const { return kind == Issue ? 1 : -1; }
     // What the account was charged or the drawer kept: the stock card's figure less the share of
@@ -88,6 +97,7 @@ struct MonthLine {
     double quantity() const { return qty; }
     double stockQty() const { return kind == Correction ? 0 : sign() * qty; }
     double cost() const;
+    QString stockLocation() const { return goodsAt.isEmpty() ? location : goodsAt; }
 };
 
 inline double MonthLine::cost() const {
@@ -138,7 +148,8 @@ inline const MonthItem& monthItem(int i) { return kMonthItems[i % 4]; }
 // on the 5th, 10th, ... a return (on the 30th of most of a large order), on the 7th, 14th, ... a correction of an
 // out-patient's issue (on the 16th of an in-patient's too), every third day
 // a cash sale of two lines, one of them with a 10% discount (the 7th's
-// replaced on the 10th by another cashier), on the 2nd, 8th, ... a
+// replaced on the 10th by another cashier, the 13th's amoxicillin brought
+// back at the satellite on the 14th with a credit advice), on the 2nd, 8th, ... a
 // senior-citizen sales invoice (the 14th's cancelled the next day), on the
 // 4th, 11th, ... employee medicines with a 10% discount sent to billing (on
 // the 11th partly returned, on the 18th partly corrected), and on the 20th 10
@@ -252,6 +263,21 @@ inline PostedMonth planMonth() {
             given.replaces = sale;
             given.cashier = QStringLiteral("1002");
             add(given);
+        }
+        if (d == 14) {
+            // The 13th's amoxicillin, sold at the main pharmacy on the second shift, comes back at the
+            // satellite on the third with a credit advice.
+            MonthLine back = *std::find_if(month.lines.begin(), month.lines.end(), [](const MonthLine& l) {
+                return l.day.day() == 13 && l.patientClass == 'C' && l.item == QLatin1String("100002");
+            });
+            back.day = day;
+            back.kind = MonthLine::Return;
+            back.takesBack = back.posting;
+            back.posting = ++posting;
+            back.advised = true;
+            back.goodsAt = QStringLiteral("186");
+            back.goodsShift = shift;
+            add(back);
         }
         if (d % 6 == 2) {
             const MonthItem& a = kMonthItems[3];
@@ -487,6 +513,37 @@ inline void cancelSalesInvoice(const MonthLine& l) {
         throw std::runtime_error("a sales invoice of the month was not cancelled");
 }
 
+// The credit advice of a paid cash sale's line, made where the goods come back, on that shift, with pharmacy
+// switch 23 on for it: the advice's stock-card line brings them back there.
+inline void postCreditAdvice(Fixture& f, const MonthLine& l) {
+    const auto switch23 = [&f](const char* sql) {
+        f.exec(sql);
+        PharmaSwitches().Load(f.db(), gClientCode);
+    };
+    switch23("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('23', 1)");
+    ReceiptLeft receipt(l.slip);
+    const ReceiptRow* row = receipt.nextOf(l.item);
+    if (!row) throw std::runtime_error("the advised sale of the month was not found");
+    CreditAdviceLine line;
+    line.orNumber = l.slip;
+    line.itemId = l.item;
+    line.quantity = l.qty;
+    line.unitPrice = cents(l.gross / l.qty);
+    line.amount = l.gross;
+    line.discountAmount = l.discount;
+    line.receiptRow = row->id;
+    line.returnedBefore = row->taken;
+    const QString location = gLocationID;
+    const qint16 shift = gShift;
+    gLocationID = l.goodsAt;
+    gShift = qint16(l.goodsShift);
+    const QString number = SaveCreditAdvice(l.patient, l.cashier, {line});
+    gLocationID = location;
+    gShift = shift;
+    switch23("DELETE FROM tbPharmaSwitch WHERE IDKey = '23'");
+    if (number.isEmpty()) throw std::runtime_error("the credit advice of the month was refused");
+}
+
 // The month's stock, held first as every save holds what it posts.
 inline void holdMonthStock() {
     QList<QVariantList> itemsAt;
@@ -512,6 +569,11 @@ inline void postMonth(Fixture& f, PostedMonth& month) {
         holdMonthStock();
         if (l.cancels) {
             cancelSalesInvoice(l);
+        } else if (l.advised) {
+            l.slip = std::find_if(month.lines.begin(), month.lines.end(), [&l](const MonthLine& o) {
+                         return o.posting == l.takesBack && o.item == l.item;
+                     })->slip;
+            postCreditAdvice(f, l);
         } else if (l.replaces) {
             QVector<MonthLine*> replacement{&l};
             while (i + 1 < month.lines.size() && month.lines[i + 1].posting == l.posting)

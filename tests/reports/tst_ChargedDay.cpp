@@ -65,7 +65,7 @@ PostedMonth plannedDay() {
 // them advised back for 73.92 (92.40 less 18.48). Pharmacy switch 23 writes the advice's stock-card
 // line too.
 void seniorReceiptWithRefund(Fixture& f, bool switch23) {
-    f.exec("DELETE FROM tbInvStockCard WHERE RefNum = 'OR0045120'");
+    f.exec("DELETE FROM tbInvStockCard WHERE RefNum LIKE 'OR00451%'");
     f.exec("DELETE FROM BILLING..tbCashCreditAdvise");
     f.exec("DELETE FROM BILLING..tbCashAssessment");
     f.exec(
@@ -83,6 +83,25 @@ void seniorReceiptWithRefund(Fixture& f, bool switch23) {
         "Amount, userid, DiscountType, Discount, LineNo, TransDate, RecordStatus) VALUES ('PH', 'PH7', 'OR0045120', "
         "'REYES, PEDRO', '100004', 46.20, 2, 92.40, '1001', 'CF', 18.48, 1, '2026-03-10 15:00:00', '')");
     if (switch23) f.exec(line, {"PC", "", "CASH", "CM1", 2, 2, 92.40, 18.48, 73.92, "", "PC", "2026-03-10 15:00:00"});
+}
+
+// Paid at the main pharmacy: 10 amlodipine of 11.70 (cost 6.50) on O.R. 45121; at the satellite 4 on O.R. 45122.
+// Then, `advised` at the pharmacy `adviceAt` (switch 23 on), 8 of the first receipt come back: 93.60 refunded,
+// goods costing 52.00.
+void amlodipineReceipts(Fixture& f, bool advised, const QString& adviceAt) {
+    seniorReceiptWithRefund(f, false);
+    const char* line =
+        "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, RefNum, CreditMemoNum, PostOrReturn, "
+        "Quantity, Amount, NetAmount, RevenueID, RoomID, InOut, TransDate, LocationID, Shift, UserID) "
+        "VALUES (?, 'CASH', 'CASH', '100009', ?, ?, ?, ?, ?, ?, ?, 'OPD', 'O', ?, ?, ?, '1001')";
+    f.exec(line, {"PH", "OR0045121", QString(), 0, 10, 117.00, 117.00, "PH", "2026-03-10 09:30:00", "20", 1});
+    f.exec(line, {"PH", "OR0045122", QString(), 0, 4, 46.80, 46.80, "PH", "2026-03-10 10:30:00", "186", 1});
+    if (!advised) return;
+    f.exec(
+        "INSERT INTO BILLING..tbCashCreditAdvise (RevenueID, AdviseNo, ORNumber, Payee, ItemID, UnitPrice, Quantity, "
+        "Amount, userid, Discount, LineNo, TransDate, RecordStatus) VALUES ('PH', 'PH8', 'OR0045121', 'CASH', "
+        "'100009', 11.70, 8, 93.60, '1001', 0, 1, '2026-03-10 17:00:00', '')");
+    f.exec(line, {"PC", "OR0045121", "CM2", 2, 8, 93.60, 93.60, "PC", "2026-03-10 17:00:00", adviceAt, 3});
 }
 
 frmViewInputs dayInputs(qint16 code, const QString& location = QStringLiteral("20"), const QString& shift = {}) {
@@ -140,6 +159,35 @@ QVector<Printed> printedTotals() {
     return p;
 }
 
+// The income summary of the month at the location, as its dialog rebuilds and shows it.
+QString incomeSummary(const QString& location) {
+    frmReportsRange dialog(1);
+    for (QDateEdit* picker : {dialog.dpStartDate, dialog.dpEndDate}) picker->setMaximumDate(kMonthEnd);
+    dialog.dpStartDate->setDate(kMonthStart);
+    dialog.dpEndDate->setDate(kMonthEnd);
+    dialog.cboLocation->setCurrentIndex(dialog.cboLocation->findData(location));
+    QString text;
+    Prompt::queueDialog([&text](QDialog* d) {
+        if (auto* view = qobject_cast<frmView*>(d); view && view->report())
+            text = view->report()->document().text();
+        else if (qobject_cast<ReportViewerWindow*>(d) && viewerReport(d))
+            text = viewerReport(d)->document().text();
+    });
+    QTest::mouseClick(dialog.cmdGenerate, Qt::LeftButton);
+    return text;
+}
+
+// What one pharmacy's income summary and its ranking of drugs by what left its shelf print.
+struct PharmacyFigures {
+    double net, cost, consumed;
+};
+PharmacyFigures pharmacyFigures(const QString& location) {
+    const QString summary = incomeSummary(location);
+    const QList<double> nets = figures(summary, QStringLiteral("Net:"));  // each patient type's, then the total
+    return {nets.value(nets.size() - 1), figures(summary, QStringLiteral("Cost:")).value(0),
+            figures(reportText(dayInputs(83, location)), QStringLiteral("Quantity:")).value(0)};
+}
+
 }  // namespace
 
 // A day of every kind of charge: each report of income, of an account or of the day's cash prints what
@@ -159,6 +207,9 @@ private slots:
         postMonth(*f, day);
         f->exec("INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company, Class) VALUES ('C001', 'ACME CORP', 'C')");
         f->exec("UPDATE tbInvStockCard SET AcctNum = 'C001' WHERE RefNum = 'OP0001'");
+        f->exec(
+            "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemClassificationID, AverageCost, ItemStatus) "
+            "VALUES ('100009', 'AMLODIPINE', '5 MG TABLET', 'C4', 6.50, 0)");
         gCompany = new CompanyService;
         f->connect({gCompany});
     }
@@ -197,19 +248,7 @@ private slots:
         QFETCH(bool, switch23);
         seniorReceiptWithRefund(*f, switch23);
         gClientCode = site;
-        frmReportsRange dialog(1);
-        for (QDateEdit* picker : {dialog.dpStartDate, dialog.dpEndDate}) picker->setMaximumDate(kMonthEnd);
-        dialog.dpStartDate->setDate(kMonthStart);
-        dialog.dpEndDate->setDate(kMonthEnd);
-        dialog.cboLocation->setCurrentIndex(dialog.cboLocation->findData(QString()));
-        QString text;
-        Prompt::queueDialog([&text](QDialog* d) {
-            if (auto* view = qobject_cast<frmView*>(d); view && view->report())
-                text = view->report()->document().text();
-            else if (qobject_cast<ReportViewerWindow*>(d) && viewerReport(d))
-                text = viewerReport(d)->document().text();
-        });
-        QTest::mouseClick(dialog.cmdGenerate, Qt::LeftButton);
+        const QString text = incomeSummary(QString());
         gClientCode.clear();
         const QList<double> nets = figures(text, QStringLiteral("Net:"));
         QCOMPARE(nets, (QList<double>{kInPatient, cents(kOutPatient), cents(kCash),
@@ -217,6 +256,40 @@ private slots:
         QCOMPARE(figures(text, QStringLiteral("Discount:")).value(0), cents(2.80 + 6.27 - 1.79 + 55.44 - 18.48));
         QCOMPARE(figures(text, QStringLiteral("Gross:")).value(0),
                  cents(9.40 + 28.00 + 62.65 - 17.90 + 27.20 + 277.20 - 92.40));
+    }
+
+    // A receipt paid at the main pharmacy, 8 amlodipine of it brought back with an advice made at either
+    // pharmacy: the refund of 93.60 and the goods' cost of 52.00 both come off the main pharmacy's income
+    // summary, where the sale counted them, so each pharmacy's margin is its own; the goods stand where
+    // they came back, on that pharmacy's stock card and in what left its shelf.
+    void aRefundsCostCountsWhereItsRefundCounts_data() {
+        QTest::addColumn<QString>("adviceAt");
+        QTest::newRow("advised at the main pharmacy") << "20";
+        QTest::newRow("advised at the satellite") << "186";
+    }
+    void aRefundsCostCountsWhereItsRefundCounts() {
+        QFETCH(QString, adviceAt);
+        const QString main = QStringLiteral("20"), satellite = QStringLiteral("186");
+        amlodipineReceipts(*f, false, adviceAt);
+        const PharmacyFigures mainBefore = pharmacyFigures(main), satelliteBefore = pharmacyFigures(satellite);
+        QCOMPARE(satelliteBefore.cost, 26.00);
+        amlodipineReceipts(*f, true, adviceAt);
+        const PharmacyFigures mainAfter = pharmacyFigures(main), satelliteAfter = pharmacyFigures(satellite);
+        QCOMPARE(cents(mainAfter.net - mainBefore.net), -93.60);
+        QCOMPARE(cents(mainAfter.cost - mainBefore.cost), -52.00);
+        QCOMPARE(satelliteAfter.net, satelliteBefore.net);
+        QCOMPARE(satelliteAfter.cost, satelliteBefore.cost);
+        const bool atMain = adviceAt == main;
+        QCOMPARE(mainAfter.consumed - mainBefore.consumed, atMain ? -8.0 : 0.0);
+        QCOMPARE(satelliteAfter.consumed - satelliteBefore.consumed, atMain ? 0.0 : -8.0);
+        for (const QString& location : {main, satellite}) {
+            Recordset card = f->db().call(QStringLiteral("sp_Inv_StockCardList"),
+                                          {location, "100009", kMonthStart, kMonthEnd});
+            double cameBack = 0;
+            for (; !card.eof(); card.MoveNext()) cameBack += card.value(QStringLiteral("QtyIn")).toDouble();
+            QCOMPARE(cameBack, location == adviceAt ? 8.0 : 0.0);
+        }
+        seniorReceiptWithRefund(*f, false);
     }
 };
 

@@ -55,6 +55,10 @@ Which on(const QDate& day) {
 Which at(const QString& location) {
     return [location](const Line& l) { return location.isEmpty() || l.location == location; };
 }
+// Where the line's goods stand: a credit advice's where they came back.
+Which stockAt(const QString& location) {
+    return [location](const Line& l) { return location.isEmpty() || l.stockLocation() == location; };
+}
 Which inShift(int shift) {
     return [shift](const Line& l) { return l.shift == shift; };
 }
@@ -361,10 +365,12 @@ QVector<Expected> expectations(const PostedMonth& m) {
         {"25 doctors' patients", in(25), "Total:", m.sum(inOrOut(), net)},
         {"80 emergency cart", in(80), "Total:", m.sum(at(QStringLiteral("186")), net)},
         // Stock that moved: issues less returns; corrections move none.
-        {"78 consumption", in(78), "Quantity:", m.sum(at(kMain), qty)},
+        {"78 consumption", in(78), "Quantity:", m.sum(stockAt(kMain), qty)},
         {"91 consumption of meds", in(91), "Quantity:", m.sum(all(), qty)},
-        {"83 fast moving", in(83, main), "Quantity:", m.sum(at(kMain), qty)},
-        {"85 slow moving", in(85, main), "Quantity:", m.sum(at(kMain), qty)},
+        {"83 fast moving", in(83, main), "Quantity:", m.sum(stockAt(kMain), qty)},
+        {"83 fast moving at the satellite", in(83, [](frmViewInputs& i) { i.LocationID = QStringLiteral("186"); }),
+         "Quantity:", m.sum(stockAt(QStringLiteral("186")), qty)},
+        {"85 slow moving", in(85, main), "Quantity:", m.sum(stockAt(kMain), qty)},
         {"84 fast moving by classification", in(84), "Quantity:", m.sum(all(), qty)},
         {"86 slow moving by classification", in(86), "Quantity:", m.sum(all(), qty)},
         {"88 drug speed, fast", in(88), "Quantity:", m.sum(all(), qty)},

@@ -55,7 +55,8 @@ Recordset stockCardList(Database& db, const ProcArgs& a, bool ascending) {
 }
 
 // Rebuilds this workstation's income lines of the given patient classes
-// ('I', 'O', 'C') for the period. Each load replaces the period's lines of
+// ('I', 'O', 'C') for the period, each where its money counts (a returned
+// line's cost where its refund counts). Each load replaces the period's lines of
 // the classes it covers, sought by the workstation and the day, so a site
 // that runs two loads still counts every posting once, and a day's rebuild
 // costs a day's lines whatever an earlier rebuild left of other days.
@@ -72,7 +73,7 @@ void loadIncome(Database& db, const ProcArgs& a, const QStringList& classes) {
                        "UserID, Shift, LocationID) "
                        "SELECT Host_ID(), p.PatientClass, p.TransDate, p.RefNum, p.IdNum, p.ItemID, p.Drug, "
                        "p.ItemClassificationID, p.SummaryCode, p.Qty, p.Gross, p.Discount, p.Net, "
-                       "p.AverageCost * p.StockQty, p.UserID, p.Shift, p.LocationID FROM (") +
+                       "p.AverageCost * p.StockQty, p.UserID, p.IncomeShift, p.IncomeLocationID FROM (") +
             postedLinesQuery() +
             QStringLiteral(") p WHERE p.PatientClass IN (%1) AND p.TransDate >= ? AND p.TransDate < ?").arg(listed),
         days);
