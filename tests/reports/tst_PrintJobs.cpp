@@ -6,6 +6,7 @@
 #include "reports/engine/PrintOutcome.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/engine/ReportService.h"
+#include "reports/engine/frmView.h"
 #include "support/FailingPrintouts.h"
 #include "support/PrintServer.h"
 #include "support/RecordingPrinter.h"
@@ -193,16 +194,20 @@ private slots:
         QCOMPARE(spoolsLeft(), QStringList());
     }
 
-    // A queue that takes no jobs is told as the reason the slip was not printed; opened again, the
-    // reprint arrives once.
+    // A queue that takes no jobs is told as the reason the slip was not printed, its PDF kept; opened
+    // again, the reprint arrives once.
     void aQueueThatRefusesIsToldAndTheReprintArrivesOnce() {
         Fixture f;
         LongReport list(f);
+        PrintoutsFolder folder(false);
         PrintServer server({{kWard, true, false}});
         QVERIFY(!printSlip(*list.report));
+        QCOMPARE(folder.pdfFiles().size(), 1);
         QCOMPARE(shownMessages(), QStringList{kSaved + ", but its slip could not be printed: The printer " + kWard +
                                               " did not take the printout: Destination \"" + kWard +
-                                              "\" is not accepting jobs. Reprint it from " + kReprint + "."});
+                                              "\" is not accepting jobs; the printout was kept as the PDF file " +
+                                              QDir::toNativeSeparators(folder.pdfFiles().first()) +
+                                              ". Reprint it from " + kReprint + "."});
         QCOMPARE(spoolsLeft(), QStringList());
         server.acceptJobs(kWard);
         QVERIFY(printOrTell("slip", [&] { PrintOut(*list.report); }));
@@ -376,6 +381,33 @@ private slots:
         QCOMPARE(label.lastError(), kServerAway + "; the label was kept as the PDF file " +
                                         QDir::toNativeSeparators(folder.pdfFiles().first()) + ".");
         QCOMPARE(shownMessages(), QStringList());
+    }
+
+    // The report viewer's Print that reaches no printer is told as a slip's is: not printed, why, and the
+    // PDF kept; the viewer stays open to print again.
+    void theViewersPrintThatReachesNoPrinterIsToldAndKept() {
+        Fixture f;
+        LongReport list(f, "A4", 10);
+        PrintoutsFolder folder(false);
+        PrintServer server({{kWard, true}});
+        server.stop();
+        frmView& view = frmView::instance();
+        view.LoadReport(list.report);
+        bool stayed = false;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* viewer = static_cast<frmView*>(d);
+            QTest::mouseClick(viewer->cmdPrint, Qt::LeftButton);
+            stayed = viewer->isVisible();
+            viewer->reject();
+        });
+        Prompt::exec(&view);
+        QVERIFY(stayed);
+        QVERIFY(!view.clickedPrint());
+        QCOMPARE(folder.pdfFiles().size(), 1);
+        QCOMPARE(shownMessages(), QStringList{"The report could not be printed: " + kServerAway +
+                                              "; the printout was kept as the PDF file " +
+                                              QDir::toNativeSeparators(folder.pdfFiles().first()) + "."});
+        QCOMPARE(Prompt::shown().last().title, QString("Tablora"));
     }
 
     // A print server whose kept connection breaks before it answers is asked again on a new one: without

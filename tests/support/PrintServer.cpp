@@ -108,6 +108,7 @@ PrintServer::Job jobOf(ipp_t* response, ipp_attribute_t*& attribute) {
         if (name == "media") job.media = text(attribute);
         if (name == "orientation-requested")
             job.orientation = QString::fromLatin1(ippEnumString("orientation-requested", ippGetInteger(attribute, 0)));
+        if (name == "time-at-processing") job.processed = ippGetValueTag(attribute) == IPP_TAG_INTEGER;
     }
     return job;
 }
@@ -221,12 +222,25 @@ void PrintServer::acceptJobs(const QString& queue) { administer(IPP_OP_CUPS_ACCE
 
 void PrintServer::removeQueue(const QString& queue) { administer(IPP_OP_CUPS_DELETE_PRINTER, queue); }
 
+QByteArray PrintServer::socket() const { return QFile::encodeName(m_dir.filePath(QStringLiteral("cups.sock"))); }
+
+namespace {
+
+// The test asks the server itself, never through a socket in front of it.
+http_t* connectTo(const QByteArray& socket) {
+    return httpConnect2(socket.constData(), 0, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 30000, nullptr);
+}
+
+}  // namespace
+
 void PrintServer::administer(int operation, const QString& queue) {
+    http_t* http = connectTo(socket());
     ipp_t* asked = ippNewRequest(ipp_op_t(operation));
     const QByteArray uri = "ipp://localhost/printers/" + queue.toUtf8();
     ippAddString(asked, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
     ippAddString(asked, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, asked, "/admin/"));
+    ippDelete(cupsDoRequest(http, asked, "/admin/"));
+    httpClose(http);
     if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
         QTest::qFail(qPrintable(QStringLiteral("The print server did not change the queue %1: %2")
                                     .arg(queue, QString::fromLocal8Bit(cupsLastErrorString()))),
@@ -235,14 +249,16 @@ void PrintServer::administer(int operation, const QString& queue) {
 
 QList<PrintServer::Job> PrintServer::heldJobs() {
     static const char* const asked[] = {"job-id", "job-printer-uri",       "job-name", "job-state",
-                                        "copies", "orientation-requested", "media"};
+                                        "copies", "orientation-requested", "media",    "time-at-processing"};
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(asked)), nullptr,
                   asked);
-    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    http_t* http = connectTo(socket());
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    httpClose(http);
     QList<Job> found;
     for (ipp_attribute_t* attribute = ippFirstAttribute(response); attribute;) {
         if (ippGetGroupTag(attribute) == IPP_TAG_JOB)
@@ -373,6 +389,159 @@ void ServerThatDropsAConnection::serve() {
                       clients.end());
     }
     for (const Client& c : clients) ::close(c.fd);
+}
+
+namespace {
+
+// Where an HTTP message's head ends, -1 while it is not whole.
+qsizetype headEnd(const QByteArray& bytes) {
+    const qsizetype end = bytes.indexOf("\r\n\r\n");
+    return end < 0 ? -1 : end + 4;
+}
+
+// The IPP operation of a request read so far: 0 while its head and the start of its body are not read.
+int operationOf(const QByteArray& request) {
+    const qsizetype head = headEnd(request);
+    if (head < 0) return 0;
+    QByteArray body = request.mid(head);
+    if (request.left(head).toLower().contains("transfer-encoding: chunked")) {
+        const qsizetype size = body.indexOf("\r\n");
+        if (size < 0) return 0;
+        body = body.mid(size + 2);
+    }
+    if (body.size() < 4) return 0;
+    return (uchar(body[2]) << 8) | uchar(body[3]);
+}
+
+bool sendAll(int fd, const QByteArray& bytes) {
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        sent += n;
+    }
+    return true;
+}
+
+int listenAt(const QByteArray& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_LOCAL;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int listening = ::socket(AF_LOCAL, SOCK_STREAM, 0);
+    if (::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listening, 16) != 0)
+        QTest::qFail("the socket in front of the print server could not be made", __FILE__, __LINE__);
+    return listening;
+}
+
+int connectAt(const QByteArray& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_LOCAL;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_LOCAL, SOCK_STREAM, 0);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+AnswerProxy::AnswerProxy(const PrintServer& server, Plan plan)
+    : m_server(server.socket()), m_before(qgetenv("CUPS_SERVER")), m_plan(std::move(plan)) {
+    const QByteArray path = QFile::encodeName(m_dir.filePath(QStringLiteral("ipp.sock")));
+    m_listening = listenAt(path);
+    pointClientsAt(path);
+    m_serving = std::thread([this] { serve(); });
+}
+
+AnswerProxy::~AnswerProxy() {
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_stopped.notify_all();
+    m_serving.join();
+    for (std::thread& relay : m_relays) relay.join();
+    ::close(m_listening);
+    pointClientsAt(m_before);
+}
+
+void AnswerProxy::serve() {
+    while (!m_stop) {
+        pollfd watched{m_listening, POLLIN, 0};
+        if (::poll(&watched, 1, 20) <= 0) continue;
+        const int client = ::accept(m_listening, nullptr, nullptr);
+        if (client >= 0) m_relays.emplace_back([this, client] { relay(client); });
+    }
+}
+
+AnswerProxy::Fate AnswerProxy::fateOf(int operation) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_plan(operation, m_answers++);
+}
+
+bool AnswerProxy::pause(int ms) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return !m_stopped.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stop.load(); });
+}
+
+// Questions go to the server as they come; each answer as the plan says, an interim "100 Continue" at once.
+void AnswerProxy::relay(int client) {
+    const int server = connectAt(m_server);
+    enum class Stage { Asking, Asked, Answering } stage = Stage::Asking;
+    QByteArray question, answer;
+    int operation = 0;
+    bool open = server >= 0;
+    while (open && !m_stop) {
+        pollfd watched[] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+        if (::poll(watched, 2, 20) <= 0) continue;
+        char buffer[65536];
+        if (watched[0].revents & (POLLIN | POLLHUP)) {
+            const ssize_t got = ::read(client, buffer, sizeof buffer);
+            open = got > 0 && sendAll(server, QByteArray(buffer, int(got)));
+            if (open && stage == Stage::Answering) {
+                stage = Stage::Asking;
+                question.clear();
+            }
+            if (open && stage == Stage::Asking) {
+                question += QByteArray(buffer, int(got));
+                operation = operationOf(question);
+                if (operation != 0) stage = Stage::Asked;
+            }
+        }
+        if (!open || !(watched[1].revents & (POLLIN | POLLHUP))) continue;
+        const ssize_t got = ::read(server, buffer, sizeof buffer);
+        open = got > 0;
+        answer += QByteArray(buffer, int(std::max<ssize_t>(got, 0)));
+        while (open && !answer.isEmpty()) {
+            if (stage == Stage::Answering) {
+                open = sendAll(client, answer);
+                answer.clear();
+                break;
+            }
+            const qsizetype head = headEnd(answer);
+            if (head < 0) break;
+            if (answer.startsWith("HTTP/1.1 100")) {
+                open = sendAll(client, answer.left(head));
+                answer.remove(0, head);
+                continue;
+            }
+            const Fate fate = fateOf(operation);
+            stage = Stage::Answering;
+            if (fate.drop) {
+                open = false;
+                break;
+            }
+            open = pause(fate.delayMs);
+            if (open && fate.splitMs > 0) {
+                open = sendAll(client, answer.left(head)) && pause(fate.splitMs);
+                answer.remove(0, head);
+            }
+        }
+    }
+    ::close(client);
+    if (server >= 0) ::close(server);
 }
 
 }  // namespace tablora::test

@@ -9,7 +9,11 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace tablora::test {
 
@@ -37,6 +41,7 @@ public:
         QString orientation;  // orientation-requested: "landscape", "portrait"; empty when not asked
         QByteArray pdf;       // what the queue received
         int pages = 0;
+        bool processed = false;  // its printing began (a job cancelled since was cut off)
     };
     static constexpr const char* kRefusal = "Out of paper";
 
@@ -60,6 +65,8 @@ public:
     // Every job the server was handed, oldest first, once each is done (kept by its queue, cancelled,
     // aborted, or held: a job the program gave up on waits for a release that never comes).
     QList<Job> jobs();
+    // Where the server listens.
+    QByteArray socket() const;
 
 private:
     void administer(int operation, const QString& queue);
@@ -90,6 +97,43 @@ private:
     QByteArray m_before;
     int m_listening = -1;
     std::atomic<bool> m_stop{false};
+    std::thread m_serving;
+};
+
+// A socket on the test's own machine in front of a PrintServer, as a slow or failing network or
+// server shows its answers to the program: while it lives the program's prints reach the server
+// through it. What becomes of each answer is the plan's choice, by the IPP operation it answers
+// (IPP_OP_CREATE_JOB, ...) and its number among the answers so far (from 0); a question the
+// server is asked still reaches it whole.
+class AnswerProxy {
+public:
+    struct Fate {
+        int delayMs = 0;    // the answer held this long
+        int splitMs = 0;    // its header sent, then its body after this pause
+        bool drop = false;  // once the server answered, the connection closed: the answer is lost
+    };
+    using Plan = std::function<Fate(int operation, int answer)>;
+    AnswerProxy(const PrintServer& server, Plan plan);
+    ~AnswerProxy();
+    AnswerProxy(const AnswerProxy&) = delete;
+    AnswerProxy& operator=(const AnswerProxy&) = delete;
+
+private:
+    void serve();
+    void relay(int client);
+    Fate fateOf(int operation);
+    bool pause(int ms);
+
+    QTemporaryDir m_dir;
+    QByteArray m_server;
+    QByteArray m_before;
+    Plan m_plan;
+    int m_listening = -1;
+    int m_answers = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_stopped;
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_relays;
     std::thread m_serving;
 };
 

@@ -1,6 +1,7 @@
 #include "reports/engine/PrintOutcome.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "platform/Refusal.h"
 
 #include <exception>
 #include <utility>
@@ -91,6 +92,24 @@ bool printOrTell(const QString& printout, const std::function<void()>& print, co
     Prompt::message(QStringLiteral("The ") + printout + outcome + failure.reason + u'.', title,
                     Prompt::Icon::Exclamation);
     return false;
+}
+
+bool printOrTellOnItsOwn(const QString& printout, const std::function<void()>& print) {
+    if (toldPrint()) {
+        print();
+        return true;
+    }
+    // The user's Cancel is no failure of the print: it goes on to be told as it is.
+    std::exception_ptr cancelled;
+    const bool printed = printOrTell(printout, [&] {
+        try {
+            print();
+        } catch (const Refusal&) {
+            cancelled = std::current_exception();
+        }
+    });
+    if (cancelled) std::rethrow_exception(cancelled);
+    return printed;
 }
 
 bool keepForItsPrint() {

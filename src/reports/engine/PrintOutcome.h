@@ -24,6 +24,11 @@ bool printAfterSave(const SavedPrintout& printout, const std::function<void()>& 
 bool printOrTell(const QString& printout, const std::function<void()>& print,
                  const QString& title = QStringLiteral("Tablora"));
 
+// A window's own Print: inside a print being told (a save's, a reprint's) it
+// is part of that print, its failure thrown to it; outside, as printOrTell,
+// but for the user's Cancel, thrown on as a Refusal.
+bool printOrTellOnItsOwn(const QString& printout, const std::function<void()>& print);
+
 // The words of the error being handled, without the trail of procedures it
 // passed through, and without a closing full stop.
 QString printFailureReason();

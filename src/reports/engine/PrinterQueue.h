@@ -62,8 +62,10 @@ struct PrinterPaper {
 };
 
 // What became of a job offered to a printer: taken (nothing to say), or why
-// not. A print server silent once it held the whole job may still print it
-// when it answers again (`mayPrint`); one silent before never does.
+// not (the printer's refusal only where the server said so). A job let go
+// whose answer was lost is asked after; one the server could not say of may
+// still print when it answers again (`mayPrint`); one given up on before it
+// was let go never does.
 struct HandOver {
     QString notPrinted;
     bool mayPrint = false;
@@ -79,8 +81,7 @@ public:
     virtual ~PrinterQueue() = default;
     virtual InstalledPrinters installed() = 0;
     virtual PrinterPaper paper(const QString& printer) = 0;
-    // Hands the job over whole, or says why it was not printed; an AppError
-    // with the printer's reason when it does not take the job.
+    // Hands the job over whole, or says why it was not printed.
     virtual HandOver take(const PrintJob& job) = 0;
 };
 

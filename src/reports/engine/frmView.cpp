@@ -279,9 +279,11 @@ void frmView::imgPrint_Click() {
 
 bool frmView::printShown(const QString& procedure) {
     m_failureKept = false;
-    const bool printed = guarded(procedure, [this](ErrorScope& s) {
+    bool printed = false;
+    // A print no printer took is told as a slip's is: not printed, why, and the PDF kept.
+    guarded(procedure, [&](ErrorScope& s) {
         s.line(100);
-        CRViewer1->PrintReport();
+        printed = printOrTellOnItsOwn(QStringLiteral("report"), [this] { CRViewer1->PrintReport(); });
     });
     if (m_failureKept) reject();
     return printed;

@@ -1,0 +1,272 @@
+#include "platform/Prompt.h"
+#include "platform/TaskProgress.h"
+#include "reports/ReportTestSupport.h"
+#include "reports/engine/PrintOutcome.h"
+#include "reports/engine/ReportPainter.h"
+#include "reports/engine/ReportService.h"
+#include "support/FailingPrintouts.h"
+#include "support/PrintServer.h"
+#include "support/RecordingPrinter.h"
+#include "support/TestRegistry.h"
+
+#include <cups/cups.h>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+using namespace tablora;
+using namespace tablora::test;
+
+namespace {
+
+const char* kSlipTemplate = R"(
+[report]
+title = %1
+page = A4
+[tables]
+tbPharmaChargePrint = INVENTORY.dbo.tbPharmaChargePrint
+[query]
+SELECT Description, Quantity FROM {tbPharmaChargePrint} ORDER BY ChargePrintID
+[columns]
+Description | Item | 70 | left
+Quantity | Qty | 30 | right | 0
+)";
+
+const QString kSaved = "The request was saved under charge slip CS0001";
+const QString kReprint = "the list of posted medicines";
+const QString kWard = "Ward_Laser";
+
+// A slip of a few rows under a title of its own: the print server's record names it.
+struct Slip {
+    Slip(Fixture& f, const QString& title) {
+        if (f.count("tbPharmaChargePrint") == 0)
+            for (int i = 0; i < 10; ++i)
+                f.exec("INSERT INTO tbPharmaChargePrint (Description, Quantity) VALUES (?, ?)",
+                       {QString("ITEM %1").arg(i), 1 + i});
+        writeFile(dir.filePath("Slip.rpt"), QString(kSlipTemplate).arg(title));
+        report = Report::open(dir.filePath("Slip.rpt"));
+    }
+    QTemporaryDir dir;
+    ReportPtr report;
+};
+
+// What the pharmacist was told of one print: nothing (printed), or the save's message.
+struct Told {
+    bool printed = false;
+    QString message;
+};
+
+Told printSlip(Report& report) {
+    const qsizetype before = shownMessages().size();
+    const bool printed = printAfterSave({kSaved, kReprint}, [&] { PrintOut(report); });
+    const QStringList after = shownMessages().mid(before);
+    return {printed, after.join(" | ")};
+}
+
+// The file a message says a printout was kept as.
+QString keptFile(const QString& told) {
+    return QRegularExpression(QStringLiteral("was kept as the PDF file (.+\\.pdf)")).match(told).captured(1);
+}
+
+QList<PrintServer::Job> jobsTitled(const QList<PrintServer::Job>& jobs, const QString& title) {
+    QList<PrintServer::Job> titled;
+    for (const PrintServer::Job& job : jobs)
+        if (job.title == title) titled << job;
+    return titled;
+}
+
+int printedOf(const QList<PrintServer::Job>& jobs) {
+    return int(std::count_if(jobs.cbegin(), jobs.cend(), [](const PrintServer::Job& job) {
+        return job.state == QLatin1String("completed") && !job.pdf.isEmpty();
+    }));
+}
+
+// What the server did with every job: printed whole, or never begun (a job cancelled once its printing
+// began was cut off); none is left held.
+void checkNoneCutOffOrLeft(const QList<PrintServer::Job>& jobs) {
+    for (const PrintServer::Job& job : jobs) {
+        const QString seen = job.title + ": " + job.state;
+        QVERIFY2(job.state == QLatin1String("completed") || job.state == QLatin1String("canceled"), qPrintable(seen));
+        if (job.state == QLatin1String("canceled")) QVERIFY2(!job.processed, qPrintable(seen));
+        if (job.state == QLatin1String("completed")) QVERIFY2(job.pages > 0, qPrintable(seen));
+    }
+}
+
+}  // namespace
+
+class PrintServerAnswers : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { useSourceReports(); }
+
+    // A print server whose every answer comes late, yet within the limit on each, is waited for with the
+    // progress window and its Cancel: the slip prints once, nothing is told and nothing kept. A body that
+    // comes a while after its head is read whole.
+    void aServerThatAnswersWithinTheLimitIsWaitedFor_data() {
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<int>("splitMs");
+        QTest::newRow("each answer after 2 s") << 2000 << 0;
+        QTest::newRow("each answer after 6 s") << 6000 << 0;
+        QTest::newRow("each answer after 8 s") << 8000 << 0;
+        QTest::newRow("each answer's body 0.3 s after its head") << 0 << 300;
+    }
+    void aServerThatAnswersWithinTheLimitIsWaitedFor() {
+        QFETCH(int, delayMs);
+        QFETCH(int, splitMs);
+        Fixture f;
+        Slip slip(f, "Slow Slip");
+        PrintoutsFolder folder(false);
+        PrintServer server({{kWard, true}});
+        QVERIFY(printServerLimits().answerMs > delayMs);
+        const AnswerProxy proxy(server, [&](int, int) { return AnswerProxy::Fate{delayMs, splitMs, false}; });
+        const WindowTimer timer;
+        const Told told = printSlip(*slip.report);
+        QCOMPARE(told.message, QString());
+        QVERIFY(told.printed);
+        QVERIFY(timer.fired);
+        if (delayMs > 0)
+            QVERIFY2(Prompt::shownTexts().contains("Waiting for the print server..."),
+                     qPrintable(Prompt::shownTexts().join(" | ")));
+        const QList<PrintServer::Job> jobs = server.jobs();
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs.first().state, QString("completed"));
+        QVERIFY(jobs.first().pages > 0);
+        QCOMPARE(folder.pdfFiles(), QStringList());
+    }
+
+    // An answer lost at a step of the hand-over is told as what the server did: a job never let go is
+    // cancelled and told not printed, its PDF kept; one let go is asked after, and prints once, told as
+    // printed, never cancelled.
+    void aLostAnswerIsToldAsWhatTheServerDid_data() {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("the job's making") << int(IPP_OP_CREATE_JOB) << false;
+        QTest::newRow("the printout") << int(IPP_OP_SEND_DOCUMENT) << false;
+        QTest::newRow("the job's release") << int(IPP_OP_RELEASE_JOB) << true;
+    }
+    void aLostAnswerIsToldAsWhatTheServerDid() {
+        QFETCH(int, operation);
+        QFETCH(bool, printed);
+        Fixture f;
+        Slip slip(f, "Lost Answer");
+        PrintoutsFolder folder(false);
+        PrintServer server({{kWard, true}});
+        Told told;
+        {
+            bool dropped = false;
+            const AnswerProxy proxy(server, [&](int asked, int) {
+                const bool drop = asked == operation && !dropped;
+                dropped = dropped || drop;
+                return AnswerProxy::Fate{0, 0, drop};
+            });
+            told = printSlip(*slip.report);
+            QVERIFY(dropped);
+        }
+        QCOMPARE(told.printed, printed);
+        const QList<PrintServer::Job> jobs = server.jobs();
+        QCOMPARE(jobs.size(), 1);
+        checkNoneCutOffOrLeft(jobs);
+        QCOMPARE(printedOf(jobs), printed ? 1 : 0);
+        if (printed) {
+            QCOMPARE(told.message, QString());
+            QCOMPARE(folder.pdfFiles(), QStringList());
+            return;
+        }
+        QCOMPARE(folder.pdfFiles().size(), 1);
+        QCOMPARE(told.message, kSaved +
+                                   ", but its slip could not be printed: The print server broke off the connection; "
+                                   "the printout was kept as the PDF file " +
+                                   QDir::toNativeSeparators(folder.pdfFiles().first()) + ". Reprint it from " +
+                                   kReprint + ".");
+    }
+
+    // A shift of prints, the print server left alone or flapping (answers late, late past the limit, cut in
+    // two or lost, the server stopped and started, frozen and thawed): each slip is printed once and told
+    // nothing, or told not printed (or perhaps not) with its PDF kept, never both; no job is cut off
+    // mid-print, and none is left held once the server answers again.
+    void aShiftOfPrintsIsEachPrintedOnceOrKept_data() {
+        QTest::addColumn<bool>("flapping");
+        QTest::newRow("the server left alone") << false;
+        QTest::newRow("the server flapping") << true;
+    }
+    void aShiftOfPrintsIsEachPrintedOnceOrKept() {
+        QFETCH(bool, flapping);
+        constexpr int kPrints = 12;
+        Fixture f;
+        PrintoutsFolder folder(false);
+        std::optional<ShortPrintServerWaits> waits;
+        if (flapping) waits.emplace();
+        PrintServer server({{kWard, true}});
+        QRandomGenerator random(20261217);
+        // Left alone at the end: the print after the shift finds what was left on the server.
+        std::atomic<bool> leftAlone{!flapping};
+        const auto flap = [&](int, int) {
+            if (leftAlone) return AnswerProxy::Fate{};
+            const int roll = int(random.bounded(100));
+            if (roll < 8) return AnswerProxy::Fate{0, 0, true};
+            if (roll < 16) return AnswerProxy::Fate{4000, 0, false};
+            if (roll < 30) return AnswerProxy::Fate{0, 200, false};
+            if (roll < 45) return AnswerProxy::Fate{1000, 0, false};
+            return AnswerProxy::Fate{};
+        };
+        QList<Told> told;
+        QObject timers;
+        {
+            const AnswerProxy proxy(server, flap);
+            for (int print = 1; print <= kPrints; ++print) {
+                Slip slip(f, QString("Shift %1").arg(print));
+                if (flapping && print == 5) {
+                    server.jobs();  // what prints is done before the server goes away
+                    server.stop();
+                }
+                if (flapping && (print == 8 || print == 10)) {
+                    server.freeze();
+                    QTimer::singleShot(print == 8 ? 1500 : 4500, &timers, [&server] { server.thaw(); });
+                }
+                told << printSlip(*slip.report);
+                if (flapping && print == 5) server.start();
+            }
+            server.thaw();
+            leftAlone = true;
+            Slip after(f, "After the shift");
+            QVERIFY(printSlip(*after.report).printed);
+        }
+        const QList<PrintServer::Job> jobs = server.jobs();
+        checkNoneCutOffOrLeft(jobs);
+        QStringList kept;
+        for (int print = 1; print <= kPrints; ++print) {
+            const Told& outcome = told[print - 1];
+            const int printed = printedOf(jobsTitled(jobs, QString("Shift %1").arg(print)));
+            const QString seen = QString("print %1: %2").arg(print).arg(outcome.message);
+            if (outcome.printed) {
+                QVERIFY2(outcome.message.isEmpty() && printed == 1, qPrintable(seen));
+                continue;
+            }
+            QVERIFY2(flapping, qPrintable(seen));
+            const bool perhaps = outcome.message.contains("may not have been printed");
+            QVERIFY2(outcome.message.startsWith(kSaved + ", but its slip ") &&
+                         !outcome.message.contains(QRegularExpression("Success|errno|Application Error")),
+                     qPrintable(seen));
+            QVERIFY2(printed == 0 || (perhaps && printed == 1), qPrintable(seen));
+            kept << keptFile(outcome.message);
+            QVERIFY2(QFile::exists(kept.last()), qPrintable(seen));
+        }
+        QStringList files = folder.pdfFiles();
+        for (QString& file : files) file = QDir::toNativeSeparators(file);
+        files.sort();
+        kept.sort();
+        QCOMPARE(files, kept);
+        QCOMPARE(printedOf(jobsTitled(jobs, "After the shift")), 1);
+        // The server stopped for the fifth print: the flapping was met.
+        QCOMPARE(kept.isEmpty(), !flapping);
+    }
+};
+
+TABLORA_TEST(PrintServerAnswers)
+#include "tst_PrintServerAnswers.moc"
