@@ -10,7 +10,6 @@
 #include "app/clsPharmaSwitches.h"
 #include "app/frmShift.h"
 #include "app/mdlMain.h"
-#include "cash/ReceiptLeft.h"
 #include "cash/assessment/AssessmentSave.h"
 #include "cash/creditadvice/CreditAdvice.h"
 #include "cash/invoices/SalesInvoices.h"
@@ -513,17 +512,8 @@ inline void cancelSalesInvoice(const MonthLine& l) {
         throw std::runtime_error("a sales invoice of the month was not cancelled");
 }
 
-// The credit advice of a paid cash sale's line, made where the goods come back, on that shift, with pharmacy
-// switch 23 on for it: the advice's stock-card line brings them back there.
+// The credit advice of a paid cash sale's line, made where the goods come back, on that shift.
 inline void postCreditAdvice(Fixture& f, const MonthLine& l) {
-    const auto switch23 = [&f](const char* sql) {
-        f.exec(sql);
-        PharmaSwitches().Load(f.db(), gClientCode);
-    };
-    switch23("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('23', 1)");
-    ReceiptLeft receipt(l.slip);
-    const ReceiptRow* row = receipt.nextOf(l.item);
-    if (!row) throw std::runtime_error("the advised sale of the month was not found");
     CreditAdviceLine line;
     line.orNumber = l.slip;
     line.itemId = l.item;
@@ -531,8 +521,9 @@ inline void postCreditAdvice(Fixture& f, const MonthLine& l) {
     line.unitPrice = cents(l.gross / l.qty);
     line.amount = l.gross;
     line.discountAmount = l.discount;
-    line.receiptRow = row->id;
-    line.returnedBefore = row->taken;
+    line.receiptRow = f.scalar("SELECT CashStockCardID FROM tbPharmaCashStockCard WHERE CISlip = ? AND ItemID = ?",
+                               {l.slip, l.item})
+                          .toLongLong();
     const QString location = gLocationID;
     const qint16 shift = gShift;
     gLocationID = l.goodsAt;
@@ -540,7 +531,6 @@ inline void postCreditAdvice(Fixture& f, const MonthLine& l) {
     const QString number = SaveCreditAdvice(l.patient, l.cashier, {line});
     gLocationID = location;
     gShift = shift;
-    switch23("DELETE FROM tbPharmaSwitch WHERE IDKey = '23'");
     if (number.isEmpty()) throw std::runtime_error("the credit advice of the month was refused");
 }
 
@@ -559,6 +549,9 @@ inline void postMonth(Fixture& f, PostedMonth& month) {
     gDrug = new DrugService;
     f.connect({gDrug});
     gUserCode = QStringLiteral("1001");
+    // The credit advice writes its stock-card line, which brings the goods back where it was made.
+    f.exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('23', 1)");
+    PharmaSwitches().Load(f.db(), gClientCode);
     for (int i = 0; i < month.lines.size(); ++i) {
         MonthLine& l = month.lines[i];
         const QDateTime at(l.day, QTime(7 + 8 * (l.shift - 1) + 1, 30));
