@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <optional>
