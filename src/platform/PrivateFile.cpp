@@ -22,16 +22,18 @@ QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 #ifdef Q_OS_UNIX
 QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+#endif
+}  // namespace
 
-// Closes on every path out.
-struct Descriptor {
+#ifdef Q_OS_UNIX
+// Closes on every path out. Named, not anonymous: PrivateSaveFile's state holds one.
+struct PrivateDescriptor {
     int fd = -1;
-    ~Descriptor() {
+    ~PrivateDescriptor() {
         if (fd >= 0) ::close(fd);
     }
 };
 #endif
-}  // namespace
 
 QString linkInPlaceWords() {
     return QStringLiteral("a symbolic link stands in its place; it was left as it is: remove the link");
@@ -54,7 +56,7 @@ bool isSymbolicLink(const QString& path) {
 PrivateRead readPrivateFile(const QString& path) {
     PrivateRead r;
 #ifdef Q_OS_UNIX
-    Descriptor file;
+    PrivateDescriptor file;
     file.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (file.fd < 0) {
         const int code = errno;
@@ -104,7 +106,7 @@ struct PrivateSaveFile::Writing {
 #ifdef Q_OS_UNIX
     explicit Writing(const QString&) {}
     QByteArray temporary;  // the new file beside, until it is renamed or removed
-    Descriptor file;
+    PrivateDescriptor file;
     QFile device;
 #else
     explicit Writing(const QString& path) : device(path) {}
