@@ -13,6 +13,8 @@ struct PostedLine {
     QString kind;       // "ISSUED", "RETURNED", "ADJUSTED", upper-cased
     double amount = 0;  // what the Amount column shows
     double gross = 0;   // the amount before any senior-citizen discount
+    // What its posting took off the line already: the amount before the discount less what was charged.
+    double taken = 0;
 };
 // The lines of a posted-drugs recordset (item at column 4, kind 5, amount 7, gross 13).
 QVector<PostedLine> PostedLines(const Recordset& list);
@@ -33,6 +35,8 @@ struct SeniorTotals {
 };
 // Sets every line's amount from its gross, less the senior-citizen discount on
 // the items that take it when apply is set; issues add, every other kind subtracts.
+// A line discounted at its posting shows what it was charged, its discount the
+// one it took, whatever the mark: it is not discounted again.
 SeniorTotals ApplySeniorDiscount(QVector<PostedLine>& lines, bool apply, double percent);
 
 // "###,###,##0.00", the mask of every figure of the lists.

@@ -75,6 +75,13 @@ Refusal EmployeePosting::saveRow(int row) {
         card.inOut = QStringLiteral("O");
         card.creditMemoNum = QStringLiteral("0");
         card.acctNum = m_header.accountNumber;
+        // Billing credits the slip's discount as one line with no item; each line keeps its own part of it,
+        // none on a line the discount passes over (an MDRP price, a fixed charge).
+        card.ownDiscount.reset();
+        if (!m_header.discount.isZero()) {
+            card.ownDiscount = l.lineDiscount.value_or(Currency()).toDouble();
+            card.discountBilled = true;
+        }
         gDrug->Drug.AppendStockCard(card);
         scope.line(106);
         if (!l.overStockChoice.isEmpty())
