@@ -34,12 +34,14 @@ double readPostedAmount(const QString& text) { return leadingNumber(QString(text
 PostedTotals SumPostedRows(const QVector<PostedLine>& lines, bool outPatient) {
     PostedTotals t;
     for (const PostedLine& line : lines) {
-        if (line.kind == QLatin1String("ISSUED"))
-            t.posted += line.amount;
+        const bool issued = line.kind == QLatin1String("ISSUED");
+        if (issued)
+            t.posted += line.gross;
         else if (line.kind == QLatin1String("ADJUSTED"))
-            (outPatient ? t.posted -= line.amount : t.adjusted += line.amount);
+            (outPatient ? t.posted -= line.gross : t.adjusted += line.gross);
         else
-            t.returned += line.amount;
+            t.returned += line.gross;
+        t.taken += issued ? line.taken : -line.taken;
     }
     return t;
 }

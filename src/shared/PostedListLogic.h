@@ -19,12 +19,13 @@ struct PostedLine {
 // The lines of a posted-drugs recordset (item at column 4, kind 5, amount 7, gross 13).
 QVector<PostedLine> PostedLines(const Recordset& list);
 
-// Running totals of a posted list.
+// Running totals of a posted list, of the amounts before any senior-citizen discount.
 struct PostedTotals {
     double posted = 0;
     double returned = 0;
     double adjusted = 0;  // in-patient only; the out-patient list takes adjustments off posted
-    double total() const { return posted - adjusted - returned; }
+    double taken = 0;     // what the lines' postings took off, issues less the rest
+    double total() const { return posted - adjusted - returned - taken; }
 };
 
 PostedTotals SumPostedRows(const QVector<PostedLine>& lines, bool outPatient);

@@ -469,6 +469,9 @@ private slots:
         // Item, amount shown and amount before the discount, the undiscounted line first (posted earlier).
         QCOMPARE(shown, (QStringList{marked ? "I1 80.00 100.00" : "I1 100.00 100.00", "I1 14.59 18.24",
                                      "I3 240.24 300.30", "I4 22.63 28.29", "I1 7.30 9.12", "I3 240.24 300.30"}));
+        // The totals are of the amounts before the discount, and the discount is taken off them once.
+        QCOMPARE(text(w.lblTotalPosted), QStringLiteral("446.83"));
+        QCOMPARE(text(w.lblTotalReturn), QStringLiteral("309.42"));
         QCOMPARE(text(w.lblTotal), total);
         QCOMPARE(text(w.lblDiscount), discount);
         QString printed;
@@ -478,7 +481,9 @@ private slots:
             printed = view->report()->document().text();
         });
         QTest::mouseClick(w.cdmPrintPosted, Qt::LeftButton);
-        QVERIFY2(printed.contains(QStringLiteral("Total Discount: ") + discount), qPrintable(printed));
+        for (const QString& figure : {QStringLiteral("Total Posted: 446.83"), QStringLiteral("Total Returned: 309.42"),
+                                      QStringLiteral("Total Discount: ") + discount})
+            QVERIFY2(printed.contains(figure), qPrintable(printed));
         for (const char* before : {"18.24", "300.30", "28.29", "9.12"})
             QVERIFY2(printed.contains(QLatin1String(before)), before);
     }
