@@ -608,6 +608,16 @@ CREATE TABLE IF NOT EXISTS tbPharmaDispenser (
     Status VARCHAR(10) DEFAULT 'A'
 );
 
+-- What a line of a document was discounted, by its stock-card row's own key.
+-- Billed 1: billing credits it on the document, the row keeps the amount
+-- before it; 0: the row's amount is already less it. INT, not INTEGER: a key
+-- that is no row's is refused, never given a number.
+CREATE TABLE IF NOT EXISTS tbPharmaLineDiscount (
+    StockCardID INT NOT NULL PRIMARY KEY,
+    Discount NUMERIC DEFAULT 0,
+    Billed INTEGER DEFAULT 0
+);
+
 -- Rx mark of an admission, shown as "(RX)-" in the unit-dose list.
 CREATE TABLE IF NOT EXISTS tbPharmaRxMark (
     IDNum VARCHAR(30) NOT NULL PRIMARY KEY,

@@ -211,6 +211,17 @@ IF OBJECT_ID(N'dbo.tbPharmaIncomeSummary', N'U') IS NULL
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixPharmaIncomeSummary_HostDate' AND object_id = OBJECT_ID(N'dbo.tbPharmaIncomeSummary'))
     CREATE INDEX ixPharmaIncomeSummary_HostDate ON dbo.tbPharmaIncomeSummary (HostID, TransDate);
 
+-- What a line of a document was discounted, by its stock-card row's own key.
+-- Billed 1: billing credits it on the document, the row keeps the amount
+-- before it; 0: the row's amount is already less it. A document saved
+-- before this table has no row here and is read as before.
+IF OBJECT_ID(N'dbo.tbPharmaLineDiscount', N'U') IS NULL
+    CREATE TABLE dbo.tbPharmaLineDiscount (
+        StockCardID INT NOT NULL PRIMARY KEY,
+        Discount MONEY NULL DEFAULT (0),
+        Billed INT NULL DEFAULT (0)
+    );
+
 IF OBJECT_ID(N'dbo.tbPharmaMarkUpGroup', N'U') IS NULL
     CREATE TABLE dbo.tbPharmaMarkUpGroup (
         MarkUpGroupID VARCHAR(30) NOT NULL PRIMARY KEY,

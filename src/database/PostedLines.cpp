@@ -8,7 +8,8 @@ namespace {
 // Who and what a stock-card line is, from the posting's own marks and the visit tables; %1 is the cash-line
 // condition, %2 the line's share of what billing credited its document, %3 the posted-line condition. Charged is 0 on
 // the stock-card line a credit advice wrote (pharmacy switch 23) beside its own row: the advice's row counts the
-// refund, once.
+// refund, once. A line that kept what it was discounted (ld) reads its own share of the credit, or what its amount
+// is already less (TakenDiscount); a document saved without shares its credit out as before.
 const char* const kCardLines =
     "SELECT s.StockCardID, s.TransDate, s.ItemID, s.RefNum, s.CreditMemoNum, s.IdNum, s.HospNum, s.LocationID, "
     "s.Shift, s.UserID, s.RequestByID, s.RoomID, s.InOut, s.SummaryCode, s.PostOrReturn, s.DosageID, s.CashName, "
@@ -22,8 +23,10 @@ const char* const kCardLines =
     "CASE s.SummaryCode WHEN 'PH' THEN 'ISSUE' WHEN 'PC' THEN 'RETURN' ELSE 'CORRECTION' END AS LineKind, "
     "CASE WHEN s.IdNum = 'CASH' AND s.SummaryCode = 'PC' AND s.PostOrReturn = 2 AND EXISTS (SELECT 1 FROM "
     "BILLING..tbCashCreditAdvise advice WHERE advice.ORNumber = s.RefNum AND advice.ItemID = s.ItemID) "
-    "THEN 0 ELSE 1 END AS Charged, %2 AS BilledShare "
+    "THEN 0 ELSE 1 END AS Charged, CASE WHEN ld.Billed = 1 THEN ISNULL(ld.Discount, 0) ELSE %2 END AS BilledShare, "
+    "CASE WHEN ISNULL(ld.Billed, 0) = 0 THEN ISNULL(ld.Discount, 0) ELSE 0 END AS TakenDiscount "
     "FROM INVENTORY..tbInvStockCard s "
+    "LEFT JOIN INVENTORY..tbPharmaLineDiscount ld ON ld.StockCardID = s.StockCardID "
     "WHERE %3";
 
 // A credit advice's line: what came back of a paid receipt, at the receipt's location and shift (%1 and %2 of its
@@ -33,7 +36,7 @@ const char* const kCardLines =
 const char* const kAdviceLines =
     "SELECT NULL, a.TransDate, a.ItemID, a.ORNumber, a.AdviseNo, 'CASH', 'CASH', %1, %2, "
     "a.userid, NULL, 'OPD', 'O', 'PC', 2, NULL, a.Payee, NULL, NULL, NULL, a.Quantity, a.Amount, a.Discount, "
-    "ISNULL(a.Amount, 0) - ISNULL(a.Discount, 0), NULL, NULL, a.VATExempt, a.DiscountType, 'C', 'RETURN', 1, 0 "
+    "ISNULL(a.Amount, 0) - ISNULL(a.Discount, 0), NULL, NULL, a.VATExempt, a.DiscountType, 'C', 'RETURN', 1, 0, 0 "
     "FROM BILLING..tbCashCreditAdvise a "
     "LEFT JOIN INVENTORY..tbInvStockCard r ON %3 "
     "GROUP BY a.CreditAdviseID, a.TransDate, a.ItemID, a.ORNumber, a.AdviseNo, a.userid, a.Payee, a.Quantity, "
@@ -218,8 +221,9 @@ QString postedLinesQuery() {
                              .arg(itemsOwn(
                                  sqlConcat({QStringLiteral("ISNULL(i.ItemName, i.ItemID)"), QStringLiteral("' '"),
                                             QStringLiteral("ISNULL(i.ItemDesc, '')")})));
-    // A cash line's account sent billing nothing.
+    // A cash line's account sent billing nothing, and its own columns hold its discount.
     const QString share = QStringLiteral("CASE WHEN k.PatientClass = 'C' THEN 0 ELSE k.BilledShare END");
+    const QString taken = QStringLiteral(" + CASE WHEN k.PatientClass = 'C' THEN 0 ELSE k.TakenDiscount END");
     const QString lines = QString::fromLatin1(kCardLines)
                               .arg(cashLineCondition(QStringLiteral("s")), billedShare(),
                                    postedLineCondition(QStringLiteral("s"))) +
@@ -231,8 +235,8 @@ QString postedLinesQuery() {
         .arg(drug, itemsOwn(QStringLiteral("i.ItemClassificationID")), itemsOwn(QStringLiteral("i.AverageCost")),
              patientsName(), doctorsName(), encodersName(), salesInvoices(QStringLiteral("si.Payee")),
              salesInvoices(QStringLiteral("si.isCancelled")),
-             signedBy(lineNet() + QStringLiteral(" + ") + lineDiscount()))
-        .arg(signedBy(lineDiscount() + QStringLiteral(" + ") + share),
+             signedBy(lineNet() + QStringLiteral(" + ") + lineDiscount() + taken))
+        .arg(signedBy(lineDiscount() + QStringLiteral(" + ") + share + taken),
              signedBy(lineNet() + QStringLiteral(" - (") + share + u')'), lines, incomePlace("LocationID"),
              incomePlace("Shift"));
 }

@@ -35,6 +35,11 @@ StockCardLine issueStockCardLine(const IssuedTo& to, const EntryLine& line, cons
     card.requestNumber = line.requestNumber.trimmed();
     card.sequence = gHostID;
     card.reportDate = zeroDate();
+    // A line charged less the senior-citizen discount keeps what it took off, for the lists that show the
+    // amount before it.
+    const Currency charged = Currency::fromDouble(amount);
+    if (line.discounted && line.oldAmount && charged == line.amountValue() && *line.oldAmount > charged)
+        card.ownDiscount = (*line.oldAmount - charged).toDouble();
     return card;
 }
 

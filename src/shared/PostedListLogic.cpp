@@ -21,6 +21,7 @@ QVector<PostedLine> PostedLines(const Recordset& list) {
         line.kind = text(kKindCol).trimmed().toUpper();
         line.amount = readPostedAmount(text(kAmountCol));
         line.gross = readPostedAmount(text(kGrossCol));
+        line.taken = roundHalfAway(qMax(0.0, line.gross - line.amount), 2);
         lines.append(line);
     }
     return lines;
@@ -33,12 +34,14 @@ double readPostedAmount(const QString& text) { return leadingNumber(QString(text
 PostedTotals SumPostedRows(const QVector<PostedLine>& lines, bool outPatient) {
     PostedTotals t;
     for (const PostedLine& line : lines) {
-        if (line.kind == QLatin1String("ISSUED"))
-            t.posted += line.amount;
+        const bool issued = line.kind == QLatin1String("ISSUED");
+        if (issued)
+            t.posted += line.gross;
         else if (line.kind == QLatin1String("ADJUSTED"))
-            (outPatient ? t.posted -= line.amount : t.adjusted += line.amount);
+            (outPatient ? t.posted -= line.gross : t.adjusted += line.gross);
         else
-            t.returned += line.amount;
+            t.returned += line.gross;
+        t.taken += issued ? line.taken : -line.taken;
     }
     return t;
 }
@@ -46,8 +49,9 @@ PostedTotals SumPostedRows(const QVector<PostedLine>& lines, bool outPatient) {
 SeniorTotals ApplySeniorDiscount(QVector<PostedLine>& lines, bool apply, double percent) {
     SeniorTotals t;
     for (PostedLine& line : lines) {
-        const bool discounted = IsSeniorDiscounted(line.itemId);
-        const double d = discounted && apply ? percent / 100.0 * line.gross : 0.0;
+        const double taken = line.taken;
+        const bool discounted = taken == 0 && IsSeniorDiscounted(line.itemId);
+        const double d = taken != 0 ? taken : discounted && apply ? percent / 100.0 * line.gross : 0.0;
         line.amount = line.gross - d;
         const int sign = line.kind == QLatin1String("ISSUED") ? 1 : -1;
         t.total += sign * line.amount;

@@ -13,16 +13,19 @@ struct PostedLine {
     QString kind;       // "ISSUED", "RETURNED", "ADJUSTED", upper-cased
     double amount = 0;  // what the Amount column shows
     double gross = 0;   // the amount before any senior-citizen discount
+    // What its posting took off the line already: the amount before the discount less what was charged.
+    double taken = 0;
 };
 // The lines of a posted-drugs recordset (item at column 4, kind 5, amount 7, gross 13).
 QVector<PostedLine> PostedLines(const Recordset& list);
 
-// Running totals of a posted list.
+// Running totals of a posted list, of the amounts before any senior-citizen discount.
 struct PostedTotals {
     double posted = 0;
     double returned = 0;
     double adjusted = 0;  // in-patient only; the out-patient list takes adjustments off posted
-    double total() const { return posted - adjusted - returned; }
+    double taken = 0;     // what the lines' postings took off, issues less the rest
+    double total() const { return posted - adjusted - returned - taken; }
 };
 
 PostedTotals SumPostedRows(const QVector<PostedLine>& lines, bool outPatient);
@@ -33,6 +36,8 @@ struct SeniorTotals {
 };
 // Sets every line's amount from its gross, less the senior-citizen discount on
 // the items that take it when apply is set; issues add, every other kind subtracts.
+// A line discounted at its posting shows what it was charged, its discount the
+// one it took, whatever the mark: it is not discounted again.
 SeniorTotals ApplySeniorDiscount(QVector<PostedLine>& lines, bool apply, double percent);
 
 // "###,###,##0.00", the mask of every figure of the lists.

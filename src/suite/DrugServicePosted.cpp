@@ -32,12 +32,14 @@ Recordset DrugService::DrugObject::ListPostedDrugs(const QString& patientId, qin
                        "s.ItemID, s.Quantity, s.Amount, s.UserID, s.Remark, s.RoomID, r.StationID, "
                        "ISNULL(d.DispenserName, '') AS DispenserName, s.DispenserCode, x.FirstName AS DispenserFirst, "
                        "x.LastName AS DispenserLast, m.ItemName, m.ItemDesc, "
-                       "e.FirstName, e.LastName FROM tbInvStockCard s "
+                       "e.FirstName, e.LastName, CASE WHEN ISNULL(ld.Billed, 0) = 0 THEN ISNULL(ld.Discount, 0) "
+                       "ELSE 0 END AS TakenDiscount FROM tbInvStockCard s "
                        "LEFT JOIN tbInvMaster m ON m.ItemID = s.ItemID "
                        "LEFT JOIN tbPharmaDispenser d ON d.Code = CAST(s.DispenserCode AS VARCHAR(20)) "
                        "LEFT JOIN PASSWORD..tbPasswordMaster x ON x.EmployeeID = CAST(s.DispenserCode AS VARCHAR(20)) "
                        "LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = s.UserID "
                        "LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = s.RoomID "
+                       "LEFT JOIN tbPharmaLineDiscount ld ON ld.StockCardID = s.StockCardID "
                        "WHERE ") +
             filter + QStringLiteral("AND ") + postedLineCondition(QStringLiteral("s")) + QStringLiteral(" AND NOT ") +
             cashLineCondition(QStringLiteral("s")) + QStringLiteral(" ORDER BY s.TransDate, s.StockCardID"),
@@ -50,6 +52,8 @@ Recordset DrugService::DrugObject::ListPostedDrugs(const QString& patientId, qin
                              : returned ? QStringLiteral("Returned")
                                         : QStringLiteral("Issued");
         const double amount = rs.value(QStringLiteral("Amount")).toDouble();
+        // A line charged less a discount at its posting is before it what it was charged and what it took off.
+        const double gross = amount + rs.value(QStringLiteral("TakenDiscount")).toDouble();
         const QString drug = (rs.text(QStringLiteral("ItemName")) + u' ' + rs.text(QStringLiteral("ItemDesc")))
                                  .trimmed();
         const QString encoder = (rs.text(QStringLiteral("FirstName")) + u' ' + rs.text(QStringLiteral("LastName")))
@@ -62,7 +66,7 @@ Recordset DrugService::DrugObject::ListPostedDrugs(const QString& patientId, qin
              formatNumber(amount, QStringLiteral("###,###,##0.00")),
              encoder.isEmpty() ? rs.text(QStringLiteral("UserID")) : encoder, rs.text(QStringLiteral("Remark")),
              rs.text(QStringLiteral("RoomID")), rs.text(QStringLiteral("StationID")),
-             rs.text(QStringLiteral("StockCardID")), QString::number(amount, 'f', 2)});
+             rs.text(QStringLiteral("StockCardID")), QString::number(gross, 'f', 2)});
     }
     return Recordset(
         {QStringLiteral("Trans. Date"), QStringLiteral("Ref. #"), QStringLiteral("Issued by"),

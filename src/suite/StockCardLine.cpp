@@ -1,5 +1,6 @@
 #include "suite/StockCardLine.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 #include "platform/Numbers.h"
 #include "platform/VbDate.h"
 
@@ -51,12 +52,21 @@ NamedValues StockCardLine::arguments() const {
 
 void StockCardLine::requireInRange() const {
     for (double q : {quantity, quantityRec}) requireQuantityInRange(q);
-    for (double a : {amount, discount, vatAmount, netAmount}) requireAmountInRange(a);
+    for (double a : {amount, discount, vatAmount, netAmount, ownDiscount.value_or(0)}) requireAmountInRange(a);
 }
 
 void StockCardLine::write(Database& db) const {
     requireInRange();
     db.callNamed(QStringLiteral("Drug_AddStockCard"), arguments());
+    if (!ownDiscount) return;
+    // The procedure gives back no key: the row is the newest of its document's lines of the item, which no
+    // other workstation writes while this save holds the document's number.
+    db.execute(QStringLiteral("INSERT INTO tbPharmaLineDiscount (StockCardID, Discount, Billed) SELECT "
+                              "MAX(s.StockCardID), ?, ? FROM tbInvStockCard s WHERE s.RefNum = %1 AND s.ItemID = %1 "
+                              "AND ISNULL(s.CreditMemoNum, '') = %1 AND s.PostOrReturn = ?")
+                   .arg(textKey()),
+               {roundHalfAway(*ownDiscount, 2), discountBilled ? 1 : 0, refNum, itemId,
+                creditMemoNum.isNull() ? QStringLiteral("") : creditMemoNum, postOrReturn});
 }
 
 }  // namespace tablora

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <optional>
 #include "database/ProcedureRegistry.h"
 
 namespace tablora {
@@ -48,6 +49,11 @@ struct StockCardLine {
     double discount = 0;
     double vatAmount = 0;
     double netAmount = 0;
+    // What the line itself was discounted where a document's lines were discounted one by one, kept beside
+    // its row (tbPharmaLineDiscount) and not among the procedure's values: billed, billing credits it on the
+    // document and the amount is before it; otherwise the amount is already less it.
+    std::optional<double> ownDiscount;
+    bool discountBilled = false;
 
     // The values bound by name to the stock-card procedure.
     NamedValues arguments() const;

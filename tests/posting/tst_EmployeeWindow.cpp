@@ -11,6 +11,7 @@
 #include "posting/employee/frmEmployeeList.h"
 #include "posting/posted/frmListPostedEM.h"
 #include "posting/posted/frmListPostedOP.h"
+#include "reports/ReportText.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/engine/frmView.h"
@@ -265,6 +266,62 @@ private slots:
         QCOMPARE(printed.texts.size(), 1);
         QVERIFY2(printed.texts.first().contains(QStringLiteral("TOTAL  ") + net), qPrintable(printed.texts.first()));
         QCOMPARE(money(GetChargesAccount(QStringLiteral("E100")).toDouble()), net);
+    }
+
+    // FLORES's slip: 30 losartan at 195.00 beside 10 paracetamol at 22.80, the discount taking 2.28 off the
+    // paracetamol alone (the losartan's MDRP price, or at QVX its fixed charge, takes none). Each line keeps
+    // its own discount, and the income reports print each drug at what it was charged: losartan 195.00,
+    // paracetamol 20.52, the slip 215.52.
+    void eachDrugIsReportedAtWhatItsLineWasCharged_data() {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QString>("losartan");  // how the losartan is priced
+        QTest::newRow("discount type A beside an MDRP price") << "ZOB"
+                                                              << "isMDRP = 1, MDRPDrugPrice = 6.50";
+        QTest::newRow("QVX employee rate beside a fixed charge") << "QVX"
+                                                                 << "FixedEmp = 6.50";
+    }
+    void eachDrugIsReportedAtWhatItsLineWasCharged() {
+        QFETCH(QString, site);
+        QFETCH(QString, losartan);
+        EmployeeFixture f;
+        test::useSourceReports();
+        gClientCode = site;
+        gEmployeeRate = 10;
+        f.item(QStringLiteral("100010"), QStringLiteral("LOSARTAN"), QStringLiteral("50 MG"), 9.10, 500);
+        f.exec(QStringLiteral("UPDATE tbInvMaster SET %1 WHERE ItemID = '100010'").arg(losartan));
+        f.exec("UPDATE tbInvent SET SellingPriceIn = 2.28, SellingPriceOut = 2.28 WHERE ItemID = '100001'");
+        frmEmployee w;
+        openOnVisit(w);
+        enterLine(w, 1, QStringLiteral("100010"), QStringLiteral("30"));
+        enterLine(w, 2, QStringLiteral("100001"), QStringLiteral("10"));
+        if (site != QLatin1String("QVX")) applyTypeA(w);
+        QCOMPARE((QList<double>{w.lblGross->text().toDouble(), w.lblDiscount->text().toDouble(),
+                                w.lblNet->text().toDouble()}),
+                 (QList<double>{217.80, 2.28, 215.52}));
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QVERIFY2(Prompt::shownTexts().contains(QStringLiteral("Saving completed successfully.")),
+                 qPrintable(Prompt::shownTexts().join('|')));
+        // The stored forms billing reads are kept: the undiscounted lines, and one credit of 2.28.
+        QCOMPARE(f.scalar("SELECT SUM(Amount) FROM tbInvStockCard").toDouble(), 217.80);
+        QCOMPARE(f.scalar("SELECT SUM(Amount) FROM BILLING..tbBillCharges WHERE DrCr = 'C'").toDouble(), 2.28);
+
+        frmViewInputs in;
+        in.ReportDate = QDate(2026, 12, 12);
+        in.StartDate = in.EndDate = QStringLiteral("12/12/2026");
+        in.ItemClassificationID = QStringLiteral("%");
+        in.PatientType = QStringLiteral("ALL");
+        in.IN_OR_OUT = 1;
+        in.LocationID = QStringLiteral("20");
+        for (const qint16 code : {qint16(5), qint16(97)}) {
+            in.WhatReport = code;
+            const QString text = test::reportText(in);
+            for (const char* row : {"LOSARTAN 50 MG", "PARACETAMOL 500 MG"}) {
+                const QString printed = text.section(QLatin1String(row), 1, 1).section(u'\n', 0, 0);
+                const QString figure = printed.trimmed().section(u' ', -1);
+                QCOMPARE(figure, QString::fromLatin1(row[0] == 'L' ? "195.00" : "20.52"));
+            }
+            QCOMPARE(test::figures(text, QStringLiteral("Total:")).value(0), 215.52);
+        }
     }
 
     // A 600.00 sale charged 540.00 after its 10 % discount leaves 460.00 of a 1,000.00 limit: the account

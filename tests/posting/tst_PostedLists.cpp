@@ -8,11 +8,18 @@
 #include "reports/engine/ReportPainter.h"
 #include "reports/engine/ReportService.h"
 #include "reports/engine/frmView.h"
+#include "returns/return/ReturnGrid.h"
+#include "returns/return/ReturnPosting.h"
+#include "returns/return/ReturnTwin.h"
+#include "shared/IssueStockCard.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/PostingSequence.h"
 #include "suite/DrugService.h"
 #include "suite/InpatientPicker.h"
 #include "suite/OutpatientPicker.h"
 #include "suite/OutpatientService.h"
 #include "suite/PatientService.h"
+#include "suite/StockCardLine.h"
 #include "support/FailingPrintouts.h"
 #include "support/Fixture.h"
 #include "support/ServerForm.h"
@@ -31,6 +38,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <optional>
+#include <tuple>
 
 using namespace tablora;
 using tablora::test::Fixture;
@@ -86,6 +94,43 @@ void post(Fixture& f, const QString& id, const QString& item, const QString& kin
          : kind == QLatin1String("R") ? 2
                                       : 3,
          issue ? ref : QStringLiteral("CS-1"), issue ? QString() : ref, amount, room});
+}
+
+// A ward request of the admission charged less the senior-citizen discount at its posting, each line
+// (item, quantity, amount before, amount charged) as the request window posts it; then its take-backs
+// (item, quantity) as the return window posts them, each its own credit memo.
+void postDiscountedRequest(Fixture& f, const QList<std::tuple<QString, double, double, double>>& issued,
+                           const QList<std::pair<QString, double>>& returned) {
+    for (const auto& [item, quantity, before, charged] : issued) {
+        f.exec("INSERT INTO tbInvent (ItemID, LocationID, OnHand, SellingPriceIn) VALUES (?, '20', 100, ?)",
+               {item, before / quantity});
+        UnitOfWork work(f.db());
+        holdStock({{item, QStringLiteral("20")}});
+        EntryLine line;
+        line.itemCode = item;
+        line.issued = quantity;
+        line.amount = Currency::fromDouble(charged);
+        line.discounted = true;
+        line.oldAmount = Currency::fromDouble(before);
+        StockCardLine card = issueStockCardLine({"H1", kAdm, "301", {}, {}, "20", 1}, line, "CS-7", charged);
+        gDrug->Drug.AppendStockCard(card);
+        work.commit();
+    }
+    for (const auto& [item, quantity] : returned) {
+        UnitOfWork work(f.db());
+        holdStock({{item, QStringLiteral("20")}});
+        const ReturnTwin& twin = ReturnTwin::inPatientWindow();
+        EntryLines lines(returnColumns(twin));
+        EntryLine line;
+        line.chargeSlip = QStringLiteral("CS-7");
+        line.itemCode = item;
+        line.issued = quantity;
+        lines.setLines({line});
+        ReturnPosting posting(lines, twin, {false, kAdm, "H1", "301", {}, "20", {}, {}, 1});
+        posting.holdInOrder();
+        QCOMPARE(posting.post(), ReturnPosting::Outcome::Posted);
+        work.commit();
+    }
 }
 
 // The four postings of the totals example.
@@ -385,6 +430,62 @@ private slots:
         QCOMPARE(w.flexMSHList->TextMatrix(1, 7), QStringLiteral("1,000.00"));
         QCOMPARE(text(w.lblDiscount), QStringLiteral("0.00"));
         QVERIFY(w.fraSC->isHidden());
+    }
+
+    // DELA CRUZ's ward request took the senior-citizen discount at its posting: 8 paracetamol charged 14.59
+    // (18.24 before it), 6 co-amoxiclav 240.24 (300.30), 3 omeprazole 22.63 (28.29); 4 paracetamol and the
+    // 6 co-amoxiclav come back, leaving 29.92. Beside it 100.00 of paracetamol posted undiscounted. The list
+    // shows each line at what it was charged and its amount before the discount, takes the discount once,
+    // only off the line not yet discounted when the admission is marked senior, and the printed list
+    // (report 9) shows the same figures.
+    void aLineDiscountedAtItsPostingIsDiscountedOnce_data() {
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("discount");
+        QTest::newRow("marked senior") << true << "109.92"
+                                       << "27.49";
+        QTest::newRow("not marked") << false << "129.92"
+                                    << "7.49";
+    }
+    void aLineDiscountedAtItsPostingIsDiscountedOnce() {
+        QFETCH(bool, marked);
+        QFETCH(QString, total);
+        QFETCH(QString, discount);
+        Fixture f;
+        seed(f);
+        f.exec(
+            "INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, isSeniorDiscounted) VALUES "
+            "('I3', 'CO-AMOXICLAV', '625MG TAB', 1), ('I4', 'OMEPRAZOLE', '20MG CAP', 1)");
+        f.exec("UPDATE PATIENT_DATA..tbPatient SET PharmaSeniorDiscounted = ? WHERE IDNum = ?", {marked ? 1 : 0, kAdm});
+        post(f, kAdm, "I1", "I", "CS-8", 100);
+        postDiscountedRequest(f, {{"I1", 8, 18.24, 14.59}, {"I3", 6, 300.30, 240.24}, {"I4", 3, 28.29, 22.63}},
+                              {{"I1", 4}, {"I3", 6}});
+        frmListPosted w(kAdm);
+        w.show();
+        const FlexGrid& g = *w.flexMSHList;
+        QStringList shown;
+        for (int row = 1; row < g.Rows(); ++row)
+            shown << g.TextMatrix(row, 4) + u' ' + g.TextMatrix(row, 7) + u' ' + g.TextMatrix(row, 13);
+        // Item, amount shown and amount before the discount, the undiscounted line first (posted earlier).
+        QCOMPARE(shown, (QStringList{marked ? "I1 80.00 100.00" : "I1 100.00 100.00", "I1 14.59 18.24",
+                                     "I3 240.24 300.30", "I4 22.63 28.29", "I1 7.30 9.12", "I3 240.24 300.30"}));
+        // The totals are of the amounts before the discount, and the discount is taken off them once.
+        QCOMPARE(text(w.lblTotalPosted), QStringLiteral("446.83"));
+        QCOMPARE(text(w.lblTotalReturn), QStringLiteral("309.42"));
+        QCOMPARE(text(w.lblTotal), total);
+        QCOMPARE(text(w.lblDiscount), discount);
+        QString printed;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* view = static_cast<frmView*>(d);
+            QCOMPARE(view->WhatReport, qint16(9));
+            printed = view->report()->document().text();
+        });
+        QTest::mouseClick(w.cdmPrintPosted, Qt::LeftButton);
+        for (const QString& figure : {QStringLiteral("Total Posted: 446.83"), QStringLiteral("Total Returned: 309.42"),
+                                      QStringLiteral("Total Discount: ") + discount})
+            QVERIFY2(printed.contains(figure), qPrintable(printed));
+        for (const char* before : {"18.24", "300.30", "28.29", "9.12"})
+            QVERIFY2(printed.contains(QLatin1String(before)), before);
     }
 
     // Billing closed the bill or the visit after the list was read: the mark would reprice a closed bill.

@@ -35,6 +35,30 @@ private slots:
         QCOMPARE(SumPostedRows({}, outPatient).total(), 0.0);
     }
 
+    // A line its posting already charged less the discount (18.24 charged 14.59, 4 of its 8 units back:
+    // 9.12 charged 7.30) counts its amount before the discount in the totals and what it took off as its
+    // discount, whether the list applies the discount or not: it is not discounted again.
+    void aLineDiscountedAtItsPostingKeepsItsOwnDiscount_data() {
+        QTest::addColumn<bool>("apply");
+        QTest::newRow("the list discounts") << true;
+        QTest::newRow("the list does not") << false;
+    }
+    void aLineDiscountedAtItsPostingKeepsItsOwnDiscount() {
+        QFETCH(bool, apply);
+        test::Fixture f;
+        f.exec("INSERT INTO tbInvMaster (ItemID, isSeniorDiscounted) VALUES ('A', 1)");
+        QVector<PostedLine> lines{{"A", "ISSUED", 14.59, 18.24, 3.65}, {"A", "RETURNED", 7.30, 9.12, 1.82}};
+        const PostedTotals sums = SumPostedRows(lines, false);
+        QCOMPARE(sums.posted, 18.24);
+        QCOMPARE(sums.returned, 9.12);
+        QCOMPARE(sums.total(), 14.59 - 7.30);
+        const SeniorTotals t = ApplySeniorDiscount(lines, apply, 20);
+        QCOMPARE(lines[0].amount, 14.59);
+        QCOMPARE(lines[1].amount, 7.30);
+        QCOMPARE(t.discount, 3.65 - 1.82);
+        QCOMPARE(t.total, 14.59 - 7.30);
+    }
+
     void seniorDiscountOnTheItemsThatTakeIt() {
         test::Fixture f;
         f.exec("INSERT INTO tbInvMaster (ItemID, isSeniorDiscounted) VALUES ('A', 1), ('B', 0)");

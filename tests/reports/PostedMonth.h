@@ -38,6 +38,7 @@
 #include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <tuple>
 
 namespace tablora::test {
 
@@ -85,13 +86,14 @@ struct MonthLine {
     bool advised = false;
     QString goodsAt = {};
     int goodsShift = 0;
+    double taken = 0;  // the senior-citizen discount its posting took off the gross: the stock card holds the rest
 
     int sign() const { return kind == Issue ? 1 : -1; }
-    // What the account was charged or the drawer kept: the stock card's figure less the share of
-    // billing's credit (an issue's discount, a take-back's gives some back).
-    double net() const { return sign() * (gross - discount) - billed; }
+    // What the account was charged or the drawer kept: the gross less the discount on the stock card or taken at
+    // posting, and less the line's own share of billing's credit (an issue's discount, a take-back's gives some back).
+    double net() const { return sign() * (gross - discount - taken) - billed; }
     double signedGross() const { return sign() * gross; }
-    double signedDiscount() const { return sign() * discount + billed; }
+    double signedDiscount() const { return sign() * (discount + taken) + billed; }
     double chargedQty() const { return sign() * qty; }
     double quantity() const { return qty; }
     double stockQty() const { return kind == Correction ? 0 : sign() * qty; }
@@ -154,7 +156,10 @@ inline const MonthItem& monthItem(int i) { return kMonthItems[i % 4]; }
 // the 11th partly returned, on the 18th partly corrected), and on the 20th 10
 // amoxicillin at 7.80 with 5% returned whole on the 22nd: the stock card holds
 // employee lines undiscounted, and each take-back gives its share of the
-// discount back on billing's side.
+// discount back on billing's side. On the 23rd an employee slip whose 10% passes
+// over an MDRP-priced line beside a discounted one, on the 26th a ward request
+// charged less the senior-citizen discount; each of their lines partly or wholly
+// returned two days later.
 inline PostedMonth planMonth() {
     PostedMonth month;
     int posting = 0;
@@ -321,6 +326,64 @@ inline PostedMonth planMonth() {
             if (d == 18) takeBack(l, MonthLine::Correction, a.priceOut);
         }
         if (d == 20) employeeSlip(kMonthItems[1], 7.80, 0.05);
+        if (d == 23) {
+            // One slip: 30 losartan at its MDRP price, which the 10 % passes over, beside 10 paracetamol.
+            ++posting;
+            for (const auto& [a, qty, rate] : {std::tuple{kMonthItems[3], 30.0, 0.0}, {kMonthItems[0], 10.0, 0.10}}) {
+                MonthLine l{day, shift,          location, 'O',    MonthLine::Issue, a.id, qty, cents(qty * a.priceOut),
+                            0,   kEmployeeVisit, {},       posting};
+                l.employee = true;
+                l.billed = cents(l.gross * rate);
+                add(l);
+            }
+        }
+        if (d == 26) {
+            // A ward request charged less the senior-citizen discount (20 %) at its posting.
+            ++posting;
+            for (const auto& [a, qty] : {std::pair{kMonthItems[0], 8.0}, {kMonthItems[1], 6.0}}) {
+                MonthLine l{day,
+                            shift,
+                            location,
+                            'I',
+                            MonthLine::Issue,
+                            a.id,
+                            qty,
+                            cents(qty * a.priceIn),
+                            0,
+                            kMonthPatients[0].id,
+                            QStringLiteral("IP0026S"),
+                            posting,
+                            7};
+                l.taken = cents(l.gross * 0.20);
+                add(l);
+            }
+        }
+        // Part of each line of those two slips comes back two days later, each line as its own take-back.
+        if (d == 25 || d == 28) {
+            const QVector<MonthLine> before = month.lines;
+            for (const MonthLine& issued : before) {
+                if (issued.kind != MonthLine::Issue || issued.day != day.addDays(-2) ||
+                    !(issued.employee || issued.taken != 0))
+                    continue;
+                const double qty = issued.item == QLatin1String(kMonthItems[1].id) ? issued.qty : issued.qty / 2;
+                MonthLine l = issued;
+                l.day = day;
+                l.shift = shift;
+                l.kind = MonthLine::Return;
+                l.qty = qty;
+                l.gross = cents(issued.gross * qty / issued.qty);
+                l.billed = -cents(issued.billed * qty / issued.qty);
+                // The return takes back what the slip charged for the units, the rest is what they were discounted.
+                const double charged = issued.gross - issued.taken;
+                if (issued.taken != 0)
+                    l.taken = cents(
+                        l.gross - (qty == issued.qty ? charged : cents(qty * roundHalfAway(charged / issued.qty, 4))));
+                l.dispenser = 0;
+                l.takesBack = issued.posting;
+                l.posting = ++posting;
+                add(l);
+            }
+        }
         if (d == 22) {
             const MonthLine issued = *std::find_if(month.lines.begin(), month.lines.end(),
                                                    [](const MonthLine& l) { return l.employee && l.day.day() == 20; });
@@ -381,8 +444,15 @@ inline void postIssue(const MonthLine& l) {
     EntryLine line;
     line.itemCode = l.item;
     line.issued = l.qty;
+    const double charged = cents(l.gross - l.taken);
+    line.amount = Currency::fromDouble(charged);
+    if (l.taken != 0) {
+        // As a request window holds a line it discounted: the amount before the discount kept beside it.
+        line.discounted = true;
+        line.oldAmount = Currency::fromDouble(l.gross);
+    }
     StockCardLine card = issueStockCardLine({p.hospNum, p.id, p.room, p.doctor, {}, l.location, qint16(l.shift)}, line,
-                                            l.slip, l.gross);
+                                            l.slip, charged);
     card.inOut = p.inPatient ? QStringLiteral("I") : QStringLiteral("O");
     card.dispenserCode = qint16(l.dispenser);
     gDrug->Drug.AppendStockCard(card);
@@ -456,26 +526,43 @@ inline void postSalesInvoice(const MonthLine& l) {
         throw std::runtime_error("a sales invoice of the month was refused");
 }
 
-inline QString postEmployeeMedicines(const MonthLine& l, double discount) {
+// One slip's lines, each with the discount the window's pricing took off it (none on a line it passes over).
+inline QString postEmployeeMedicines(const QVector<MonthLine*>& slip) {
+    const MonthLine& l = *slip.first();
     const MonthPatient& p = monthPatient(l.patient);
     EntryLines lines(employeeColumns(11400));
-    EntryLine line;
-    line.itemCode = l.item;
-    line.issued = l.qty;
-    line.dosage = QStringLiteral("OD");
-    line.grossAmount = Currency::fromDouble(l.gross);
-    lines.setLines({line});
+    QVector<EntryLine> entries;
+    double discount = 0;
+    for (const MonthLine* each : slip) {
+        EntryLine line;
+        line.itemCode = each->item;
+        line.issued = each->qty;
+        line.dosage = QStringLiteral("OD");
+        line.grossAmount = Currency::fromDouble(each->gross);
+        if (each->billed != 0) line.lineDiscount = Currency::fromDouble(each->billed);
+        line.amount = Currency::fromDouble(cents(each->gross - each->billed));
+        discount += each->billed;
+        entries << line;
+    }
+    lines.setLines(entries);
     EmployeePostingHeader header;
     header.hospitalNumber = p.hospNum;
     header.visitNumber = header.patientKey = p.id;
     header.accountNumber = kEmployeeAccount;
     header.locationId = l.location;
     header.discountCode = QStringLiteral("ED");
-    header.discount = Currency::fromDouble(discount);
+    header.discount = Currency::fromDouble(cents(discount));
     header.shift = qint16(l.shift);
     EmployeePosting posting(lines, header);
     if (posting.post()) throw std::runtime_error("employee medicines of the month were refused");
     return posting.number();
+}
+
+// A slip of one line, the whole discount its own.
+inline QString postEmployeeMedicines(const MonthLine& l, double discount) {
+    MonthLine line = l;
+    line.billed = discount;
+    return postEmployeeMedicines(QVector<MonthLine*>{&line});
 }
 
 // The replacement at the counter, by its own cashier: every item of the
@@ -584,7 +671,10 @@ inline void postMonth(Fixture& f, PostedMonth& month) {
         } else if (l.senior) {
             postSalesInvoice(l);
         } else if (l.employee) {
-            l.slip = postEmployeeMedicines(l, l.billed);
+            QVector<MonthLine*> slip{&l};
+            while (i + 1 < month.lines.size() && month.lines[i + 1].posting == l.posting) slip << &month.lines[++i];
+            const QString number = postEmployeeMedicines(slip);
+            for (MonthLine* each : slip) each->slip = number;
         } else {
             postIssue(l);
         }

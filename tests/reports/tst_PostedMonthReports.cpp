@@ -92,6 +92,19 @@ Which inOrOut() {
 
 QString money(double v) { return formatNumber(v, QStringLiteral("#,##0.00")); }
 
+// What a report prints for each drug: the last figure of each of its rows that names the drug, added up.
+QMap<QString, double> drugFigures(const QString& text) {
+    static const QRegularExpression last(QStringLiteral("(-?[\\d,]+\\.\\d{2})\\s*$"));
+    QMap<QString, double> printed;
+    for (const QString& row : text.split(u'\n'))
+        for (const MonthItem& i : kMonthItems) {
+            const QString drug = QStringLiteral("%1 %2").arg(QLatin1String(i.name), QLatin1String(i.desc));
+            if (const auto m = last.match(row); row.contains(drug) && m.hasMatch())
+                printed[drug] = cents(printed.value(drug) + m.captured(1).remove(u',').toDouble());
+        }
+    return printed;
+}
+
 // Prescriptions of the census: the slips issued, per day and patient type; a
 // cancelled sale counts on neither the day it was sold nor the day it was cancelled.
 double prescriptions(const PostedMonth& m, const Which& which) {
@@ -607,29 +620,86 @@ private slots:
     }
 
     // An employee take-back stands on the stock card as its slip's issue does, undiscounted, and gives
-    // its share of the slip's discount back on billing's side, under its own credit memo.
+    // its own line's share of the slip's discount back on billing's side, under its own credit memo: none
+    // for a line the discount passed over.
     void employeeTakeBacksGiveTheirShareBackOnTheBill() {
         int checked = 0;
         for (const Line& l : month.lines) {
             if (!l.employee || l.kind == Line::Issue) continue;
             Recordset card = f->db().open(
                 "SELECT CreditMemoNum, Amount, ISNULL(Discount, 0) AS Discount FROM tbInvStockCard "
-                "WHERE RefNum = CAST(? AS VARCHAR(255)) AND PostOrReturn = ?",
-                {l.slip, l.kind == Line::Return ? 2 : 3});
+                "WHERE RefNum = CAST(? AS VARCHAR(255)) AND ItemID = CAST(? AS VARCHAR(255)) AND PostOrReturn = ?",
+                {l.slip, l.item, l.kind == Line::Return ? 2 : 3});
             QCOMPARE(card.RecordCount(), 1);
             QCOMPARE(card.value("Amount").toDouble(), l.gross);
             QCOMPARE(card.value("Discount").toDouble(), 0.0);
-            QVERIFY(l.billed < 0);
-            QCOMPARE(f->scalar("SELECT Amount FROM BILLING..tbBillCharges WHERE RefNum = ? AND DrCr = 'C' AND "
-                               "RevenueID = 'ED'",
+            QVERIFY(l.billed <= 0);
+            QCOMPARE(f->scalar("SELECT ISNULL(SUM(Amount), 0) FROM BILLING..tbBillCharges WHERE RefNum = ? AND "
+                               "DrCr = 'C' AND RevenueID = 'ED'",
                                {card.text("CreditMemoNum")})
                          .toDouble(),
                      l.billed);
             ++checked;
         }
-        QCOMPARE(checked, 3);
+        QCOMPARE(checked, 5);
         QCOMPARE(f->scalar("SELECT SUM(Amount) FROM BILLING..tbBillCharges WHERE DrCr = 'C'").toDouble(),
                  billedDiscounts(month, all()));
+    }
+
+    // Each drug's figure in a report that prints one per drug or per line is what its own lines were
+    // charged: a slip's discount stays on the lines that took it (none on the MDRP-priced line beside a
+    // discounted one), a line charged less the senior-citizen discount at its posting counts what it was
+    // charged, and their take-backs give back what they took.
+    void everyDrugsFigureIsWhatItsOwnLinesWereCharged_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QChar>("patientClass");
+        QTest::addColumn<QDate>("day");  // a daily report's day; none for the month
+        QTest::newRow("96 in-patient month per item") << 96 << QChar('I') << QDate();
+        QTest::newRow("97 out-patient month per item") << 97 << QChar('O') << QDate();
+        QTest::newRow("5 out-patient day of the slip beside an MDRP line") << 5 << QChar('O') << QDate(2026, 3, 23);
+        QTest::newRow("5 out-patient day of its take-backs") << 5 << QChar('O') << QDate(2026, 3, 25);
+        QTest::newRow("4 in-patient day of the discounted request") << 4 << QChar('I') << QDate(2026, 3, 26);
+        QTest::newRow("4 in-patient day of its take-backs") << 4 << QChar('I') << QDate(2026, 3, 28);
+    }
+    void everyDrugsFigureIsWhatItsOwnLinesWereCharged() {
+        QFETCH(int, code);
+        QFETCH(QChar, patientClass);
+        QFETCH(QDate, day);
+        frmViewInputs in = monthInputs(qint16(code));
+        in.LocationID = kMain;
+        if (day.isValid()) in.ReportDate = day;
+        const Which which = of(patientClass.toLatin1()) && at(kMain) && (day.isValid() ? on(day) : all());
+        QMap<QString, double> expected;
+        for (const Line& l : month.lines)
+            for (const MonthItem& i : kMonthItems)
+                if (which(l) && l.item == QLatin1String(i.id))
+                    expected[QStringLiteral("%1 %2").arg(QLatin1String(i.name), QLatin1String(i.desc))] = month.sum(
+                        which && item(l.item), &Line::net);
+        QCOMPARE(drugFigures(reportText(in)), expected);
+    }
+
+    // Every document's lines add up to what it charged: the stock card's amounts less billing's credit
+    // under its number, each line counting its own part.
+    void everyDocumentsLinesAddUpToItsTotal() {
+        QMap<QString, double> planned;
+        for (const Line& l : month.lines)
+            if (l.patientClass != 'C' && l.kind == Line::Issue)
+                planned[l.slip] = cents(planned.value(l.slip) + l.net());
+        QMap<QString, double> posted, charged;
+        for (Recordset p = f->db().open(QStringLiteral("SELECT RefNum, SUM(Net) AS Net FROM (") + postedLinesQuery() +
+                                        QStringLiteral(") p WHERE p.LineKind = 'ISSUE' AND p.PatientClass <> 'C' "
+                                                       "GROUP BY RefNum"));
+             !p.eof(); p.MoveNext())
+            posted[p.text("RefNum")] = cents(p.value("Net").toDouble());
+        for (auto it = planned.cbegin(); it != planned.cend(); ++it)
+            charged[it.key()] = cents(
+                f->scalar("SELECT SUM(Amount) FROM tbInvStockCard WHERE RefNum = ? AND SummaryCode = 'PH'", {it.key()})
+                    .toDouble() -
+                f->scalar("SELECT ISNULL(SUM(Amount), 0) FROM BILLING..tbBillCharges WHERE RefNum = ? AND DrCr = 'C'",
+                          {it.key()})
+                    .toDouble());
+        QCOMPARE(posted, planned);
+        QCOMPARE(charged, planned);
     }
 
     // The slip of 10 x 7.80 with 5 % (3.90) sent to billing, all of it returned two days later, leaves

@@ -32,6 +32,10 @@ EmployeePosting::EmployeePosting(const EntryLines& lines, EmployeePostingHeader 
     : m_lines(lines), m_header(std::move(header)), m_visit(m_header.visitNumber) {}
 
 Refusal EmployeePosting::post() {
+    Currency own;
+    for (int row = 1; row < m_lines.Rows(); ++row)
+        if (canSaveEmployeeLine(m_lines.line(row))) own += m_lines.line(row).lineDiscount.value_or(Currency());
+    m_linesOwnDiscount = !m_header.discount.isZero() && own == m_header.discount;
     for (int row = 1; row < m_lines.Rows(); ++row)
         if (Refusal refusal = saveRow(row)) return refusal;
     if (m_posted.isEmpty()) return {};
@@ -75,6 +79,13 @@ Refusal EmployeePosting::saveRow(int row) {
         card.inOut = QStringLiteral("O");
         card.creditMemoNum = QStringLiteral("0");
         card.acctNum = m_header.accountNumber;
+        // Billing credits the slip's discount as one line with no item; each line keeps its own part of it,
+        // none on a line the discount passes over (an MDRP price, a fixed charge).
+        card.ownDiscount.reset();
+        if (m_linesOwnDiscount) {
+            card.ownDiscount = l.lineDiscount.value_or(Currency()).toDouble();
+            card.discountBilled = true;
+        }
         gDrug->Drug.AppendStockCard(card);
         scope.line(106);
         if (!l.overStockChoice.isEmpty())

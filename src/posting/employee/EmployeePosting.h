@@ -53,6 +53,8 @@ private:
     QString m_number;
     QString m_visit;
     QList<int> m_posted;
+    // The lines' own discounts add up to the one billing is sent: each line keeps its own.
+    bool m_linesOwnDiscount = false;
 };
 
 }  // namespace tablora

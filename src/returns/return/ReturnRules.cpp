@@ -32,6 +32,9 @@ struct SlipRow {
     QVariant account, amount;
     double quantity = 0;
     bool issue = false, takenBack = false;
+    // What the row kept of its own discount (tbPharmaLineDiscount): billed, or already off its amount.
+    std::optional<double> ownDiscount;
+    bool discountBilled = false;
 };
 
 // The patient's rows of one slip, in the order they were written: every fact a return reads of a
@@ -41,13 +44,18 @@ QList<SlipRow> readSlip(const QString& patientId, const QString& chargeSlip) {
                           cashLineCondition("s");
     const QString takenBack = QStringLiteral("s.PostOrReturn IN (2, 3)");
     QList<SlipRow> rows;
-    for (Recordset rs = db().open(QStringLiteral("SELECT s.ItemID, s.Quantity, s.Amount, s.AcctNum, "
-                                                 "CASE WHEN %1 THEN 1 ELSE 0 END AS Issue, "
-                                                 "CASE WHEN %2 THEN 1 ELSE 0 END AS TakenBack "
-                                                 "FROM tbInvStockCard s WHERE s.IdNum = %3 AND s.RefNum = %3 "
-                                                 "AND ((%1) OR %2) ORDER BY s.StockCardID")
-                                      .arg(issue, takenBack, textKey()),
-                                  {patientId.trimmed(), chargeSlip.trimmed()});
+    // Held as the save held the slip's issued lines (lockIssuedLines); the discounts its lines kept are read
+    // beside them, and never change.
+    for (Recordset rs =
+             db().openHeld(QStringLiteral("SELECT s.ItemID, s.Quantity, s.Amount, s.AcctNum, "
+                                          "CASE WHEN %1 THEN 1 ELSE 0 END AS Issue, "
+                                          "CASE WHEN %2 THEN 1 ELSE 0 END AS TakenBack, "
+                                          "ld.Discount AS OwnDiscount, ld.Billed AS DiscountBilled "
+                                          "FROM %4 LEFT JOIN tbPharmaLineDiscount ld ON "
+                                          "ld.StockCardID = s.StockCardID WHERE s.IdNum = %3 AND "
+                                          "s.RefNum = %3 AND ((%1) OR %2) ORDER BY s.StockCardID")
+                               .arg(issue, takenBack, textKey(), heldTable(QStringLiteral("tbInvStockCard s"))),
+                           {patientId.trimmed(), chargeSlip.trimmed()});
          !rs.eof(); rs.MoveNext()) {
         SlipRow row;
         row.itemId = rs.text(QStringLiteral("ItemID")).trimmed();
@@ -56,6 +64,10 @@ QList<SlipRow> readSlip(const QString& patientId, const QString& chargeSlip) {
         row.amount = rs.value(QStringLiteral("Amount"));
         row.issue = toBool(rs.value(QStringLiteral("Issue")));
         row.takenBack = toBool(rs.value(QStringLiteral("TakenBack")));
+        if (const QVariant own = rs.value(QStringLiteral("OwnDiscount")); !own.isNull()) {
+            row.ownDiscount = own.toDouble();
+            row.discountBilled = toBool(rs.value(QStringLiteral("DiscountBilled")));
+        }
         rows.append(row);
     }
     return rows;
@@ -327,11 +339,62 @@ SlipDiscountRead billedDiscount(const QString& patientId, const QString& chargeS
     return discount;
 }
 
-// Runs inside the posting, before the take-back's line is written.
-void takeBackBilledDiscount(const StockCardLine& card) {
+// What the take-back's item kept of its own discount on the slip, with its units issued and taken back before.
+struct ItemOwnDiscount {
+    double issued = 0, takenBefore = 0, before = 0, billed = 0;
+    bool kept = false, billedKept = false;
+    // What the units taken back after this line come to of `whole`, less those before it, to the centavo: the
+    // take-backs of all the item's units give back the whole.
+    double partOf(double whole, double quantity) const {
+        if (issued <= 0) return 0;
+        const auto upTo = [&](double q) { return roundHalfAway(whole * qMin(q, issued) / issued, 2); };
+        return roundHalfAway(upTo(takenBefore + quantity) - upTo(takenBefore), 2);
+    }
+};
+
+ItemOwnDiscount itemOwnDiscount(const StockCardLine& card) {
+    ItemOwnDiscount own;
+    const QString item = card.itemId.trimmed();
+    for (const SlipRow& row : slipRows(card.idNum, card.refNum)) {
+        if (row.itemId != item) continue;
+        if (row.takenBack) own.takenBefore += row.quantity;
+        if (!row.issue) continue;
+        own.issued += row.quantity;
+        // The amount before the discount: a billed one is still on it.
+        own.before += row.amount.toDouble();
+        if (!row.ownDiscount) continue;
+        own.kept = true;
+        if (row.discountBilled) {
+            own.billedKept = true;
+            own.billed += *row.ownDiscount;
+        } else {
+            own.before += *row.ownDiscount;
+        }
+    }
+    return own;
+}
+
+// Runs inside the posting, before the take-back's line is written. A slip whose lines kept their own
+// discounts gives back the item's own, and the take-back keeps what it gave back beside its row.
+void takeBackBilledDiscount(StockCardLine& card) {
+    const ItemOwnDiscount own = itemOwnDiscount(card);
+    if (own.kept && !own.billedKept) {
+        const double part = own.partOf(own.before, card.quantity) - card.amount;
+        if (part > 0) card.ownDiscount = roundHalfAway(part, 2);
+        return;
+    }
     const SlipDiscountRead billed = billedDiscount(card.idNum, card.refNum);
     const double discount = billed.amount;
     if (discount == 0) return;
+    if (own.billedKept) {
+        const double share = own.partOf(own.billed, card.quantity);
+        card.ownDiscount = share;
+        card.discountBilled = true;
+        if (share != 0)
+            PostDiscountToBilling(card.idNum, card.hospNum, card.creditMemoNum, billed.revenueId, -share, card.userId,
+                                  card.roomId);
+        return;
+    }
     const SlipTakenBack taken = slipTakenBack(card);
     if (taken.charged == 0) return;
     // Each take-back gives what the slip's returns so far come to less what those before it gave,
