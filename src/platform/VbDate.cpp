@@ -218,9 +218,11 @@ const QStringList& emptyDateTexts() {
     static const QStringList texts{
         // The stations' blanks.
         QStringLiteral(""), QStringLiteral(" "), QStringLiteral("  "),
-        // The server's empty date as the suite's modules write it, also with a blank before or after it.
+        // The server's empty date as the suite's modules write it, the day and the day with its time each also
+        // with a blank before or after it.
         QStringLiteral("1900-01-01"), QStringLiteral(" 1900-01-01"), QStringLiteral("1900-01-01 "),
-        QStringLiteral("1900-01-01 00:00:00"), QStringLiteral("1900-01-01 00:00:00.000"),
+        QStringLiteral("1900-01-01 00:00:00"), QStringLiteral(" 1900-01-01 00:00:00"),
+        QStringLiteral("1900-01-01 00:00:00 "), QStringLiteral("1900-01-01 00:00:00.000"),
         // A date-time bound through Qt's driver: before Qt 6, and since.
         QStringLiteral("1900-01-01T00:00:00"), QStringLiteral("1900-01-01T00:00:00.000"),
         // The stations' and the windows' forms of the day.

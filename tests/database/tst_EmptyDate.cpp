@@ -51,6 +51,12 @@ private slots:
         QTEST(dateSet(value), "set");
     }
 
+    // A text of none with a blank before or after it is one as stored; what trimming it gives is one too.
+    void theTrimOfATextOfNoneIsOne() {
+        for (const QString& text : emptyDateTexts())
+            QVERIFY2(emptyDateTexts().contains(text.trimmed()), qPrintable(u'\'' + text + u'\''));
+    }
+
     // What is read as none is what every test of none stores, form for form.
     void eachTextOfNoneIsAFormTheTestsStore() {
         QStringList tested;

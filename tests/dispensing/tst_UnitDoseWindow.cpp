@@ -14,8 +14,10 @@
 #include "support/ShownWhole.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
+#include "support/TypedKeys.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +104,30 @@ QStringList ordersOf(test::Fixture& f, const QString& item) {
          !rs.eof(); rs.MoveNext())
         orders << rs.text("DosageID") + ":" + rs.text("RecordStatus") + rs.text("PharmaStatus");
     return orders;
+}
+
+// The box on a cell takes a text as the pharmacist enters it: typed key by key, or pasted over what it holds.
+void enter(QLineEdit* box, const QString& text, bool pasted) {
+    box->selectAll();
+    if (!pasted) return test::typeKeys(box, text);
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+
+// The window as the pharmacist opens it: loaded, then shown, with nothing waited for in between.
+void openUnwaited(frmUDEntry& w) {
+    w.PatientID = kPatient;
+    w.Form_Load();
+    w.show();
+}
+
+// Keys as the keyboard sends them to the window, to whatever has its focus, active yet or not.
+void keysToWindow(frmUDEntry& w, const QString& keys) {
+    for (const QChar key : keys)
+        if (key == u'\r')
+            QTest::keyClick(w.windowHandle(), Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, w.windowHandle(), Qt::Key_unknown, QString(key), Qt::NoModifier);
 }
 
 const QString kNothingSaved =
@@ -596,6 +622,91 @@ private slots:
         QCOMPARE(cell(w, 1, udcol::Issued), QString("4"));
         QCOMPARE(cell(w, 1, udcol::Amount), QString("40.00"));
         QCOMPARE(w.lblPatInfo[6]->text(), QString(" 40.00"));
+    }
+
+    // A quantity the box cannot read, typed or pasted, is told at once whichever way it is committed: the box keeps
+    // it, the line stays as loaded and nothing is posted.
+    void aQuantityItCannotReadIsToldAndSavesNothing_data() {
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("commit");
+        const QStringList forms{"1,5", "1e1", QString::fromUtf16(u"\uFF11\uFF12"), "0", "-1"};
+        const QStringList commits{"Enter", "Tab, then Save", "Alt+S", "Print"};
+        // Each form is typed and pasted, each way of committing meeting both.
+        for (qsizetype i = 0; i < forms.size(); ++i)
+            for (qsizetype c = 0; c < commits.size(); ++c) {
+                const bool pasted = (i + c) % 2 == 1;
+                QTest::addRow("%s, %s, %s", qPrintable(forms[i]), pasted ? "pasted" : "typed", qPrintable(commits[c]))
+                    << forms[i] << pasted << commits[c];
+            }
+    }
+
+    void aQuantityItCannotReadIsToldAndSavesNothing() {
+        QFETCH(QString, entered);
+        QFETCH(bool, pasted);
+        QFETCH(QString, commit);
+        UnitDoseFixture f;
+        Printed printed;
+        frmUDEntry w;
+        open(w);
+        const QStringList loaded = row(w, 1);
+        w.flexMSEntry->setCurrentCell(0, udcol::Issued);
+        QVERIFY(w.txtEntry->hasFocus());
+        enter(w.txtEntry, entered, pasted);
+        const QString shown = entered.toUpper();
+        QCOMPARE(w.txtEntry->text(), shown);
+        Prompt::reset();
+        if (commit == "Enter") {
+            QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        } else if (commit == "Tab, then Save") {
+            QTest::keyClick(w.txtEntry, Qt::Key_Tab);
+            QVERIFY(!w.txtEntry->hasFocus());
+            QVERIFY(w.cmdSave->isEnabled());
+            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        } else if (commit == "Alt+S") {
+            QTest::keyClick(w.txtEntry, Qt::Key_S, Qt::AltModifier);
+        } else {
+            QVERIFY(w.cmdPrintSave->isEnabled());
+            QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+        }
+        // An access key clicks its button a moment after it is pressed.
+        QTRY_VERIFY(!Prompt::shownTexts().isEmpty());
+        QCOMPARE(Prompt::shownTexts(), QStringList{"Quantity is invalid."});
+        QVERIFY(w.isVisible());
+        QVERIFY(w.txtEntry->isVisible());
+        QCOMPARE(w.txtEntry->text(), shown);
+        QCOMPARE(row(w, 1), loaded);
+        QCOMPARE(w.lblPatInfo[6]->text(), QString("20.00"));
+        QCOMPARE(f.count("tbInvStockCard", "RefNum <> 'OLD'"), 0);
+        QVERIFY(printed.texts.isEmpty());
+        QVERIFY(!w.isSaveDone);
+    }
+
+    // The window opens with the box on the first order's code: what the pharmacist types as it shows, before it
+    // is even active, is the box's, however long the load took; the save keys work from the first.
+    void theKeysTypedAsItOpensReachTheBox() {
+        UnitDoseFixture f;
+        frmUDEntry w;
+        openUnwaited(w);
+        QVERIFY(w.cmdSave->isEnabled());
+        keysToWindow(w, "2");
+        QCOMPARE(w.txtEntry->text(), QString("2"));
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(w.txtEntry->hasFocus());
+        keysToWindow(w, "\r");
+        QCOMPARE(Prompt::shownTexts(), QStringList{"Drug code not found."});
+        QCOMPARE(cell(w, 1, udcol::Code), QString("I01"));
+    }
+
+    void theSaveKeyTypedAsItOpensSaves() {
+        UnitDoseFixture f;
+        frmUDEntry w;
+        openUnwaited(w);
+        QTest::keyClick(w.windowHandle(), Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(w.isSaveDone);
+        QCOMPARE(Prompt::shownTexts(), QStringList());
+        QVERIFY(!w.isVisible());
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = '00000001' AND ItemID = 'I01' AND Quantity = 2"), 1);
     }
 
     void theDiscontinueRowShowsInThePreviousOrders() {

@@ -7,6 +7,7 @@
 #include "shared/frmOverStock.h"
 #include "shared/frmPriceInOut.h"
 #include "support/Approval.h"
+#include "support/EmptyDates.h"
 #include "support/TestRegistry.h"
 
 #include <QLabel>
@@ -238,6 +239,33 @@ private slots:
         QVERIFY(!w.grdItemList->isEnabled());
         QVERIFY(w.lblPatInfo[2]->text().isEmpty());
         QVERIFY(!w.cmdSave->isEnabled());
+    }
+
+    // An admitted patient's discharge date left unset, in whatever form billing or the stations stored it: the
+    // look-up takes him and the save charges him.
+    void anAdmittedPatientIsChargedWhateverFormHisUnsetDischargeHolds_data() {
+        QTest::addColumn<QVariant>("discharge");
+        for (const QVariant& none : test::storedEmptyDates())
+            QTest::newRow(qPrintable(test::emptyDateName(none))) << none;
+    }
+
+    void anAdmittedPatientIsChargedWhateverFormHisUnsetDischargeHolds() {
+        QFETCH(QVariant, discharge);
+        test::ManualFixture f;
+        f.exec("UPDATE PATIENT_DATA..tbPatient SET DCRDate = ? WHERE IDNum = ?", {discharge, kAdmission});
+        frmEntry w;
+        test::showWindow(w);
+        Prompt::reset();
+        find(w, kAdmission);
+        QCOMPARE(Prompt::shownTexts(), QStringList());
+        QCOMPARE(w.lblPatInfo[2]->text(), QString("O'BRIEN, MARK T"));
+        test::typeLine(w, 1, "10001", "TID", "4");
+        QVERIFY(w.cmdSave->isEnabled());
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        QCOMPARE(Prompt::shownTexts(), QStringList());
+        QCOMPARE(f.count("tbInvStockCard", "RefNum = '00000001' AND IdNum = ? AND ItemID = '10001' AND Quantity = 4",
+                         {kAdmission}),
+                 1);
     }
 
     void aNewLookUpWithLinesAsksFirst() {

@@ -1130,7 +1130,8 @@ QList<TabStops> tabStops() {
         {"ward request in-patient", wardRequest, "cmdPosted", "cmdCancel", request},
         {"ward request out-patient (E.R.)", visitRequest, "cmdPosted", "cmdCancel", request},
         {"take-home", takeHome, "cmdDocCode", "cmdCancel", request},
-        {"unit dose", unitDose, "Option1", "flexMSHPrevious", {"Option1", "cmdSave", "cmdClose"}},
+        // The drug kinds, an option pair none of which had the focus yet, are entered at either end.
+        {"unit dose", unitDose, "Option2", "flexMSHPrevious", {"Option1", "cmdSave", "cmdClose"}},
         {"cash assessment",
          cashAssessment,
          "txtDoctor",

@@ -5,8 +5,9 @@
 namespace tablora::test {
 
 // What a date column holds where the date was left unset: null, blanks, the server's empty date as the
-// suite's other modules write it (also with a blank before or after it), as Qt's driver stores a bound
-// date-time (before Qt 6 and since), and the stations' texts of it. Each reads as none.
+// suite's other modules write it (the day, and the day with its time, also with a blank before or after it),
+// as Qt's driver stores a bound date-time (before Qt 6 and since), and the stations' texts of it. Each reads
+// as none.
 inline QVariantList storedEmptyDates() {
     return {QVariant(),
             QStringLiteral(""),
@@ -16,6 +17,8 @@ inline QVariantList storedEmptyDates() {
             QStringLiteral(" 1900-01-01"),
             QStringLiteral("1900-01-01 "),
             QStringLiteral("1900-01-01 00:00:00"),
+            QStringLiteral(" 1900-01-01 00:00:00"),
+            QStringLiteral("1900-01-01 00:00:00 "),
             QStringLiteral("1900-01-01 00:00:00.000"),
             QStringLiteral("1900-01-01T00:00:00"),
             QStringLiteral("1900-01-01T00:00:00.000"),

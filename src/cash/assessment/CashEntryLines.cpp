@@ -115,8 +115,9 @@ LineStep CashEntryPresenter::lineStep(int row) {
 
 void CashEntryPresenter::commitQuantity(const QString& typed) {
     const int row = v.currentRow();
-    double q = 0;
-    if (!readQuantity(typed.trimmed(), &q) || q <= 0) return tell(QStringLiteral("Quantity is invalid."));
+    const std::optional<double> read = typedQuantity(typed);
+    if (!read) return;
+    const double q = *read;
     if (HasFraction(typed.trimmed())) return tell(QStringLiteral("Invalid quantity because of the decimal."));
     EntryLine line = m_lines.line(row);
     const StockAnswer answer = lineStep(row).quantityChanged(line, q);

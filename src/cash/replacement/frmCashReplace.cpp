@@ -312,12 +312,12 @@ void frmCashReplace::cmdEntry_Click() {
 
 void frmCashReplace::commitQuantity(const QString& typed) {
     const int row = flexMSEntry->Row();
-    double quantity = 0;
-    if (!readQuantity(typed.trimmed(), &quantity) || quantity <= 0) {
-        tellReplace(QStringLiteral("Quantity is invalid."));
+    const std::optional<double> read = typedQuantity(typed);
+    if (!read) {
         txtEntry->setFocus();
         return;
     }
+    const double quantity = *read;
     EntryLine line = lines->line(row);
     if (!quantityStands(lineStep().quantityChanged(line, quantity))) {
         txtEntry->setFocus();

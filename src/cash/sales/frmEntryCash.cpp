@@ -370,11 +370,9 @@ void frmEntryCash::cmdEntry_Click() {
 void frmEntryCash::commitQuantity(const QString& typed) {
     const int row = flexMSEntry->Row();
     if (!lines->isLine(row)) return;
-    double quantity = 0;
-    if (!readQuantity(typed, &quantity) || !(quantity > 0)) {
-        ShowInfo(QStringLiteral("Quantity is invalid."));
-        return txtEntry->setFocus();
-    }
+    const std::optional<double> read = typedQuantity(typed);
+    if (!read) return txtEntry->setFocus();
+    const double quantity = *read;
     EntryLine line = lines->line(row);
     if (!quantityStands(lineStep().quantityChanged(line, quantity))) return txtEntry->setFocus();
     lines->setLine(row, line);

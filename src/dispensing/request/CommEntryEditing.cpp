@@ -62,9 +62,10 @@ void frmCommEntry::commitQuantity(const QString& typed) {
         s.line(100);
         const int row = grdItemList->Row();
         if (!lines->isLine(row)) return;
-        double q = 0;
         s.line(102);
-        if (!readQuantity(typed, &q) || q <= 0) return ShowInfo(QStringLiteral("Quantity is invalid."));
+        const std::optional<double> read = typedQuantity(typed);
+        if (!read) return;
+        const double q = *read;
         if (GetInvSwitch(QStringLiteral("110")) && lines->line(row).requested.value_or(0) < q)
             return ShowInfo(
                 QStringLiteral("Quantity issued is greater then quantity requested. Transaction terminated."));

@@ -29,8 +29,9 @@ void frmCommEntryPres::commitQuantity(const QString& typed) {
                             Prompt::Icon::Information);
             return;
         }
-        double q = 0;
-        if (!readQuantity(typed, &q) || q <= 0) return ShowInfo(QStringLiteral("Quantity is invalid."));
+        const std::optional<double> read = typedQuantity(typed);
+        if (!read) return;
+        const double q = *read;
         if (HasFraction(typed.trimmed())) return ShowInfo(QStringLiteral("Invalid quantity because of the decimal."));
         s.line(102);
         EntryLine line = lines->line(row);

@@ -128,8 +128,14 @@ void frmUDEntry::commitQuantity(const QString& typed) {
     reportAndEnd(udEntryHandler("txtEntry_DblClick"), [this, &typed](ErrorScope& s) {
         s.line(100);
         const int row = flexMSEntry->Row();
-        double q = 0;
-        if (!lines->isLine(row) || !readQuantity(typed, &q)) return;
+        if (!lines->isLine(row)) return;
+        // A refusal is told here: the save takes what stands in the box through this commit.
+        const std::optional<double> read = typedQuantity(typed);
+        if (!read) {
+            if (txtEntry->isEnabled()) txtEntry->setFocus();
+            return;
+        }
+        const double q = *read;
         EntryLine line = lines->line(row);
         s.line(102);
         const bool accepted = quantityStands(lineStep().quantityChanged(line, q));

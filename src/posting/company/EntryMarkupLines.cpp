@@ -159,8 +159,9 @@ void frmEntryMarkup::commitQuantity(const QString& typed) {
         s.line(100);
         const int row = flexMSEntry->Row();
         if (!lines->isLine(row) || !markUpGiven()) return;
-        double quantity = 0;
-        if (!readQuantity(typed, &quantity) || quantity <= 0) return ShowInfo(QStringLiteral("Quantity is invalid."));
+        const std::optional<double> read = typedQuantity(typed);
+        if (!read) return;
+        const double quantity = *read;
         s.line(102);
         // The line changes on a copy: a refused quantity leaves it as it was.
         EntryLine line = lines->line(row);

@@ -173,8 +173,9 @@ void frmEmployee::commitQuantity(const QString& typed) {
         s.line(100);
         const int row = flexMSEntry->Row();
         if (!lines->isLine(row)) return;
-        double q = 0;
-        if (!readQuantity(typed, &q) || q <= 0) return ShowInfo(QStringLiteral("Quantity is invalid."));
+        const std::optional<double> read = typedQuantity(typed);
+        if (!read) return;
+        const double q = *read;
         s.line(102);
         // The line changes on a copy: a refused quantity leaves it as it was.
         EntryLine line = lines->line(row);

@@ -161,8 +161,9 @@ void ManualEntry::commitQuantity(const QString& typed) {
         s.line(100);
         const int row = grdItemList->Row();
         if (!lines->isLine(row)) return;
-        double q = 0;
-        if (!readQuantity(typed, &q) || q <= 0) return ShowInfo(QStringLiteral("Quantity is invalid."));
+        const std::optional<double> read = typedQuantity(typed);
+        if (!read) return;
+        const double q = *read;
         if (HasFraction(typed.trimmed())) return ShowInfo(QStringLiteral("Invalid quantity because of the decimal."));
         s.line(102);
         // The line is changed on a copy: a refused commit keeps it as it was.

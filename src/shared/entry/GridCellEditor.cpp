@@ -436,6 +436,14 @@ void GridCellEditor::gridKeyDown(int key) {
 }
 
 bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
+    // A box the window opened while loading, hidden, is where the pharmacist types once the window shows: the
+    // grid takes the keyboard as by Tab, at once, before the window is even active, so keys typed as it opens
+    // reach the box however long the load took. A window the system shows again (restored) keeps its focus.
+    if (watched == m_grid && event->type() == QEvent::Show && !event->spontaneous() && !txtEntry->isHidden() &&
+        m_grid->isEnabled()) {
+        takeKeyboardAtShow();
+        return false;
+    }
     if (watched == m_grid && event->type() == QEvent::FocusIn) {
         if (m_handingBack) return false;
         reportAndEnd(handler("grdItemList_GotFocus"), [this](ErrorScope& s) {
@@ -458,6 +466,9 @@ bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched != txtEntry) return false;
     if (event->type() == QEvent::FocusIn) {
+        // The window activated after keys were typed into its box keeps them as typed, not selected for the next.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason && txtEntry->isModified())
+            return false;
         // After a click into the box has placed its cursor; a key handed in from the grid has typed over it already.
         m_selectPending = true;
         QMetaObject::invokeMethod(
@@ -479,6 +490,16 @@ bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+void GridCellEditor::takeKeyboardAtShow() {
+    reportAndEnd(handler("grdItemList_GotFocus"), [this](ErrorScope& s) {
+        s.line(100);
+        focusBehaviour();
+    });
+    QWidget* keyboard = txtEntry->isHidden() ? static_cast<QWidget*>(m_grid) : txtEntry;
+    if (keyboard->isEnabled() && keyboard->window()->focusWidget() != keyboard)
+        keyboard->setFocus(Qt::OtherFocusReason);
+}
+
 bool GridCellEditor::typeIntoCell(QKeyEvent* key) {
     // A key the box left unused comes on to the grid, which takes it as its own.
     if (m_handingKey) return false;
@@ -486,8 +507,9 @@ bool GridCellEditor::typeIntoCell(QKeyEvent* key) {
         s.line(100);
         clickBehaviour();
     });
-    // A cell the box does not open on takes the key as the grid does.
-    if (!txtEntry->isVisible() || !txtEntry->hasFocus()) return false;
+    // A cell the box does not open on takes the key as the grid does. The box is the window's focus before the
+    // window is active too: a key typed as it opens is the box's.
+    if (!txtEntry->isVisible() || txtEntry->window()->focusWidget() != txtEntry) return false;
     m_selectPending = false;
     QKeyEvent typed(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
     const QScopedValueRollback<bool> handing(m_handingKey, true);

@@ -139,6 +139,9 @@ private:
     void commit();
     // Runs the pending moves on the grid, giving it the focus when it has not.
     void returnToGrid();
+    // The window shows with the box open: the grid's focus steps run, and the box (or the grid) is the window's
+    // focus from then on, whether or not the window is active yet.
+    void takeKeyboardAtShow();
     // Tab or Shift+Tab in the box: the focus goes to the control after (or before) the grid.
     void leaveGrid(bool next);
     void gridKeyDown(int key);

@@ -1,5 +1,6 @@
 #include "shared/entry/LineStep.h"
 #include "app/LinePricing.h"
+#include "app/Messages.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/Numbers.h"
@@ -85,6 +86,13 @@ bool refuses(Zero zeroOnHand) {
 const OverStockRule& overStockRule(StockWindow window) { return rules().at(std::size_t(window)); }
 
 bool forbidsBelowZero(StockWindow window) { return refuses(overStockRule(window).zeroOnHandAtSave); }
+
+std::optional<double> typedQuantity(const QString& typed) {
+    double quantity = 0;
+    if (readQuantity(typed, &quantity) && quantity > 0) return quantity;
+    ShowInfo(QStringLiteral("Quantity is invalid."));
+    return std::nullopt;
+}
 
 bool itemHasStock(StockWindow window, const QString& drugName, double stockOnHand) {
     if (!gAllowZeroOnHand || !overStockRule(window).refusesEmptyItem || stockOnHand > 0) return true;

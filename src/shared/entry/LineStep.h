@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -63,6 +64,10 @@ enum class StockAnswer {
 inline bool quantityStands(StockAnswer answer) {
     return answer != StockAnswer::Cancelled && answer != StockAnswer::Refused;
 }
+
+// What was typed into a line's quantity cell, read whole (readQuantity) and more than zero; anything else is
+// refused with the box's message, "Quantity is invalid.", and gives none.
+std::optional<double> typedQuantity(const QString& typed);
 
 // Puts another item on the line (the window's look-up and checks); false when none was taken.
 using TakeSubstitute = std::function<bool(EntryLine&)>;
