@@ -1,8 +1,10 @@
 #pragma once
+#include "platform/Prompt.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/engine/ReportPreview.h"
 #include "reports/engine/ReportService.h"
 #include "reports/engine/ReportViewerWindow.h"
+#include "reports/engine/frmView.h"
 #include "support/Fixture.h"
 #include "support/SourcePaths.h"
 
@@ -15,6 +17,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace tablora::test {
 
@@ -113,5 +116,19 @@ struct PrintCounter {
     }
     ~PrintCounter() { setPrintSink({}); }
 };
+
+// What the report window shows after a dialog's button asked for it: the viewer of a template's report or of a
+// built one.
+inline QString reportOf(QAbstractButton* button) {
+    QString text;
+    Prompt::queueDialog([&text](QDialog* d) {
+        if (auto* view = qobject_cast<frmView*>(d); view && view->report())
+            text = view->report()->document().text();
+        else if (qobject_cast<ReportViewerWindow*>(d) && viewerReport(d))
+            text = viewerReport(d)->document().text();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    return text;
+}
 
 }  // namespace tablora::test

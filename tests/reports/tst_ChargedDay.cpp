@@ -166,15 +166,7 @@ QString incomeSummary(const QString& location) {
     dialog.dpStartDate->setDate(kMonthStart);
     dialog.dpEndDate->setDate(kMonthEnd);
     dialog.cboLocation->setCurrentIndex(dialog.cboLocation->findData(location));
-    QString text;
-    Prompt::queueDialog([&text](QDialog* d) {
-        if (auto* view = qobject_cast<frmView*>(d); view && view->report())
-            text = view->report()->document().text();
-        else if (qobject_cast<ReportViewerWindow*>(d) && viewerReport(d))
-            text = viewerReport(d)->document().text();
-    });
-    QTest::mouseClick(dialog.cmdGenerate, Qt::LeftButton);
-    return text;
+    return reportOf(dialog.cmdGenerate);
 }
 
 // What one pharmacy's income summary and its ranking of drugs by what left its shelf print.

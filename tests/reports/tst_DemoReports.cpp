@@ -39,16 +39,6 @@ void openDemo(Fixture& f) {
     gLocationID = QStringLiteral("20");
 }
 
-// The text of the report a dialog's button opened.
-QString reportOf(QPushButton* button) {
-    QString text;
-    Prompt::queueDialog([&](QDialog* d) {
-        if (ReportPtr r = static_cast<frmView*>(d)->report()) text = r->document().text();
-    });
-    QTest::mouseClick(button, Qt::LeftButton);
-    return text;
-}
-
 void period(QDateEdit* start, QDateEdit* end) {
     start->setMaximumDate(kToday);
     end->setMaximumDate(kToday);

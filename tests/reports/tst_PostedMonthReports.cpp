@@ -194,19 +194,6 @@ int heldDecimals(QString exact) {
     return int(exact.size() - point - 1);
 }
 
-// What the report window shows after a dialog's button asked for it.
-QString reportOf(QPushButton* button) {
-    QString text;
-    Prompt::queueDialog([&text](QDialog* d) {
-        if (auto* view = qobject_cast<frmView*>(d); view && view->report())
-            text = view->report()->document().text();
-        else if (qobject_cast<ReportViewerWindow*>(d) && viewerReport(d))
-            text = viewerReport(d)->document().text();
-    });
-    QTest::mouseClick(button, Qt::LeftButton);
-    return text;
-}
-
 void chooseMonth(QDateEdit* start, QDateEdit* end) {
     for (QDateEdit* picker : {start, end}) picker->setMaximumDate(kMonthEnd);
     start->setDate(kMonthStart);
