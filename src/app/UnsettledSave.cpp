@@ -151,8 +151,18 @@ QString dataSourceOf(const Database& connection) {
 // --- the file: a person's save or the program's audit line left unsettled, until it is settled ---
 
 // What an entry is: the closed set the program knows, written as fixed texts.
-const QString kSaveEntry = QStringLiteral("save");
-const QString kAuditEntry = QStringLiteral("audit line");
+enum class KeptWork { PersonsSave, AuditLine };
+
+QString textOf(KeptWork what) {
+    return what == KeptWork::PersonsSave ? QStringLiteral("save") : QStringLiteral("audit line");
+}
+
+// The kind a text names; none for a text no kind is written as.
+std::optional<KeptWork> keptWorkOf(const QString& text) {
+    for (const KeptWork what : {KeptWork::PersonsSave, KeptWork::AuditLine})
+        if (text == textOf(what)) return what;
+    return std::nullopt;
+}
 
 QString thisCopy() {
     if (g_copy.id.isEmpty()) {
@@ -183,7 +193,7 @@ Holder holderOf(const QString& copy) {
 }
 
 QJsonObject toJson(const Unsettled& u) {
-    QJsonObject o{{QStringLiteral("what"), u.persons ? kSaveEntry : kAuditEntry},
+    QJsonObject o{{QStringLiteral("what"), textOf(u.persons ? KeptWork::PersonsSave : KeptWork::AuditLine)},
                   {QStringLiteral("id"), u.keptId},
                   {QStringLiteral("copy"), u.copy},
                   {QStringLiteral("dataSource"), u.dataSource}};
@@ -288,13 +298,14 @@ std::variant<Unsettled, QString> fromJson(const QJsonValue& value) {
     EntryReader r(o);
     if (r.has("procedure"))
         return QStringLiteral("it names a call to the database, which Tablora never runs from a file");
-    const QString what = r.has("what") ? r.text("what") : kSaveEntry;
+    // An older list wrote no kind: its entries without a call are saves.
+    const std::optional<KeptWork> what = r.has("what") ? keptWorkOf(r.text("what")) : KeptWork::PersonsSave;
     if (!r.why().isEmpty()) return r.why();
-    if (what != kSaveEntry && what != kAuditEntry) return QStringLiteral("it is of a kind Tablora does not know");
+    if (!what) return QStringLiteral("it is of a kind Tablora does not know");
     Unsettled u;
     u.earlierRun = true;
     u.noted = true;
-    u.persons = what == kSaveEntry;
+    u.persons = *what == KeptWork::PersonsSave;
     u.keptId = r.text("id", true);
     u.copy = r.copy();
     u.dataSource = r.text("dataSource", true);
