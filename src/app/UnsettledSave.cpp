@@ -257,7 +257,7 @@ public:
         const QJsonValue v = m_o.value(QLatin1String(key));
         if (!v.isArray()) return refused(key, v.isUndefined() ? "is missing" : "is not a list", QStringList());
         QStringList all;
-        for (const QJsonValue& item : v.toArray()) {
+        for (const auto& item : v.toArray()) {
             if (!item.isString()) return refused(key, "holds what is not a text", QStringList());
             all << item.toString();
         }
@@ -336,7 +336,7 @@ std::variant<Unsettled, QString> fromJson(const QJsonValue& value) {
 // What could be read of a damaged list or entry, for whoever settles it on the server.
 void legibleParts(const QJsonValue& value, QStringList& parts) {
     if (value.isArray()) {
-        for (const QJsonValue& item : value.toArray()) legibleParts(item, parts);
+        for (const auto& item : value.toArray()) legibleParts(item, parts);
         return;
     }
     if (!value.isObject()) return;
@@ -348,12 +348,12 @@ void legibleParts(const QJsonValue& value, QStringList& parts) {
                         : v.isDouble() ? QString::number(v.toDouble())
                                        : QString();
         if (v.isArray())
-            for (const QJsonValue& item : v.toArray())
+            for (const auto& item : v.toArray())
                 if (item.isString()) shown += (shown.isEmpty() ? QString() : QStringLiteral("; ")) + item.toString();
         if (!shown.isEmpty()) fields << QLatin1String(key) + QStringLiteral(": ") + shown;
     }
     if (!fields.isEmpty()) parts << fields.join(QStringLiteral(", "));
-    for (const QJsonValue& inner : o)
+    for (const auto& inner : o)
         if (inner.isArray() || inner.isObject()) legibleParts(inner, parts);
 }
 
@@ -437,7 +437,7 @@ KeptList readList() {
     }
     QJsonArray unreadable;
     QStringList whys;
-    for (const QJsonValue& value : doc.array()) {
+    for (const auto& value : doc.array()) {
         auto entry = fromJson(value);
         if (auto* u = std::get_if<Unsettled>(&entry)) {
             list.entries.push_back(std::move(*u));

@@ -145,6 +145,10 @@ QStringList reachedAgain(TestServer& server, Database& db) {
     return test::shownTexts();
 }
 
+// The server's clock at an audit line's act, late in the day, and at the next start, on the next day.
+QDateTime actTime() { return QDateTime(QDate(2026, 12, 16), QTime(23, 50)); }
+QDateTime nextStartTime() { return QDateTime(QDate(2026, 12, 17), QTime(2, 46)); }
+
 QStringList holding(const QStringList& told, const QString& words) {
     QStringList found;
     for (const QString& t : told)
@@ -549,8 +553,8 @@ private slots:
     void anAuditLineIsWrittenAgainWithItsOwnTime() {
         const FixturesOnFiles onFiles;
         Fixture f;
-        const QDateTime act(QDate(2026, 12, 16), QTime(23, 50));
-        f.db().setClock([act] { return act; });
+        const QDateTime act = actTime();
+        f.db().setClock(actTime);
         settleEarlierRuns();
         const int commit = commitOfASave(f);
         {
@@ -563,15 +567,14 @@ private slots:
             QCOMPARE(test::shownTexts(), QStringList{});
         }
         QStringList kept;
-        for (const QJsonValue& v : QJsonDocument::fromJson(contentOf(unsettledSavesFile())).array())
+        for (const auto& v : QJsonDocument::fromJson(contentOf(unsettledSavesFile())).array())
             kept << v.toObject().value("what").toString() + u':' + v.toObject().value("text").toString() + u':' +
                         v.toObject().value("time").toString().left(16);
         QCOMPARE(kept, (QStringList{"audit line:Login User : DELA CRUZ, JUAN:2026-12-16T23:50",
                                     "audit line:Logout User : DELA CRUZ, JUAN:2026-12-16T23:50"}));
 
         f.startAgain();
-        const QDateTime nextStart(QDate(2026, 12, 17), QTime(2, 46));
-        f.db().setClock([nextStart] { return nextStart; });
+        f.db().setClock(nextStartTime);
         Prompt::reset();
         settleEarlierRuns();
         QCOMPARE(test::shownTexts(), QStringList{});
