@@ -2,14 +2,9 @@
 #include "app/SaveFailure.h"
 #include "app/TypedText.h"
 #include "app/mdlMain.h"
-#include "database/Database.h"
 #include "platform/Prompt.h"
 
 namespace tablora {
-
-namespace {
-const QString kLogLocation = QStringLiteral("prjTablora.mdlMain.SaveUserLog");
-}  // namespace
 
 void ShowInfo(const QString& text) { Prompt::message(text, QStringLiteral("Tablora"), Prompt::Icon::Information); }
 
@@ -24,22 +19,17 @@ bool confirmExitUnsaved(Prompt::Icon icon) {
 }
 
 namespace {
-ProgramCall userLogCall(const QString& text) {
-    // An audit line is one line: a pasted line break would read as a line of its own.
-    return {QStringLiteral("sp_Inv_SaveUserLog"), {gUserCode, QStringLiteral("Pharmacy"), typedLine(text)}};
-}
+// An audit line is one line: a pasted line break would read as a line of its own.
+AuditLine userLine(const QString& text) { return {gUserCode, typedLine(text), {}}; }
 }  // namespace
 
-void SaveUserLog(const QString& text) {
-    const ProgramCall call = userLogCall(text);
-    db().call(call.procedure, call.params);
-}
+void SaveUserLog(const QString& text) { writeAuditLine(userLine(text)); }
 
 bool SaveUserLogAlone(const QString& text, const QString& notDone) {
     // A folder that cannot be written is only looked at.
     if (gDataReadOnly) return true;
     // Written again later if its outcome stays unknown: the line and its user as they are now.
-    return runProgramCall(kLogLocation, notDone, userLogCall(text));
+    return runAuditLine(notDone, userLine(text));
 }
 
 void SaveLoginLog() {

@@ -2,6 +2,7 @@
 #include "app/UnsettledSave.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/ProcedureRegistry.h"
 #include "platform/Prompt.h"
 #include "platform/Refusal.h"
 #include "suite/SessionLogin.h"
@@ -188,11 +189,28 @@ bool runProgramWrite(const QString& location, const QString& notDone, const std:
     return runUnitOfWork(location, programPress(location, notDone, write), write, notDoneTold(notDone));
 }
 
-bool runProgramCall(const QString& location, const QString& notDone, const ProgramCall& call) {
-    const auto write = [call] { db().call(call.procedure, call.params); };
-    PressedWork press = programPress(location, notDone, write);
-    press.call = call;
-    return runUnitOfWork(location, press, write, notDoneTold(notDone));
+void writeAuditLine(const AuditLine& line) {
+    const QString procedure = QStringLiteral("sp_Inv_SaveUserLog");
+    const QString module = QStringLiteral("Pharmacy");
+    if (!line.time.isValid()) {
+        db().call(procedure, {line.user, module, line.text});
+        return;
+    }
+    // The procedure stamps the server's time of the write; the act's own is written as it was.
+    db().execute(QStringLiteral("INSERT INTO tbInvUserLog (UserID, Module, LogText, LogDate) VALUES (?, ?, ?, ?)"),
+                 {line.user.left(parameterWidth(procedure, QStringLiteral("@UserID"))), module,
+                  line.text.left(parameterWidth(procedure, QStringLiteral("@Remarks"))), line.time});
+}
+
+bool runAuditLine(const QString& notDone, const AuditLine& line) {
+    const QString location = QStringLiteral("prjTablora.mdlMain.SaveUserLog");
+    // Written again, it keeps the time of the act.
+    AuditLine kept = line;
+    if (!kept.time.isValid()) kept.time = serverTimeOfAct();
+    PressedWork press = programPress(location, notDone, [kept] { writeAuditLine(kept); });
+    press.line = kept;
+    return runUnitOfWork(
+        location, press, [line] { writeAuditLine(line); }, notDoneTold(notDone));
 }
 
 bool keepOwnWorkOnFailure(const QString& notDone, const std::function<void()>& work) {

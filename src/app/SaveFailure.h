@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/AppError.h"
 
+#include <QDateTime>
 #include <QString>
-#include <QVariantList>
 #include <functional>
 
 namespace tablora {
@@ -52,16 +52,23 @@ bool runOwnWrite(const QString& location, const QString& notDone, const std::fun
 // locals. False when it did not land and will not be written again.
 bool runProgramWrite(const QString& location, const QString& notDone, const std::function<void()>& write);
 
-// The program's own write that is one procedure's call (an audit line).
-struct ProgramCall {
-    QString procedure;
-    QVariantList params;
-    bool isEmpty() const { return procedure.isEmpty(); }
+// The program's own audit line: its user, its text, and the server's time of
+// the act (invalid when not known).
+struct AuditLine {
+    QString user;
+    QString text;
+    QDateTime time;
+    bool isEmpty() const { return user.isEmpty() && text.isEmpty(); }
 };
 
-// runProgramWrite of one call, whose unknown outcome is also kept in the user's
-// file with the saves: it is settled, and written again if not stored, at the
-// next start when Tablora is closed first.
-bool runProgramCall(const QString& location, const QString& notDone, const ProgramCall& call);
+// Writes the line: as the act happens the server stamps it; written again
+// later (time valid), it carries the time of the act.
+void writeAuditLine(const AuditLine& line);
+
+// runProgramWrite of an audit line, whose unknown outcome is also kept in the
+// user's file with the saves: it is settled, and written again with its own
+// time if not stored, at the next start when Tablora is closed first. Refused
+// while an earlier save is unsettled, it is kept and written once that is.
+bool runAuditLine(const QString& notDone, const AuditLine& line);
 
 }  // namespace tablora

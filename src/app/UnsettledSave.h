@@ -22,9 +22,9 @@ namespace tablora {
 // soon as the connection opens again, and at the next sign-in, and tells what
 // became of it. The program's own writes (an audit line, a print buffer, a
 // report's tables) are settled the same way without asking anybody: one found
-// not stored is written again by the program, once (one that is one call, an
-// audit line, across a restart too); one that has nothing to write again (a
-// reprint's buffer) tells what was not done.
+// not stored is written again by the program, once (its audit line across a
+// restart too, with the time of the act); one that has nothing to write again
+// (a reprint's buffer) tells what was not done.
 
 // A document as its window holds it, named wherever its save's outcome is
 // told: what the window saves, for whom, its number once its save took one,
@@ -63,8 +63,8 @@ struct PressedWork {
     // The program's write, written again when found not stored: it captures
     // values, never the caller's locals. None: told as not done (notDone).
     std::function<void()> again;
-    // The same write when it is one procedure's call: kept across a restart.
-    ProgramCall call;
+    // The same write when it is the program's audit line: kept across a restart.
+    AuditLine line;
     QString location;
     QString notDone;
     // Kept while it runs: the window whose Save was pressed (the save's own
@@ -97,8 +97,9 @@ void watchLostConnections();
 // Before a press: what was left unsettled is settled first and told (a
 // program's write found not stored is written again). False when this press
 // may not run (a unit of work of this connection is still unsettled, or the
-// press is a save on the window whose entries were stored); it was told why.
-bool settledBeforeWork(const PressedWork& press);
+// press is a save on a window whose entries were stored); it was told why,
+// or, an audit line, it is kept to be written once that one is settled.
+bool settledBeforeWork(PressedWork& press);
 
 // A person's press whose own unit of work stayed unsettled: told so, naming its document.
 void tellSaveUnsettled(const PressedWork& press);
@@ -109,14 +110,26 @@ void writeAgainWhenReached(PressedWork& press);
 
 // At sign-in, once the server answers: the saves an earlier run of the
 // program left unsettled on this data source are looked for by their marks
-// and told, stored or not; its calls are settled without a word.
+// and told, stored or not; its audit lines are settled without a word. An
+// entry another running copy holds (the same settings at another
+// workstation) is told and left to it; what cannot be read is set aside
+// beside the list and told, never settled.
 void settleEarlierRuns();
 
-// The saves whose outcome is still unknown, named for the question at close;
-// empty when none.
-QStringList unsettledDocuments();
+// What the question at close says first of the saves whose outcome is still
+// unknown: those noted for the next start, and those that could not be, with
+// what to check; empty when none.
+QString unsettledAtClose();
 
-// The file the unsettled saves are kept in, beside the settings.
+// The server's time now, carried from its clock as read at sign-in; invalid
+// before it was read.
+QDateTime serverTimeOfAct();
+
+// The file the unsettled saves are kept in, beside the settings. An entry
+// says what it is ("what": a save, or an audit line), which running copy
+// holds it ("copy", whose lock file beside it, copyLockFile, stands while it
+// runs), and what settling needs; it is data, never a call.
 QString unsettledSavesFile();
+QString copyLockFile(const QString& copy);
 
 }  // namespace tablora

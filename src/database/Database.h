@@ -46,10 +46,12 @@ void inKeyParts(const Keys& keys, Statement&& statement) {
 }
 
 // A save's mark: the key of the connection that wrote it (its row of
-// tbPharmaSaveMark) and the number of that save.
+// tbPharmaSaveMark), the number of that save, and whether that save found the
+// row standing (it updated it): a row missing then is no answer.
 struct SaveMark {
     QString key;
     int number = 0;
+    bool rowStood = false;
 };
 
 // The names of the hospital's databases; INVENTORY is the default one.
@@ -451,8 +453,11 @@ private:
     QString m_markKey;
     int m_saveNumber = 0;
     bool m_markStored = false;
+    // The last mark written updated the row (it stood).
+    bool m_markUpdated = false;
     // The number of the save whose COMMIT lost its answer; 0: none.
     int m_lostCommit = 0;
+    bool m_lostMarkStood = false;
     // What became of this connection's lost COMMITs, by their numbers, once settled.
     QHash<int, LostCommit> m_settled;
     bool m_markHeld = false;

@@ -209,6 +209,11 @@ QVariant coerce(const ProcParam& p, const QVariant& v) {
 
 }  // namespace
 
+AppError unknownProcedure(const QString& procedure) {
+    return AppError(-2147217900, QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
+                    QStringLiteral("Could not find stored procedure '%1'.").arg(procedure));
+}
+
 int parameterWidth(const QString& procedure, const QString& parameter) {
     const ProcedureDef* def = ProcedureRegistry::instance().find(procedure);
     const int i = def ? def->indexOf(parameter) : -1;
@@ -310,10 +315,13 @@ QList<ServerStatement> catalogueLookUps(const QString& database, const QStringLi
 }
 
 QString execStatement(const QString& procedure, const QStringList& names, int count) {
+    // The name is pasted into the statement: only one the program declares is ever sent, as declared.
+    const ProcedureDef* def = ProcedureRegistry::instance().find(procedure);
+    if (!def) throw unknownProcedure(procedure);
     QStringList marks;
     for (int i = 0; i < count; ++i)
         marks << (names.isEmpty() ? QStringLiteral("?") : names[i] + QStringLiteral(" = ?"));
-    return QStringLiteral("EXEC ") + procedure +
+    return QStringLiteral("EXEC ") + def->name +
            (marks.isEmpty() ? QString() : u' ' + marks.join(QStringLiteral(", ")));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "database/Recordset.h"
+#include "platform/AppError.h"
 
 #include <QDate>
 #include <QHash>
@@ -154,7 +155,11 @@ ServerStatement parameterLookUp(const QString& procedure);
 // procedure without parameters gives one row without a name.
 QList<ServerStatement> catalogueLookUps(const QString& database, const QStringList& procedures);
 // The call of a procedure with one "?" per value, each after its name when named.
+// Only a procedure of the registry, named as it declares it; any other name
+// throws unknownProcedure.
 QString execStatement(const QString& procedure, const QStringList& names, int count);
+// The refusal of a procedure the program does not declare, as the server words it.
+AppError unknownProcedure(const QString& procedure);
 
 // The parameter lists of one connection's procedures: the first call into a
 // database asks its catalogue for the lists of all the program's procedures

@@ -63,6 +63,8 @@ public:
 };
 
 // What became of a save whose COMMIT lost its answer, as its mark tells.
-enum class LostCommit { Stored, NotStored, Unknown };
+// CannotBeKnown: the mark's row, which stood before that save, is gone (a
+// purge): nothing on the server says whether the save landed.
+enum class LostCommit { Stored, NotStored, Unknown, CannotBeKnown };
 
 }  // namespace tablora

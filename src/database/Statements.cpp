@@ -427,6 +427,8 @@ void Database::showServerCall(const QString& procedure, const QStringList& names
 }
 
 const ProcedureDef& Database::procedure(const QString& name) {
+    // Nothing is asked of the server for a name the program does not declare: not even its parameters.
+    if (!isEmbedded() && !ProcedureRegistry::instance().find(name)) throw unknownProcedure(name);
     if (!isEmbedded()) {
         if (!m_parameterLists)
             m_parameterLists = std::make_unique<ParameterLists>(

@@ -93,14 +93,18 @@ void Database::writeSaveMark() {
     const QString update = QStringLiteral(
                                "UPDATE tbPharmaSaveMark SET SaveNumber = ?, MarkedOn = GETDATE() WHERE MarkID = %1")
                                .arg(textKey());
+    m_markUpdated = true;
     if (m_markStored && execute(update, {m_saveNumber, m_markKey}) > 0) return;
+    m_markUpdated = false;
     try {
         execute(QStringLiteral("INSERT INTO tbPharmaSaveMark (MarkID, SaveNumber, MarkedOn) VALUES (?, ?, GETDATE())"),
                 {m_markKey, m_saveNumber});
     } catch (const AppError&) {
         // A refusal the row does not explain fails the save as it came.
         const std::optional<StatementFailure> refused = m_lastFailure;
+        m_markUpdated = true;
         if (recoversFromDuplicateKey() && execute(update, {m_saveNumber, m_markKey}) > 0) return;
+        m_markUpdated = false;
         m_lastFailure = refused;
         throw;
     }
@@ -153,6 +157,7 @@ void Database::loseCommit() {
     m_rollbackOnly = false;
     m_workEnded = false;
     m_lostCommit = m_saveNumber;
+    m_lostMarkStood = m_markUpdated;
     m_lockWait = m_serverWait = -1;
     tellLockOrder();
     throw CommitAnswerLost(kDatabaseErrorCode, QStringLiteral("Microsoft OLE DB Provider for SQL Server"),
@@ -161,7 +166,7 @@ void Database::loseCommit() {
 
 std::optional<SaveMark> Database::lostCommit() const {
     if (m_lostCommit == 0) return std::nullopt;
-    return SaveMark{m_markKey, m_lostCommit};
+    return SaveMark{m_markKey, m_lostCommit, m_lostMarkStood};
 }
 
 LostCommit Database::settleLostCommit() {
@@ -169,7 +174,7 @@ LostCommit Database::settleLostCommit() {
     if (m_lostCommit == 0) return LostCommit::Stored;
     refuseWhileWaitedOn();
     if (m_linkLost && !reopenLostLink()) return LostCommit::Unknown;
-    const LostCommit outcome = lookForMark({m_markKey, m_lostCommit});
+    const LostCommit outcome = lookForMark({m_markKey, m_lostCommit, m_lostMarkStood});
     if (outcome == LostCommit::Unknown) return outcome;
     m_settled.insert(m_lostCommit, outcome);
     m_lostCommit = 0;
@@ -198,6 +203,8 @@ LostCommit Database::lookForMark(const SaveMark& mark) {
         const QVariant number = scalar(
             QStringLiteral("SELECT SaveNumber FROM tbPharmaSaveMark WHERE MarkID = %1").arg(textKey()), {mark.key});
         if (own) m_markStored = !number.isNull();
+        // A row the save updated cannot be missing unless someone removed it: no answer either way.
+        if (number.isNull() && mark.rowStood) return LostCommit::CannotBeKnown;
         return !number.isNull() && number.toInt() == mark.number ? LostCommit::Stored : LostCommit::NotStored;
     } catch (const AppError&) {
         m_markHeld = m_lastFailure && m_lastFailure->busy;

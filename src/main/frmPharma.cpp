@@ -333,14 +333,9 @@ void frmPharma::Form_Activate() {
 
 bool frmPharma::Form_QueryUnload() {
     if (gExitRequested) return true;
-    const QStringList unsettled = unsettledDocuments();
-    const QString before = unsettled.isEmpty()
-                               ? QString()
-                               : QStringLiteral("It is not yet known whether the server stored ") +
-                                     unsettled.join(QStringLiteral("; ")) +
-                                     QStringLiteral(". Tablora finds out at the next start and tells you then.\r\n");
-    return Prompt::message(before + QStringLiteral("Are you sure to close this program?"), QStringLiteral("MESSAGE"),
-                           Prompt::Icon::Information, Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
+    return Prompt::message(unsettledAtClose() + QStringLiteral("Are you sure to close this program?"),
+                           QStringLiteral("MESSAGE"), Prompt::Icon::Information,
+                           Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
 }
 
 void frmPharma::Form_Unload() {

@@ -585,13 +585,17 @@ private slots:
         QVERIFY(QDir().mkpath(unsettledSavesFile() + "/kept"));
         Prompt::reset();
         settleEarlierRuns();
+        // The list that cannot be read is told first, and nothing of it is settled; this run's own save is.
         const QStringList told = messages();
-        QCOMPARE(told.size(), 2);
-        QVERIFY2(told[0].contains("was stored on the server"), qPrintable(told[0]));
-        QVERIFY2(told[1].startsWith("Tablora could not take what it has just settled, the save (") &&
-                     told[1].contains(QDir::toNativeSeparators(unsettledSavesFile())) &&
-                     told[1].contains("it was settled already: do not enter it again"),
-                 qPrintable(told[1]));
+        QCOMPARE(told.size(), 3);
+        QVERIFY2(told[0].startsWith("Tablora could not read its list of saves whose outcome was not known: " +
+                                    QDir::toNativeSeparators(unsettledSavesFile())),
+                 qPrintable(told[0]));
+        QVERIFY2(told[1].contains("was stored on the server"), qPrintable(told[1]));
+        QVERIFY2(told[2].startsWith("Tablora could not take what it has just settled, the save (") &&
+                     told[2].contains(QDir::toNativeSeparators(unsettledSavesFile())) &&
+                     told[2].contains("it was settled already: do not enter it again"),
+                 qPrintable(told[2]));
         QVERIFY(QDir(unsettledSavesFile()).removeRecursively());
     }
 

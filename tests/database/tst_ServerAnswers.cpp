@@ -3,6 +3,7 @@
 // that comes in a later result of a statement, and a COMMIT whose answer the
 // link lost, settled by the save's mark.
 #include "database/Database.h"
+#include "database/ProcedureRegistry.h"
 #include "database/Schema.h"
 #include "platform/AppError.h"
 #include "platform/StayingError.h"
@@ -307,29 +308,74 @@ private slots:
     // A save an earlier run of the program left unsettled is read by its own mark, whatever this
     // connection's: stored when the row holds its number, not stored otherwise, unknown while the row
     // is held. Nothing of this session is rolled back for it.
+    // A row that save found standing and is gone (a purge) answers nothing: its outcome cannot be known.
     void anEarlierRunsSaveIsReadByItsOwnMark_data() {
         QTest::addColumn<QVariant>("found");
         QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("rowStood");
         QTest::addColumn<LostCommit>("outcome");
-        QTest::newRow("its number") << QVariant(7) << false << LostCommit::Stored;
-        QTest::newRow("the save before it") << QVariant(6) << false << LostCommit::NotStored;
-        QTest::newRow("no row") << QVariant() << false << LostCommit::NotStored;
-        QTest::newRow("held") << QVariant() << true << LostCommit::Unknown;
+        QTest::newRow("its number") << QVariant(7) << false << true << LostCommit::Stored;
+        QTest::newRow("the save before it") << QVariant(6) << false << true << LostCommit::NotStored;
+        QTest::newRow("no row, that save wrote it") << QVariant() << false << false << LostCommit::NotStored;
+        QTest::newRow("no row, though it stood") << QVariant() << false << true << LostCommit::CannotBeKnown;
+        QTest::newRow("held") << QVariant() << true << true << LostCommit::Unknown;
     }
     void anEarlierRunsSaveIsReadByItsOwnMark() {
         QFETCH(QVariant, found);
         QFETCH(bool, held);
+        QFETCH(bool, rowStood);
         QFETCH(LostCommit, outcome);
         ScriptedOdbc server;
         auto db = openOnServer();
         server.answer("SELECT SaveNumber", markRead(found, held));
         const qsizetype from = server.sent().size();
-        QCOMPARE(db->settleSave({QStringLiteral("0F4E-EARLIER"), 7}), outcome);
+        QCOMPARE(db->settleSave({QStringLiteral("0F4E-EARLIER"), 7, rowStood}), outcome);
         QCOMPARE(db->markStillHeld(), held);
         const qsizetype read = firstHolding(server.sent(), "SELECT SaveNumber", from);
         QVERIFY(read >= 0);
         QCOMPARE(server.values()[read], QVariantList{QStringLiteral("0F4E-EARLIER")});
         QVERIFY(firstHolding(server.sent(), "IF @@TRANCOUNT", from) < 0);
+    }
+
+    // This connection's second save loses its COMMIT's answer; its mark's row, which the first save wrote,
+    // is found gone: nothing says whether it landed, and the lost mark says the row stood.
+    void aMarkRowGoneAfterItStoodCannotBeKnown() {
+        ScriptedOdbc server;
+        auto db = openOnServer();
+        save(*db);
+        server.answer("UPDATE tbPharmaSaveMark", {{OdbcResult::count(1)}, std::nullopt});
+        loseTheFirstSave(server, *db);
+        QVERIFY(db->lostCommit()->rowStood);
+        server.answer("SELECT SaveNumber", markRead({}));
+        QCOMPARE(db->settleLostCommit(), LostCommit::CannotBeKnown);
+        QVERIFY(!db->hasLostCommit());
+    }
+
+    // A procedure's name is pasted after EXEC: a name the program does not declare (a statement after a
+    // declared one, one of the server's own) is refused before anything is sent, not even the look-up of
+    // its parameters; a declared one is sent as the program declares it.
+    void onlyADeclaredProcedureIsSent_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("declared");
+        QTest::newRow("a statement after a declared name")
+            << "sp_Inv_SaveUserLog; DELETE FROM tbInvStockCard; --" << false;
+        QTest::newRow("a procedure of the server's own") << "xp_cmdshell" << false;
+        QTest::newRow("a declared name, spelled otherwise") << " sp_inv_saveuserlog" << true;
+    }
+    void onlyADeclaredProcedureIsSent() {
+        QFETCH(QString, name);
+        QFETCH(bool, declared);
+        ScriptedOdbc server;
+        auto db = openOnServer();
+        const qsizetype from = server.sent().size();
+        QCOMPARE(fails([&] {
+                     db->call(name, {QStringLiteral("1001"), QStringLiteral("Pharmacy"), QStringLiteral("x")});
+                 }),
+                 !declared);
+        const QStringList sent = server.sent().mid(from);
+        QCOMPARE(sent.isEmpty(), !declared);
+        if (declared) QCOMPARE(sent.last(), QStringLiteral("EXEC sp_Inv_SaveUserLog ?, ?, ?"));
+        QCOMPARE(fails([&] { execStatement(name, {}, 0); }), !declared);
     }
 
     // What a server lacks of the tables db/server/PharmacyTables.sql makes is named from its

@@ -769,27 +769,42 @@ private slots:
     }
 
     // The main window is closed while a save of it stays unsettled: the question names the save and says
-    // that it is settled at the next start.
+    // that it is settled at the next start; when it could not be noted for the next start (a link stands
+    // in the list's place), that it will not be told, and what to check.
+    void theCloseQuestionNamesAnUnsettledSave_data() {
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("noted for the next start") << true;
+        QTest::newRow("not noted") << false;
+    }
     void theCloseQuestionNamesAnUnsettledSave() {
+        QFETCH(bool, noted);
         const QList<SaveKind> kinds = saveKinds();
         const SaveKind kind = *std::find_if(kinds.cbegin(), kinds.cend(),
                                             [](const SaveKind& k) { return k.name == QLatin1String("Rx mark"); });
         const CleanSave clean = saveOnce(kind);
         Scene s = kind.open();
+        if (!noted) QVERIFY(QFile::link(unsettledSavesFile() + QStringLiteral(".elsewhere"), unsettledSavesFile()));
         TestServer server(s.fixture->db());
         server.failStatement(clean.saveCommitted, ServerError::requestLost());
         server.setReachable(false);
+        Prompt::reset();
         s.save();
+        QCOMPARE(anyHolds(test::shownTexts(), "could not be noted for the next start"), !noted);
         const QString row = firstRow(*qobject_cast<frmPharma*>(s.window.get())).value(1).trimmed();
         Prompt::reset();
         Prompt::queueAnswer(Prompt::Answer::No);
         s.window->close();
         QVERIFY(s.window->isVisible());
         const QString question = Prompt::shown().value(0).text;
+        const QString said = noted ? QStringLiteral(". Tablora finds out at the next start and tells you then.")
+                                   : QStringLiteral(
+                                         ", and Tablora could not note it for the next start: it will not tell you. "
+                                         "Check on the server whether it was stored before entering it again.");
         QVERIFY2(question.startsWith("It is not yet known whether the server stored ") && question.contains(row) &&
-                     question.endsWith("Tablora finds out at the next start and tells you then.\r\nAre you sure "
-                                       "to close this program?"),
+                     question.endsWith(said + QStringLiteral("\r\nAre you sure to close this program?")),
                  qPrintable(question));
+        QVERIFY(!QFile::exists(unsettledSavesFile() + QStringLiteral(".elsewhere")));
+        QFile::remove(unsettledSavesFile());
     }
 
     // The window is closed while its save stays unsettled: found not stored, the save is told so and nothing
