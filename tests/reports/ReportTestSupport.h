@@ -8,6 +8,7 @@
 #include "support/Fixture.h"
 #include "support/SourcePaths.h"
 
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
