@@ -631,8 +631,8 @@ private slots:
         QTest::addColumn<bool>("pasted");
         QTest::addColumn<QString>("commit");
         const QStringList forms{"1,5", "1e1", QString::fromUtf16(u"\uFF11\uFF12"), "0", "-1"};
-        const QStringList commits{"Enter", "Tab", "Shift+Tab", "focus to the next control", "click elsewhere",
-                                  "Alt+S", "Print"};
+        const QStringList commits{"Enter",           "Tab",   "Shift+Tab", "focus to the next control",
+                                  "click elsewhere", "Alt+S", "Print"};
         // Each form is typed and pasted, each way of committing meeting both.
         for (qsizetype i = 0; i < forms.size(); ++i)
             for (qsizetype c = 0; c < commits.size(); ++c) {
