@@ -58,6 +58,8 @@ private slots:
         QCOMPARE(line.issued, std::optional<double>(5));
         QCOMPARE(line.amount, std::optional<Currency>(Currency::fromText("50")));
         QCOMPARE(w.grdItemList->TextMatrix(1, col::Description), QString("PARACETAMOL 500 MG"));
+        // The refused quantity stays in its box, which a save would take: the pharmacist leaves it.
+        w.grdItemList->setCurrentCell(0, col::Code);
         w.cmdSave_Click();
         QCOMPARE(f.scalar("SELECT ItemID FROM tbInvStockCard").toString(), QString("I01"));
         QCOMPARE(f.scalar("SELECT Quantity FROM tbInvStockCard").toDouble(), 5.0);
@@ -260,6 +262,12 @@ private slots:
         QCOMPARE(Prompt::shownTexts().join("|"), message);
         Prompt::reset();
         Prompt::setScripted(true);
+        if (!message.isEmpty()) {
+            // The box still shows what was refused: a save takes it, refuses it again and posts nothing.
+            w.cmdSave_Click();
+            QCOMPARE(f.count("tbInvStockCard"), 0);
+            w.grdItemList->setCurrentCell(0, col::Code);
+        }
         w.cmdSave_Click();
         QTEST(f.scalar("SELECT Quantity FROM tbInvStockCard").toDouble(), "posted");
         QFETCH(double, posted);

@@ -624,14 +624,15 @@ private slots:
         QCOMPARE(w.lblPatInfo[6]->text(), QString(" 40.00"));
     }
 
-    // A quantity the box cannot read, typed or pasted, is told at once whichever way it is committed: the box keeps
-    // it, the line stays as loaded and nothing is posted.
+    // A quantity the box cannot read, typed or pasted, is told at once whichever way it is committed or left: the
+    // box keeps it and the keyboard, the line stays as loaded and nothing is posted.
     void aQuantityItCannotReadIsToldAndSavesNothing_data() {
         QTest::addColumn<QString>("entered");
         QTest::addColumn<bool>("pasted");
         QTest::addColumn<QString>("commit");
         const QStringList forms{"1,5", "1e1", QString::fromUtf16(u"\uFF11\uFF12"), "0", "-1"};
-        const QStringList commits{"Enter", "Tab, then Save", "Alt+S", "Print"};
+        const QStringList commits{"Enter",           "Tab",   "Shift+Tab", "focus to the next control",
+                                  "click elsewhere", "Alt+S", "Print"};
         // Each form is typed and pasted, each way of committing meeting both.
         for (qsizetype i = 0; i < forms.size(); ++i)
             for (qsizetype c = 0; c < commits.size(); ++c) {
@@ -658,11 +659,13 @@ private slots:
         Prompt::reset();
         if (commit == "Enter") {
             QTest::keyClick(w.txtEntry, Qt::Key_Return);
-        } else if (commit == "Tab, then Save") {
-            QTest::keyClick(w.txtEntry, Qt::Key_Tab);
-            QVERIFY(!w.txtEntry->hasFocus());
-            QVERIFY(w.cmdSave->isEnabled());
-            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        } else if (commit == "Tab" || commit == "Shift+Tab") {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                            commit == "Tab" ? Qt::NoModifier : Qt::ShiftModifier);
+        } else if (commit == "focus to the next control") {
+            w.flexMSHPrevious->setFocus(Qt::TabFocusReason);
+        } else if (commit == "click elsewhere") {
+            QTest::mouseClick(w.flexMSHPrevious->viewport(), Qt::LeftButton);
         } else if (commit == "Alt+S") {
             QTest::keyClick(w.txtEntry, Qt::Key_S, Qt::AltModifier);
         } else {
@@ -674,12 +677,74 @@ private slots:
         QCOMPARE(Prompt::shownTexts(), QStringList{"Quantity is invalid."});
         QVERIFY(w.isVisible());
         QVERIFY(w.txtEntry->isVisible());
+        QTRY_VERIFY(w.txtEntry->hasFocus());
         QCOMPARE(w.txtEntry->text(), shown);
         QCOMPARE(row(w, 1), loaded);
         QCOMPARE(w.lblPatInfo[6]->text(), QString("20.00"));
         QCOMPARE(f.count("tbInvStockCard", "RefNum <> 'OLD'"), 0);
         QVERIFY(printed.texts.isEmpty());
         QVERIFY(!w.isSaveDone);
+    }
+
+    // A quantity the box reads lets the keyboard move on by Tab either way, untold and not yet taken.
+    void aReadableQuantityLetsTabMoveOn_data() {
+        QTest::addColumn<bool>("back");
+        QTest::newRow("Tab") << false;
+        QTest::newRow("Shift+Tab") << true;
+    }
+
+    void aReadableQuantityLetsTabMoveOn() {
+        QFETCH(bool, back);
+        UnitDoseFixture f;
+        frmUDEntry w;
+        open(w);
+        const QStringList loaded = row(w, 1);
+        w.flexMSEntry->setCurrentCell(0, udcol::Issued);
+        enter(w.txtEntry, "3", false);
+        QTest::keyClick(w.txtEntry, Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::processEvents();
+        QCOMPARE(Prompt::shownTexts(), QStringList());
+        QVERIFY(!w.txtEntry->hasFocus());
+        QCOMPARE(w.txtEntry->text(), QString("3"));
+        QCOMPARE(row(w, 1), loaded);
+    }
+
+    // A code the look-up refused stays in the box, not taken: a save takes what the box shows, refuses it
+    // again and posts nothing, never the line's old item under it.
+    void aRefusedCodeIsNotSaved_data() {
+        QTest::addColumn<QString>("save");
+        QTest::newRow("Alt+S") << "Alt+S";
+        QTest::newRow("Save") << "Save";
+        QTest::newRow("Print") << "Print";
+    }
+
+    void aRefusedCodeIsNotSaved() {
+        QFETCH(QString, save);
+        UnitDoseFixture f;
+        Printed printed;
+        frmUDEntry w;
+        open(w);
+        const QStringList loaded = row(w, 1);
+        const double onHand = f.scalar("SELECT SUM(OnHand) FROM tbInvent WHERE ItemID = 'I01'").toDouble();
+        w.flexMSEntry->setCurrentCell(0, udcol::Code);
+        QVERIFY(w.txtEntry->hasFocus());
+        enter(w.txtEntry, "7", false);
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+        QCOMPARE(Prompt::shownTexts(), QStringList{"Drug code not found."});
+        Prompt::reset();
+        if (save == "Alt+S")
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        else
+            QTest::mouseClick(save == "Save" ? w.cmdSave : w.cmdPrintSave, Qt::LeftButton);
+        QTRY_VERIFY(!Prompt::shownTexts().isEmpty());
+        QCOMPARE(Prompt::shownTexts(), QStringList{"Drug code not found."});
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.isSaveDone);
+        QCOMPARE(w.txtEntry->text(), QString("7"));
+        QCOMPARE(row(w, 1), loaded);
+        QCOMPARE(f.count("tbInvStockCard", "RefNum <> 'OLD'"), 0);
+        QCOMPARE(f.scalar("SELECT SUM(OnHand) FROM tbInvent WHERE ItemID = 'I01'").toDouble(), onHand);
+        QVERIFY(printed.texts.isEmpty());
     }
 
     // The window opens with the box on the first order's code: what the pharmacist types as it shows, before it

@@ -235,6 +235,8 @@ private slots:
         }
         QCOMPARE(w.lines->line(1).issuedQuantity(), quantity);
         QCOMPARE(w.lines->text(1, cmcol::Amount), amount);
+        // A refused value stays in its box, which a save would take again: the pharmacist leaves it.
+        w.flexMSEntry->setCurrentCell(0, cmcol::Code);
         w.cmdSave_Click();
         QCOMPARE(
             f.count("tbInvStockCard", "ItemID = '103' AND Quantity = ? AND Amount = ?", {quantity, amount.toDouble()}),

@@ -593,6 +593,8 @@ private slots:
         commitCell(w, 1, empcol::Quantity, QStringLiteral("150"));
         QCOMPARE(w.lines->line(1).issuedQuantity(), 2.0);
         QCOMPARE(w.lines->line(1).overStockChoice, QString());
+        // A refused value stays in its box, which a save would take again: the pharmacist leaves it.
+        w.flexMSEntry->setCurrentCell(0, empcol::Code);
         QTest::mouseClick(w.cmdSave, Qt::LeftButton);
         QCOMPARE(f.count("tbInvStockCard", "ItemID = '100002' AND Quantity = 2"), 1);
         QCOMPARE(f.count("tbPharmaChoiceLog"), 0);

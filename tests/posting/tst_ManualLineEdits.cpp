@@ -127,6 +127,8 @@ private slots:
         test::typeLine(*w, 1, "10001", "OD", "5");
         if (!zeroOnHand) answerOverStock(OverStockChoice::Proceed);
         test::typeCell(*w, 1, mcol::Code, "10003");
+        // A refused value stays in its box, which a save would take again: the pharmacist leaves it.
+        w->grdItemList->setCurrentCell(0, mcol::Quantity);
         w->cmdSave_Click();
         gAllowZeroOnHand = false;
         if (zeroOnHand) {

@@ -1205,6 +1205,8 @@ private slots:
             questions = refusedAtEntry(w.rule) ? 0 : 1;
             if (questions) answerOverStock(OverStockChoice::Proceed);
             w.item(w.second);
+            // A refused item stays in its box, which a save would refuse again: the pharmacist leaves it.
+            if (w.line().itemCode.trimmed() != w.second) w.grid->setCurrentCell(0, w.quantityColumn);
             takeAQuantity(w);
             break;
         case Sequence::OverStockThenAnotherItem:

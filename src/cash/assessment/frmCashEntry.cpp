@@ -239,7 +239,7 @@ QWidget* frmCashEntry::buildLines() {
     cmdEntry = editor->cmdEntry;
     UpDown = editor->UpDown;
     txtEntry->installEventFilter(this);
-    editor->setCommit(cashcol::Quantity, [this](const QString& typed) { presenter->commitQuantity(typed); });
+    editor->setQuantityCommit(cashcol::Quantity, [this](const QString& typed) { presenter->commitQuantity(typed); });
     editor->setCommit(cashcol::Amount, [this](const QString&) {
         editor->acceptAndMoveRight();
         presenter->ComputeAllDiscounts();

@@ -172,7 +172,7 @@ void frmCashReplace::connectHandlers() {
     on(cmdPrintSave, &frmCashReplace::cmdPrintSave_Click, true);
     connect(cmdClose, &QPushButton::clicked, this, &frmCashReplace::reject);
     connect(editor, &GridCellEditor::lookupRequested, this, [this] { runUnhandled([this] { cmdEntry_Click(); }); });
-    editor->setCommit(repcol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
+    editor->setQuantityCommit(repcol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
     editor->setCommit(repcol::Amount, [this](const QString&) { editor->acceptAndMoveRight(); });
     connect(flexMSEntry, &FlexGrid::DblClick, this, [this] { runUnhandled([this] { flexMSEntry_DblClick(); }); });
     connect(editor, &GridCellEditor::cellEntered, this, &frmCashReplace::refreshClearRow);

@@ -137,7 +137,7 @@ void frmEntryCash::buildLayout() {
     main->addLayout(bottom);
     main->addLayout(buttons);
 
-    editor->setCommit(salecol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
+    editor->setQuantityCommit(salecol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
     connect(editor, &GridCellEditor::lookupRequested, this, [this] {
         reportAndEnd(handler("cmdEntry_Click"), [this](ErrorScope& s) {
             s.line(100);

@@ -205,7 +205,7 @@ void CommEntryFrame::buildLineBox() {
     UpDown = editor->UpDown;
     editor->switchColumn = m_shape.discountColumn;
     editor->rowLocked = [this](int row) { return lines->isLine(row) && lines->line(row).isCancelled(); };
-    editor->setCommit(m_shape.issuedColumn, [this](const QString& typed) { commitQuantity(typed); });
+    editor->setQuantityCommit(m_shape.issuedColumn, [this](const QString& typed) { commitQuantity(typed); });
 }
 
 void CommEntryFrame::buildCommands() {

@@ -140,7 +140,7 @@ void frmUDEntry::buildLayout() {
         return lines->isLine(row) &&
                (lines->line(row).mark == LineMark::IssuedToday || lines->line(row).mark == LineMark::ByPassed);
     };
-    editor->setCommit(udcol::Issued, [this](const QString& typed) { commitQuantity(typed); });
+    editor->setQuantityCommit(udcol::Issued, [this](const QString& typed) { commitQuantity(typed); });
     editor->setCommit(udcol::Remarks, [this](const QString& typed) { commitRemark(typed); });
     auto* previous = new QGroupBox(QStringLiteral("&Previous Orders"), this);
     auto* previousBox = new QVBoxLayout(previous);

@@ -247,7 +247,7 @@ void frmEntryMarkup::buildLayout() {
 }
 
 void frmEntryMarkup::connectEditor() {
-    editor->setCommit(cmcol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
+    editor->setQuantityCommit(cmcol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
     editor->setCommit(cmcol::Remarks, [this](const QString& typed) { commitRemarks(typed); });
     connect(editor, &GridCellEditor::lookupRequested, this, &frmEntryMarkup::cmdEntry_Click);
     connect(flexMSEntry, &FlexGrid::DblClick, this, &frmEntryMarkup::flexMSEntry_DblClick);

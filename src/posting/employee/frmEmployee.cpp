@@ -98,7 +98,7 @@ void frmEmployee::buildLayout() {
     editor = new GridCellEditor(flexMSEntry, kWindow, this);
     txtEntry = editor->txtEntry;
     cmdEntry = editor->cmdEntry;
-    editor->setCommit(empcol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
+    editor->setQuantityCommit(empcol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
     editor->setCommit(empcol::Remarks, [this](const QString& typed) { commitRemarks(typed); });
     connect(editor, &GridCellEditor::lookupRequested, this, &frmEmployee::cmdEntry_Click);
     connect(editor, &GridCellEditor::cellEntered, this, &frmEmployee::refreshButtons);

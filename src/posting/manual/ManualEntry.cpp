@@ -170,7 +170,7 @@ void ManualEntry::buildWindow(QWidget* header, QWidget* below) {
     txtEntry = editor->txtEntry;
     cmdEntry = editor->cmdEntry;
     UpDown = editor->UpDown;
-    editor->setCommit(mcol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
+    editor->setQuantityCommit(mcol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
     editor->setCommit(mcol::Remarks, [this](const QString& typed) { commitRemarks(typed); });
 
     auto* buttons = new QHBoxLayout;

@@ -7,6 +7,7 @@
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "shared/entry/LineStep.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -249,6 +250,7 @@ void GridCellEditor::PutTextBox(int row, int col, int kind, int maxLength) {
         const int w = companion ? companion->width() : 0;
         holdWidth(txtEntry, QStringLiteral("The ") + columnName(col), {maxLength});
         txtEntry->setText(barcodeMode ? m_grid->TextMatrix(row, m_grid->Col()) : m_grid->Text());
+        m_opened = txtEntry->text();
         txtEntry->setReadOnly(typingOf(col) == Typing::ReadOnly);
         scope.line(106);
         const QRect cell = m_grid->visualRect(m_grid->model()->index(row - 1, col));
@@ -397,9 +399,53 @@ void GridCellEditor::commit() {
         emit lookupRequested();
 }
 
+void GridCellEditor::setQuantityCommit(int column, Commit commit) {
+    m_quantityColumns.insert(column);
+    setCommit(column, std::move(commit));
+}
+
+bool GridCellEditor::holdsEntry() const {
+    return txtEntry->isVisible() && (txtEntry->isModified() || txtEntry->text() != m_opened);
+}
+
+bool GridCellEditor::mayLeaveBox() {
+    if (!holdsEntry() || !m_quantityColumns.contains(m_grid->Col())) return true;
+    bool readable = true;
+    reportAndEnd(handler("txtEntry_LostFocus"), [this, &readable](ErrorScope& s) {
+        s.line(100);
+        readable = typedQuantity(txtEntry->text()).has_value();
+    });
+    if (!readable && txtEntry->isEnabled()) txtEntry->setFocus();
+    return readable;
+}
+
+void GridCellEditor::boxLeft(const QFocusEvent* event) {
+    // The grid taking the keyboard back, a message or another window, and a command (Save takes what is
+    // typed itself) leave the box as it is.
+    const Qt::FocusReason reason = event->reason();
+    if (m_handingBack || (reason != Qt::MouseFocusReason && reason != Qt::TabFocusReason &&
+                          reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason))
+        return;
+    QWidget* to = QApplication::focusWidget();
+    if (to == nullptr || to == m_grid || m_grid->isAncestorOf(to) || qobject_cast<QAbstractButton*>(to) ||
+        to->window() != txtEntry->window())
+        return;
+    // Once the focus has settled: a message shown inside the focus change would lose it again.
+    QMetaObject::invokeMethod(
+        txtEntry,
+        [this] {
+            QWidget* now = QApplication::focusWidget();
+            if (now == nullptr || now == txtEntry || m_grid->isAncestorOf(now) || now->window() != txtEntry->window())
+                return;
+            mayLeaveBox();
+        },
+        Qt::QueuedConnection);
+}
+
 bool GridCellEditor::commitTypedEntry() {
-    // The box as it was opened, or as a look-up filled it, holds nothing the pharmacist typed.
-    if (!txtEntry->isVisible() || !txtEntry->isModified()) return true;
+    // The box as it was opened holds nothing of the pharmacist's: a box that shows anything else is what the
+    // save takes, or refuses.
+    if (!holdsEntry()) return true;
     const quint64 closings = m_closings;
     commit();
     return m_closings != closings;
@@ -477,6 +523,10 @@ bool GridCellEditor::eventFilter(QObject* watched, QEvent* event) {
                 if (std::exchange(m_selectPending, false)) txtEntry->selectAll();
             },
             Qt::QueuedConnection);
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        boxLeft(static_cast<QFocusEvent*>(event));
         return false;
     }
     if (event->type() == QEvent::MouseButtonDblClick) {
@@ -566,8 +616,9 @@ bool GridCellEditor::boxKeyPress(QKeyEvent* key) {
         return true;
     }
     // Tab moves on in the window's order as from the grid; the box stays open with what was typed, uncommitted.
+    // A quantity it cannot read keeps the keyboard, told, as Enter would.
     if (const int step = tabStep(key); step != 0 && m_grid->isEnabled()) {
-        leaveGrid(step > 0);
+        if (mayLeaveBox()) leaveGrid(step > 0);
         return true;
     }
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

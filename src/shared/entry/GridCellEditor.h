@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -9,6 +10,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QFocusEvent;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
@@ -67,6 +69,9 @@ public:
     // What Enter (or a double-click in the box) does in a column; without
     // one, the companion button's look-up runs.
     void setCommit(int column, Commit commit) { m_commits[column] = std::move(commit); }
+    // A line's quantity cell: besides its commit, the keyboard leaving the box (Tab, Shift+Tab, a click
+    // elsewhere) is refused with the box's message while it holds a quantity that cannot be read.
+    void setQuantityCommit(int column, Commit commit);
     // A column never edited besides the exempt ones (the discount switch).
     int switchColumn = -1;
     // Rows on which the editor stays closed (a cancelled line).
@@ -107,6 +112,8 @@ public:
     // through its column's commit, as Enter would take it. False when the
     // commit kept the box open (it refused the value): the save stops there.
     bool commitTypedEntry();
+    // The open box holds what the cell does not show: typed, spun or left by a look-up that took nothing.
+    bool holdsEntry() const;
     // Clears the navigation state for a fresh load.
     void restart();
 
@@ -144,6 +151,10 @@ private:
     void takeKeyboardAtShow();
     // Tab or Shift+Tab in the box: the focus goes to the control after (or before) the grid.
     void leaveGrid(bool next);
+    // The keyboard leaves the open box: false, after telling why, when its quantity cannot be read.
+    bool mayLeaveBox();
+    // The box lost the keyboard to a control beside the grid: a quantity it cannot read calls it back.
+    void boxLeft(const QFocusEvent* event);
     void gridKeyDown(int key);
     // A character typed on the grid opens the box on the current cell and is typed there, as the first of what
     // the pharmacist types; false when the cell takes no box.
@@ -165,6 +176,9 @@ private:
     int m_exemptSlots = 29;
     QHash<int, Column> m_columns;
     QHash<int, Commit> m_commits;
+    QSet<int> m_quantityColumns;
+    // What the box showed as it opened: the cell's own text.
+    QString m_opened;
     int m_firstColumn = 1;
     int m_lastColumn = 1;
     bool m_handingBack = false;
