@@ -276,21 +276,6 @@ const QStringList kNeverOfAStoredDocument{"may have kept",     "was not stored",
                                           "press Save",        "Nothing was saved", "not saved again",
                                           "connection lost (", "not known whether"};
 
-// The server comes back: the next statement opens the connection again, and once it has run the
-// program tells what it found. What it told.
-QStringList reachedAgain(TestServer& server, Database& db) {
-    server.setReachable(true);
-    // What was told before is not counted.
-    QCoreApplication::processEvents();
-    Prompt::reset();
-    {
-        const Database::EmbeddedOnly testSql(db);
-        db.scalar("SELECT 1");
-    }
-    QCoreApplication::processEvents();
-    return test::shownTexts();
-}
-
 // The rows the unit of work that the n-th statement committed changed.
 QStringList changedBy(const CleanSave& clean, int n) {
     QStringList changes;

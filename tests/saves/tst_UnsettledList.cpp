@@ -132,19 +132,6 @@ int commitOfASave(Fixture& f) {
 
 int linesReading(Fixture& f, const QString& text) { return f.count("tbInvUserLog", "LogText = ?", {text}); }
 
-// The server comes back: the next statement opens the connection again, and what the program told then.
-QStringList reachedAgain(TestServer& server, Database& db) {
-    server.setReachable(true);
-    QCoreApplication::processEvents();
-    Prompt::reset();
-    {
-        const Database::EmbeddedOnly testSql(db);
-        db.scalar("SELECT 1");
-    }
-    QCoreApplication::processEvents();
-    return test::shownTexts();
-}
-
 // The server's clock at an audit line's act, late in the day, and at the next start, on the next day.
 QDateTime actTime() { return QDateTime(QDate(2026, 12, 16), QTime(23, 50)); }
 QDateTime nextStartTime() { return QDateTime(QDate(2026, 12, 17), QTime(2, 46)); }

@@ -1,7 +1,10 @@
 #include "support/TestServer.h"
 #include "platform/AppError.h"
+#include "platform/Prompt.h"
+#include "support/Guards.h"
 
 #include <sqlite3.h>
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -294,6 +297,18 @@ void TestServer::endTransaction(bool commit) {
     filesTransaction(commit ? "COMMIT" : "ROLLBACK");
     if (commit && !m_pending.isEmpty()) m_commits << m_pending;
     m_pending.clear();
+}
+
+QStringList reachedAgain(TestServer& server, Database& db) {
+    server.setReachable(true);
+    QCoreApplication::processEvents();
+    Prompt::reset();
+    {
+        const Database::EmbeddedOnly testSql(db);
+        db.scalar(QStringLiteral("SELECT 1"));
+    }
+    QCoreApplication::processEvents();
+    return shownTexts();
 }
 
 }  // namespace tablora::test

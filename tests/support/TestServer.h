@@ -146,6 +146,10 @@ private:
     bool m_reachable = true;
 };
 
+// The server comes back: the next statement opens the connection again, and once it has run the
+// program tells what it found. What it told (what was told before is not counted).
+QStringList reachedAgain(TestServer& server, Database& db);
+
 }  // namespace tablora::test
 
 Q_DECLARE_METATYPE(tablora::test::ServerError)
