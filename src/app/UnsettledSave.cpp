@@ -170,8 +170,7 @@ QString thisCopy() {
         g_copy.lock = std::make_unique<QLockFile>(copyLockFile(g_copy.id));
         // Only a lock whose process is gone on this machine is stale: another workstation's never is.
         g_copy.lock->setStaleLockTime(0);
-        if (g_copy.lock->tryLock(0))
-            QFile::setPermissions(copyLockFile(g_copy.id), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (g_copy.lock->tryLock(0)) makePrivateFile(copyLockFile(g_copy.id));
     }
     return g_copy.id;
 }

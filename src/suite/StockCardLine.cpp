@@ -61,12 +61,17 @@ void StockCardLine::write(Database& db) const {
     if (!ownDiscount) return;
     // The procedure gives back no key: the row is the newest of its document's lines of the item, which no
     // other workstation writes while this save holds the document's number.
+    // The column itself is compared, so the card's index on the memo number can answer too.
+    const bool noMemo = creditMemoNum.isEmpty();
+    QVariantList values{roundHalfAway(*ownDiscount, 2), discountBilled ? 1 : 0, refNum, itemId};
+    if (!noMemo) values << creditMemoNum;
+    values << postOrReturn;
     db.execute(QStringLiteral("INSERT INTO tbPharmaLineDiscount (StockCardID, Discount, Billed) SELECT "
                               "MAX(s.StockCardID), ?, ? FROM tbInvStockCard s WHERE s.RefNum = %1 AND s.ItemID = %1 "
-                              "AND ISNULL(s.CreditMemoNum, '') = %1 AND s.PostOrReturn = ?")
-                   .arg(textKey()),
-               {roundHalfAway(*ownDiscount, 2), discountBilled ? 1 : 0, refNum, itemId,
-                creditMemoNum.isNull() ? QStringLiteral("") : creditMemoNum, postOrReturn});
+                              "AND %2 AND s.PostOrReturn = ?")
+                   .arg(textKey(), noMemo ? QStringLiteral("(s.CreditMemoNum IS NULL OR s.CreditMemoNum = '')")
+                                          : QStringLiteral("s.CreditMemoNum = %1").arg(textKey())),
+               values);
 }
 
 }  // namespace tablora
