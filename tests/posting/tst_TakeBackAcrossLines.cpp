@@ -155,7 +155,8 @@ private slots:
         Recordset parts = f.db().open(
             "SELECT l.Quantity AS Issued, p.Quantity, p.Amount, p.Discount, l.Amount AS Charged FROM "
             "tbPharmaTakeBackPart p JOIN tbInvStockCard t ON t.StockCardID = p.StockCardID JOIN tbInvStockCard l ON "
-            "l.StockCardID = p.IssueStockCardID WHERE t.CreditMemoNum = CAST(? AS VARCHAR(255)) ORDER BY p.IssueStockCardID",
+            "l.StockCardID = p.IssueStockCardID WHERE t.CreditMemoNum = CAST(? AS VARCHAR(255)) ORDER BY "
+            "p.IssueStockCardID",
             {memo});
         double partsAmount = 0;
         for (; !parts.eof(); parts.MoveNext()) {
