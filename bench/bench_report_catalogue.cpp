@@ -2,20 +2,27 @@
 // (LargeHospital.h): each opened as the report window opens it (its inputs set as its dialog sets them, then
 // the window shown through the prompt seam), over a day, a month and a year of the card, and the same month
 // on a copy holding a tenth of the card's history. Each opening runs in a process of its own, so its peak
-// memory is its own. A line per report gives the rows, the processor time of the query and of the rest of
-// the opening (the query timed again on its own after the window showed) and the peak memory of each
-// period (an opening of less than two seconds the least of five, the month's on the two cards taken in turn); the last
-// line the slowest month and the largest ratio of the month on the whole card to the month on the tenth. Goals: every
-// month within 1.5 s of processor time, every day within 0.3 s, the ratio within 1.5x, and a year's listing (code 20)
-// within the memory it took before.
+// memory is its own, and every process of the run on the one core the run started on. A line per report gives the
+// rows, the processor time of the query and of the rest of the opening (the query timed again on its own after the
+// window showed) and the peak memory of each period, the month's query against the bare read of the same lines
+// (every column the posted lines carry, read plainly, right after it in the same process) and the month on the
+// whole card against the month on the tenth. An opening too short to time is opened again in its process until
+// its openings have taken kTimedMs, and the least kept; one of less than two seconds is opened in several
+// processes, the least kept, the month's on the two cards taken in turn. The last lines: the goals (bench/README.md)
+// and the slowest month, the largest ratio to the bare read and the largest ratio of the month on the whole card to
+// the month on the tenth.
 //
 //   bench_report_catalogue [--data FOLDER] [--codes 20,98,emp] [--limit SECONDS]
+//   bench_report_catalogue --figures [--data FOLDER] [--codes 20,98,emp]
 // --data keeps the hospital's folders there for the next run (made when missing); --limit ends an opening
-// that runs longer (300 s unless given).
+// that runs longer (300 s unless given). --figures compares, for each report of a day and a month on the whole
+// card, what it reads with the posted lines as they were read before each reading worked out only what it names
+// (support/PostedLinesReference.h), and prints the first row that differs.
 #include "LargeHospital.h"
 #include "ProcessorClock.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/PostedLines.h"
 #include "platform/Prompt.h"
 #include "reports/dialogs/frmEmployeeReport.h"
 #include "reports/dialogs/frmReportsRange.h"
@@ -25,8 +32,10 @@
 #include "reports/engine/frmView.h"
 #include "suite/SessionLogin.h"
 #include "support/Fixture.h"
+#include "support/PostedLinesReference.h"
 #include "support/SourcePaths.h"
 
+#include <sched.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -49,10 +58,17 @@ using namespace tablora::bench;
 
 namespace {
 
-constexpr double kMonthGoalS = 1.5, kDayGoalS = 0.3, kHistoryGoal = 1.5;
+constexpr double kMonthGoalS = 1.5, kDayGoalS = 0.3, kHistoryGoal = 1.5, kBareGoal = 2.5;
 // Up to a little beyond the month's goal: an opening that might meet it is not judged by one run.
 constexpr double kShortMs = 2000;
 constexpr int kRounds = 5;
+// An opening shorter than this is opened again in its process until its openings have taken as long: on a busy
+// machine a few milliseconds move by half from one opening to the next. Its processes take two rounds.
+constexpr double kTimedMs = 250;
+constexpr int kTimedRounds = 2, kMostOpenings = 40;
+// The month on the whole card is judged against the month on the tenth as an opening of at least this long: no
+// dependence on the history worth the name (a read of the card beyond the period) hides in less.
+constexpr double kLeastJudgedMs = 20;
 // Code 20's year before the reports read only their period: its peak, which a year's listing may not pass.
 constexpr double kYearListingGoalMb = 481;
 // The employee medicines report has no catalogue code; its line says "emp".
@@ -177,8 +193,25 @@ Opened open(qint16 code, Period period) {
     return opened;
 }
 
-// A child's run: opens one report over one period and prints "rows cpu-ms query-ms wall-ms peak-MB".
-int measure(const QString& folder, qint16 code, Period period) {
+// The bare read of a period's posted lines: every column the lines carry, read plainly.
+QString bareRead() {
+    return QStringLiteral(
+               "SELECT s.StockCardID, s.TransDate, s.ItemID, s.RefNum, s.CreditMemoNum, s.IdNum, s.HospNum, "
+               "s.LocationID, s.Shift, s.UserID, s.RequestByID, s.RoomID, s.InOut, s.SummaryCode, s.PostOrReturn, "
+               "s.DosageID, s.CashName, s.CashDoctor, s.DispenserCode, s.AcctNum, s.Quantity, s.Amount, s.Discount, "
+               "s.NetAmount, s.Senior, s.Remark, s.VATExempt, s.DiscountRevenueID FROM INVENTORY..tbInvStockCard s "
+               "WHERE %1 AND s.TransDate >= ? AND s.TransDate < ? UNION ALL SELECT NULL, a.TransDate, a.ItemID, "
+               "a.ORNumber, a.AdviseNo, 'CASH', 'CASH', NULL, NULL, a.userid, NULL, 'OPD', 'O', 'PC', 2, NULL, "
+               "a.Payee, "
+               "NULL, NULL, NULL, a.Quantity, a.Amount, a.Discount, NULL, NULL, NULL, a.VATExempt, a.DiscountType "
+               "FROM BILLING..tbCashCreditAdvise a WHERE a.TransDate >= ? AND a.TransDate < ?")
+        .arg(postedLineCondition(QStringLiteral("s")));
+}
+
+// A child's run: opens one report over one period and prints "rows cpu-ms query-ms wall-ms peak-MB bare-ms": the
+// first opening's wall time and peak memory, the least processor time of its openings, the query's and the bare
+// read's (none asked: -1).
+int measure(const QString& folder, qint16 code, Period period, bool bare) {
     test::useSourceReports();
     auto* login = new SessionLogin;
     login->useDatabase(Database::openEmbedded(folder, false));
@@ -192,46 +225,80 @@ int measure(const QString& folder, qint16 code, Period period) {
         std::fprintf(stderr, "code %d: no report shown: %s\n", code, qPrintable(Prompt::shownTexts().join(" | ")));
         return 1;
     }
-    const double start = processCpuMs();
+    double cpuMs = opened.cpuMs, spent = opened.cpuMs;
+    for (int n = 1; spent < kTimedMs && n < kMostOpenings; ++n) {
+        const Opened again = open(code, period);
+        if (!again.report) return 1;
+        cpuMs = std::min(cpuMs, again.cpuMs);
+        spent += again.cpuMs;
+    }
+    double start = processCpuMs();
     const int rows = opened.report->fetch().RecordCount();
-    std::printf("%d %.0f %.0f %.0f %.1f\n", rows, opened.cpuMs, processCpuMs() - start, opened.wallMs, opened.mb);
+    const double queryMs = processCpuMs() - start;
+    double bareMs = -1;
+    if (bare) {
+        const auto [from, to] = periodOf(period);
+        start = processCpuMs();
+        db().open(bareRead(), {from, to.addDays(1), from, to.addDays(1)});
+        bareMs = processCpuMs() - start;
+    }
+    std::printf("%d %.2f %.2f %.0f %.1f %.2f\n", rows, cpuMs, queryMs, opened.wallMs, opened.mb, bareMs);
     return 0;
 }
 
 struct Figures {
     int rows = 0;
-    double cpuMs = 0, queryMs = 0, wallMs = 0, mb = 0;
+    double cpuMs = 0, queryMs = 0, wallMs = 0, mb = 0, bareMs = -1;
     bool done = false;
 };
 
-Figures run(const QString& folder, qint16 code, Period period, int limitS) {
+Figures run(const QString& folder, qint16 code, Period period, int limitS, bool bare = false) {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QApplication::applicationFilePath(),
-                {QStringLiteral("--open"), folder, QString::number(code), QString::fromLatin1(kPeriods[int(period)])});
+    QStringList args{QStringLiteral("--open"), folder, QString::number(code),
+                     QString::fromLatin1(kPeriods[int(period)])};
+    if (bare) args << QStringLiteral("--bare");
+    child.start(QApplication::applicationFilePath(), args);
     if (!child.waitForFinished(limitS * 1000)) {
         child.kill();
         child.waitForFinished(-1);
         return {};
     }
     const QStringList f = QString::fromLatin1(child.readAllStandardOutput()).simplified().split(u' ');
-    if (child.exitCode() != 0 || f.size() != 5) return {};
-    return {f[0].toInt(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(), true};
+    if (child.exitCode() != 0 || f.size() != 6) return {};
+    return {f[0].toInt(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(), f[5].toDouble(), true};
 }
 
-// A short opening is opened four times more and its least processor time kept: on a busy machine a second or
-// less moves by half from run to run. The openings of several folders take their rounds in turn, so
-// that a ratio of two compares openings the machine's load met alike.
-QVector<Figures> best(const QStringList& folders, qint16 code, Period period, int limitS) {
+// A short opening is opened again in other processes and its least processor time kept, the least of its query
+// and of the bare read apart: on a busy machine a second or less moves by half from run to run. The openings of
+// several folders take their rounds in turn, so that a ratio of two compares openings the machine's load met alike;
+// the first folder's reads the bare read too where `bare`.
+QVector<Figures> best(const QStringList& folders, qint16 code, Period period, int limitS, bool bare = false) {
     QVector<Figures> least(folders.size());
     for (int round = 0; round < kRounds; ++round)
         for (qsizetype f = 0; f < folders.size(); ++f) {
-            if (round > 0 && (!least[f].done || least[f].cpuMs >= kShortMs)) continue;
-            const Figures again = run(folders[f], code, period, limitS);
-            if (round == 0 || (again.done && again.cpuMs < least[f].cpuMs)) least[f] = again;
+            const Figures& so = least[f];
+            if (round > 0 && (!so.done || so.cpuMs >= kShortMs || (so.cpuMs < kTimedMs && round >= kTimedRounds)))
+                continue;
+            const Figures again = run(folders[f], code, period, limitS, bare && f == 0);
+            if (round == 0 || !again.done) {
+                if (round == 0) least[f] = again;
+                continue;
+            }
+            Figures& kept = least[f];
+            kept.queryMs = std::min(kept.queryMs, again.queryMs);
+            kept.bareMs = std::min(kept.bareMs, again.bareMs);
+            if (again.cpuMs < kept.cpuMs) {
+                kept.cpuMs = again.cpuMs;
+                kept.wallMs = again.wallMs;
+                kept.mb = again.mb;
+            }
         }
     return least;
 }
+
+// The month's query against the bare read of its lines; 0 where either was not done.
+double bareRatio(const Figures& f) { return f.done && f.bareMs > 0 ? f.queryMs / f.bareMs : 0; }
 
 QString cell(const Figures& f) {
     if (!f.done) return QStringLiteral("%1").arg(QStringLiteral("not done"), -34);
@@ -268,6 +335,38 @@ QVector<qint16> chosenCodes(const QString& list) {
 
 QString codeName(qint16 code) { return code == kEmployeeReport ? QStringLiteral("emp") : QString::number(code); }
 
+// Keeps the run on the one core it started on, every process of it after: a ratio of two times is taken on one core.
+int keepToOneCore() {
+    const int core = sched_getcpu();
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    return core >= 0 && sched_setaffinity(0, sizeof one, &one) == 0 ? core : -1;
+}
+
+// Each report of a day and a month on the whole card, what it reads today against what it read with the posted
+// lines before each reading worked out only what it names.
+int compareFigures(const QString& folder, const QVector<qint16>& codes) {
+    test::useSourceReports();
+    auto* login = new SessionLogin;
+    login->useDatabase(Database::openEmbedded(folder, false));
+    gCurrentUser = login;
+    gUserCode = QStringLiteral("1001");
+    QStringList differ;
+    for (qint16 code : codes)
+        for (Period period : {Period::Day, Period::Month}) {
+            const Opened opened = open(code, period);
+            const QString difference = opened.report ? test::differenceFromReference(db(), *opened.report)
+                                                     : QStringLiteral("no report shown");
+            std::printf("%4s %-5s %s\n", qPrintable(codeName(code)), kPeriods[int(period)],
+                        difference.isEmpty() ? "same" : qPrintable(difference));
+            std::fflush(stdout);
+            if (!difference.isEmpty()) differ << codeName(code) + u' ' + QLatin1String(kPeriods[int(period)]);
+        }
+    std::printf("figures: %s\n", differ.isEmpty() ? "every report the same" : qPrintable(differ.join(u',')));
+    return differ.isEmpty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -276,9 +375,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     test::keepFoldersApart(QStringLiteral("TabloraBench"));
     const QStringList args = QApplication::arguments();
-    if (args.size() == 5 && args[1] == QLatin1String("--open")) {
+    if (args.size() >= 5 && args[1] == QLatin1String("--open")) {
         const int period = int(std::find(std::begin(kPeriods), std::end(kPeriods), args[4]) - std::begin(kPeriods));
-        return measure(args[2], qint16(args[3].toInt()), Period(period));
+        return measure(args[2], qint16(args[3].toInt()), Period(period), args.contains(QLatin1String("--bare")));
     }
     const auto option = [&](const char* name) {
         const int i = int(args.indexOf(QLatin1String(name)));
@@ -290,32 +389,43 @@ int main(int argc, char** argv) {
     makeFolders(root);
     const QString whole = QDir(root).filePath(QLatin1String(kFolders[0]));
     const QString tenth = QDir(root).filePath(QLatin1String(kFolders[1]));
+    if (args.contains(QLatin1String("--figures"))) return compareFigures(whole, chosenCodes(option("--codes")));
 
+    QElapsedTimer runTime;
+    runTime.start();
+    const int core = keepToOneCore();
     std::printf(
-        "processor time of the query + the rest of the opening; peak memory. Periods: day %s, month %s to "
-        "%s, year %s to %s\n",
+        "processor time of the query + the rest of the opening; peak memory; the month's query against the bare "
+        "read of its lines; the month on the whole card against the month on a tenth. Periods: day %s, month %s to "
+        "%s, year %s to %s. On core %d\n",
         qPrintable(shown(kReportDay)), qPrintable(shown(kMonthStart)), qPrintable(shown(kHistoryEnd)),
-        qPrintable(shown(kYearStart)), qPrintable(shown(kHistoryEnd)));
-    std::optional<std::pair<double, qint16>> slowestMonth, largestRatio;
-    QStringList slowDays, slowMonths, steepHistory;
+        qPrintable(shown(kYearStart)), qPrintable(shown(kHistoryEnd)), core);
+    std::optional<std::pair<double, qint16>> slowestMonth, largestRatio, largestBare;
+    QStringList slowDays, slowMonths, steepHistory, heavyMonths;
     double yearListingMb = 0;
     for (qint16 code : chosenCodes(option("--codes"))) {
         const Figures day = best({whole}, code, Period::Day, limitS).front();
-        const QVector<Figures> months = best({whole, tenth}, code, Period::Month, limitS);
+        const QVector<Figures> months = best({whole, tenth}, code, Period::Month, limitS, true);
         const Figures &month = months.front(), &shortMonth = months.back();
         const Figures year = run(whole, code, Period::Year, limitS);
-        const double ratio = month.done && shortMonth.done ? month.cpuMs / std::max(1.0, shortMonth.cpuMs) : 0;
-        std::printf("%4s day %s | month %s | year %s | month on a tenth %s | %5.2fx\n", qPrintable(codeName(code)),
-                    qPrintable(cell(day)), qPrintable(cell(month)), qPrintable(cell(year)),
-                    qPrintable(cell(shortMonth)), ratio);
+        const double ratio = month.done && shortMonth.done
+                                 ? std::max(kLeastJudgedMs, month.cpuMs) / std::max(kLeastJudgedMs, shortMonth.cpuMs)
+                                 : 0;
+        const double bare = bareRatio(month);
+        std::printf("%4s day %s | month %s %5.2fx bare | year %s | month on a tenth %s | %5.2fx\n",
+                    qPrintable(codeName(code)), qPrintable(cell(day)), qPrintable(cell(month)), bare,
+                    qPrintable(cell(year)), qPrintable(cell(shortMonth)), ratio);
         std::fflush(stdout);
         const double monthS = month.done ? month.cpuMs / 1000 : limitS;
         if (!slowestMonth || monthS > slowestMonth->first) slowestMonth = {{monthS, code}};
         const double history = month.done && shortMonth.done ? ratio : 99;
         if (!largestRatio || history > largestRatio->first) largestRatio = {{history, code}};
+        const double heavy = month.done ? bare : 99;
+        if (!largestBare || heavy > largestBare->first) largestBare = {{heavy, code}};
         if (!day.done || day.cpuMs > kDayGoalS * 1000) slowDays << codeName(code);
         if (monthS > kMonthGoalS) slowMonths << codeName(code);
         if (history > kHistoryGoal) steepHistory << codeName(code);
+        if (heavy > kBareGoal) heavyMonths << codeName(code);
         if (code == 20) yearListingMb = year.mb;
     }
     const auto verdict = [](const QStringList& missed) {
@@ -323,15 +433,19 @@ int main(int argc, char** argv) {
     };
     std::printf("goal: every day within %.1f s: %s\n", kDayGoalS, qPrintable(verdict(slowDays)));
     std::printf("goal: every month within %.1f s: %s\n", kMonthGoalS, qPrintable(verdict(slowMonths)));
+    std::printf("goal: every month's query within %.1fx the bare read of its lines: %s\n", kBareGoal,
+                qPrintable(verdict(heavyMonths)));
     std::printf("goal: the month on the whole card within %.1fx the month on a tenth: %s\n", kHistoryGoal,
                 qPrintable(verdict(steepHistory)));
     if (kYearListingGoalMb > 0 && yearListingMb > 0)
         std::printf("goal: a year's listing (code 20) within %.0f MB: %.0f MB, %s\n", kYearListingGoalMb, yearListingMb,
                     yearListingMb <= kYearListingGoalMb ? "met" : "MISSED");
     if (!slowestMonth) return 1;
-    std::printf("month max %.2f s (code %s); history max %.2fx\n", slowestMonth->first,
-                qPrintable(codeName(slowestMonth->second)), largestRatio->first);
-    const bool met = slowDays.isEmpty() && slowMonths.isEmpty() && steepHistory.isEmpty() &&
+    std::printf("the run took %.0f s\n", runTime.elapsed() / 1000.0);
+    std::printf("month max %.2f s (code %s); bare max %.1fx (code %s); history max %.2fx\n", slowestMonth->first,
+                qPrintable(codeName(slowestMonth->second)), largestBare->first,
+                qPrintable(codeName(largestBare->second)), largestRatio->first);
+    const bool met = slowDays.isEmpty() && slowMonths.isEmpty() && heavyMonths.isEmpty() && steepHistory.isEmpty() &&
                      (kYearListingGoalMb <= 0 || yearListingMb <= kYearListingGoalMb);
     return met ? 0 : 1;
 }

@@ -1,46 +1,15 @@
 #include "database/PostedLines.h"
 #include "database/Dialect.h"
 
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+#include <QVector>
+#include <iterator>
+
 namespace tablora {
 
 namespace {
-
-// Who and what a stock-card line is, from the posting's own marks and the visit tables; %1 is the cash-line
-// condition, %2 the line's share of what billing credited its document, %3 the posted-line condition. Charged is 0 on
-// the stock-card line a credit advice wrote (pharmacy switch 23) beside its own row: the advice's row counts the
-// refund, once. A line that kept what it was discounted (ld) reads its own share of the credit, or what its amount
-// is already less (TakenDiscount); a document saved without shares its credit out as before.
-const char* const kCardLines =
-    "SELECT s.StockCardID, s.TransDate, s.ItemID, s.RefNum, s.CreditMemoNum, s.IdNum, s.HospNum, s.LocationID, "
-    "s.Shift, s.UserID, s.RequestByID, s.RoomID, s.InOut, s.SummaryCode, s.PostOrReturn, s.DosageID, s.CashName, "
-    "s.CashDoctor, s.DispenserCode, s.AcctNum, s.Quantity, s.Amount, s.Discount, s.NetAmount, s.Senior, s.Remark, "
-    "s.VATExempt, s.DiscountRevenueID, "
-    "CASE WHEN %1 THEN 'C' "
-    "WHEN EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient ip WHERE ip.IDNum = s.IdNum) THEN 'I' "
-    "WHEN EXISTS (SELECT 1 FROM PATIENT_DATA..tbOutPatient op WHERE op.IDNum = s.IdNum) THEN 'O' "
-    "WHEN s.InOut = 'I' THEN 'I' ELSE 'O' END "
-    "AS PatientClass, "
-    "CASE s.SummaryCode WHEN 'PH' THEN 'ISSUE' WHEN 'PC' THEN 'RETURN' ELSE 'CORRECTION' END AS LineKind, "
-    "CASE WHEN s.IdNum = 'CASH' AND s.SummaryCode = 'PC' AND s.PostOrReturn = 2 AND EXISTS (SELECT 1 FROM "
-    "BILLING..tbCashCreditAdvise advice WHERE advice.ORNumber = s.RefNum AND advice.ItemID = s.ItemID) "
-    "THEN 0 ELSE 1 END AS Charged, CASE WHEN ld.Billed = 1 THEN ISNULL(ld.Discount, 0) ELSE %2 END AS BilledShare, "
-    "CASE WHEN ISNULL(ld.Billed, 0) = 0 THEN ISNULL(ld.Discount, 0) ELSE 0 END AS TakenDiscount "
-    "FROM INVENTORY..tbInvStockCard s "
-    "LEFT JOIN INVENTORY..tbPharmaLineDiscount ld ON ld.StockCardID = s.StockCardID "
-    "WHERE %3";
-
-// A credit advice's line: what came back of a paid receipt, at the receipt's location and shift (%1 and %2 of its
-// issue lines r, joined by %3), whatever the stock card holds of it; it keeps its class, its other marks are its
-// sale's (SeniorSale). Grouped by advice, the lines are read once as a whole: no reading of them above works a line out
-// again for each column that names it.
-const char* const kAdviceLines =
-    "SELECT NULL, a.TransDate, a.ItemID, a.ORNumber, a.AdviseNo, 'CASH', 'CASH', %1, %2, "
-    "a.userid, NULL, 'OPD', 'O', 'PC', 2, NULL, a.Payee, NULL, NULL, NULL, a.Quantity, a.Amount, a.Discount, "
-    "ISNULL(a.Amount, 0) - ISNULL(a.Discount, 0), NULL, NULL, a.VATExempt, a.DiscountType, 'C', 'RETURN', 1, 0, 0 "
-    "FROM BILLING..tbCashCreditAdvise a "
-    "LEFT JOIN INVENTORY..tbInvStockCard r ON %3 "
-    "GROUP BY a.CreditAdviseID, a.TransDate, a.ItemID, a.ORNumber, a.AdviseNo, a.userid, a.Payee, a.Quantity, "
-    "a.Amount, a.Discount, a.VATExempt, a.DiscountType";
 
 // Where the refund of a receipt's item counts, whichever pharmacy took the goods back: the receipt's place,
 // the least `column` (LocationID or Shift) of its issue lines of the item, r (`receiptIssueLines`).
@@ -58,44 +27,6 @@ QString incomePlace(const char* column) {
                "CASE WHEN k.Charged = 0 THEN (SELECT %1 FROM INVENTORY..tbInvStockCard r WHERE %2) ELSE k.%3 END")
         .arg(refundPlace(column), receiptIssueLines("k.RefNum", "k.ItemID"), QLatin1String(column));
 }
-
-// The columns the reports read, over the classified lines k (a credit advice's has no stock-card line
-// and moves no stock); what is looked up of a line's item, patient, doctor, encoder or sales invoice is
-// read only by a report that names it: %1 the drug's name, %2 the item's classification, %3 its cost,
-// %4 to %6 the patient's, doctor's and encoder's names (null when none is found), %7 the sale's payee,
-// %8 whether it was cancelled, %9 to %11 the signed gross, discount and net, %12 the classified lines, %13
-// and %14 where its money counts.
-const char* const kShaped =
-    "SELECT k.StockCardID, k.TransDate, CONVERT(VARCHAR(10), k.TransDate, 101) AS TransDay, k.ItemID, "
-    "%1 AS Drug, %2 AS ItemClassificationID, ISNULL(%3, 0) AS AverageCost, k.RefNum, "
-    "k.CreditMemoNum, k.IdNum, k.HospNum, "
-    "CASE WHEN k.PatientClass = 'C' THEN ISNULL(NULLIF(LTRIM(RTRIM(k.CashName)), ''), "
-    "ISNULL(%7, ISNULL(%4, 'CASH'))) ELSE ISNULL(%4, '') END AS PatientName, "
-    "CASE WHEN k.PatientClass = 'C' THEN LTRIM(RTRIM(ISNULL(k.CashDoctor, ''))) ELSE ISNULL(%5, '') END AS "
-    "DoctorName, ISNULL(%6, '') AS EncoderName, k.PatientClass, k.LineKind, k.LocationID, k.Shift, "
-    "%13 AS IncomeLocationID, %14 AS IncomeShift, k.UserID, "
-    "CASE WHEN k.PatientClass = 'C' THEN NULL ELSE NULLIF(k.DispenserCode, 0) END AS DispenserCode, "
-    "CASE WHEN k.PatientClass = 'C' THEN NULL ELSE NULLIF(k.AcctNum, '') END AS AcctNum, "
-    "k.RequestByID, k.RoomID, k.InOut, k.DosageID, k.SummaryCode, k.PostOrReturn, k.VATExempt, "
-    "CASE WHEN ISNULL(%8, 0) = 0 THEN 0 ELSE 1 END AS CancelledSale, k.Quantity, k.Charged, "
-    "k.Charged * CASE k.LineKind WHEN 'ISSUE' THEN k.Quantity ELSE -k.Quantity END AS Qty, "
-    "CASE WHEN k.StockCardID IS NULL THEN 0 "
-    "ELSE CASE k.LineKind WHEN 'ISSUE' THEN k.Quantity WHEN 'RETURN' THEN -k.Quantity ELSE 0 END END AS StockQty, "
-    "%9 AS Gross, %10 AS Discount, %11 AS Net, "
-    // A cash line sold with the senior-citizen discount ("CF" as its class or remark, or its senior mark),
-    // but one that counts nothing (the stock-card line beside a credit advice's row). A line that takes
-    // a sale back (a reversal, a replacement's return, a credit advice) reads each mark it lacks from the
-    // sale's own lines of the item under its number: a credit advice's row keeps none but its class, and
-    // earlier releases wrote a replacement's return without any.
-    "CASE WHEN k.PatientClass <> 'C' OR k.Charged = 0 THEN 0 "
-    "WHEN ISNULL(k.Senior, 0) = 1 OR k.Remark = 'CF' OR k.DiscountRevenueID = 'CF' THEN 1 "
-    "WHEN k.LineKind = 'ISSUE' AND k.Quantity >= 0 THEN 0 "
-    "WHEN EXISTS (SELECT 1 FROM INVENTORY..tbInvStockCard r WHERE r.RefNum = k.RefNum AND r.ItemID = k.ItemID "
-    "AND r.SummaryCode = 'PH' AND r.Quantity > 0 AND (r.Senior = 1 OR ((k.Remark IS NULL OR k.Remark = '') AND "
-    "r.Remark = 'CF') OR ((k.DiscountRevenueID IS NULL OR k.DiscountRevenueID = '') AND r.DiscountRevenueID = "
-    "'CF'))) THEN 1 ELSE 0 END "
-    "AS SeniorSale "
-    "FROM (%12) k";
 
 // The cash sale of a transcription note keeps its discount as the account number.
 const char* const kCashSaleDiscount =
@@ -200,66 +131,271 @@ QString signedBy(const QString& value) {
     return QStringLiteral("k.Charged * CASE k.LineKind WHEN 'ISSUE' THEN 1 ELSE -1 END * (") + value + u')';
 }
 
-// "LAST, FIRST" of the row `row` (its last and first name).
-QString nameColumns(const char* row) {
-    return QStringLiteral("LTRIM(RTRIM(%1))")
-        .arg(sqlConcat({QStringLiteral("ISNULL(%1.LastName, '')").arg(QLatin1String(row)), QStringLiteral("', '"),
+// The tables a line's look-ups read, each joined by its key, on a stock-card line s and on a credit advice's line
+// a (none where the advice looks nothing up there).
+enum Join : unsigned {
+    kLineDiscount = 1,
+    kAdmission = 2,
+    kVisit = 4,
+    kInvoice = 8,
+    kItem = 16,
+    kPatient = 32,
+    kDoctor = 64,
+    kEncoder = 128,
+};
+struct Joined {
+    Join join;
+    unsigned after;  // the joins its key reads
+    const char* card;
+    const char* advice;
+};
+const Joined kJoins[] = {
+    {kLineDiscount, 0, "LEFT JOIN INVENTORY..tbPharmaLineDiscount ld ON ld.StockCardID = s.StockCardID", nullptr},
+    {kAdmission, 0, "LEFT JOIN PATIENT_DATA..tbPatient ip ON ip.IDNum = s.IdNum", nullptr},
+    {kVisit, 0, "LEFT JOIN PATIENT_DATA..tbOutPatient op ON op.IDNum = s.IdNum", nullptr},
+    {kInvoice, 0, "LEFT JOIN INVENTORY..tbInvSalesInvoice si ON si.SINumber = s.RefNum",
+     "LEFT JOIN INVENTORY..tbInvSalesInvoice si ON si.SINumber = a.ORNumber"},
+    {kItem, 0, "LEFT JOIN INVENTORY..tbInvMaster i ON i.ItemID = s.ItemID",
+     "LEFT JOIN INVENTORY..tbInvMaster i ON i.ItemID = a.ItemID"},
+    {kPatient, 0, "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = s.HospNum",
+     "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = 'CASH'"},
+    // The requesting doctor, else the admission's or visit's.
+    {kDoctor, kAdmission | kVisit,
+     "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.doctorid = ISNULL(NULLIF(s.RequestByID, ''), ISNULL(ip.DoctorID, "
+     "op.DoctorID))",
+     nullptr},
+    {kEncoder, 0, "LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = s.UserID",
+     "LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EmployeeID = a.userid"},
+};
+
+// A column of the lines k as each of their two readings gives it: a stock-card line s's and a credit advice's
+// line a's (grouped by advice), and the tables it looks up.
+struct Column {
+    QString name, card, advice;
+    unsigned joins = 0;
+};
+
+// A stock-card line's own columns, and a credit advice line's: what came back of a paid receipt, at the receipt's
+// location and shift (of its issue lines r), whatever the stock card holds of it.
+QVector<Column> ownColumns() {
+    const char* const names[] = {
+        "StockCardID",  "TransDate", "ItemID",    "RefNum",      "CreditMemoNum", "IdNum",     "HospNum",
+        "LocationID",   "Shift",     "UserID",    "RequestByID", "RoomID",        "InOut",     "SummaryCode",
+        "PostOrReturn", "DosageID",  "CashName",  "CashDoctor",  "DispenserCode", "AcctNum",   "Quantity",
+        "Amount",       "Discount",  "NetAmount", "Senior",      "Remark",        "VATExempt", "DiscountRevenueID"};
+    const char* const advice[] = {
+        "NULL",         "a.TransDate", "a.ItemID",    "a.ORNumber",
+        "a.AdviseNo",   "'CASH'",      "'CASH'",      "MIN(r.LocationID)",
+        "MIN(r.Shift)", "a.userid",    "NULL",        "'OPD'",
+        "'O'",          "'PC'",        "2",           "NULL",
+        "a.Payee",      "NULL",        "NULL",        "NULL",
+        "a.Quantity",   "a.Amount",    "a.Discount",  "ISNULL(a.Amount, 0) - ISNULL(a.Discount, 0)",
+        "NULL",         "NULL",        "a.VATExempt", "a.DiscountType"};
+    static_assert(std::size(names) == std::size(advice));
+    QVector<Column> columns;
+    for (size_t i = 0; i < std::size(names); ++i)
+        columns.append(
+            {QLatin1String(names[i]), QStringLiteral("s.") + QLatin1String(names[i]), QLatin1String(advice[i])});
+    return columns;
+}
+
+// "LAST, FIRST" of the row `row` found by its key `key`, null when none was.
+QString nameOf(const char* row, const char* key) {
+    return QStringLiteral("CASE WHEN %1.%2 IS NULL THEN NULL ELSE LTRIM(RTRIM(%3)) END")
+        .arg(QLatin1String(row), QLatin1String(key),
+             sqlConcat({QStringLiteral("ISNULL(%1.LastName, '')").arg(QLatin1String(row)), QStringLiteral("', '"),
                         QStringLiteral("ISNULL(%1.FirstName, '')").arg(QLatin1String(row))}));
 }
 
-// What the row of `table` (as `row`) whose `key` is `value` gives of `column`; null when there is none.
-QString lookedUp(const QString& column, const char* table, const char* row, const char* key, const QString& value) {
-    return QStringLiteral("(SELECT %1 FROM %2 %3 WHERE %3.%4 = %5)")
-        .arg(column, QLatin1String(table), QLatin1String(row), QLatin1String(key), value);
+// Whether the stock-card line `line` was sold for cash; `invoice` is the sales invoice joined by its number, none
+// to look it up.
+QString cashMarks(const QString& line, const QString& invoice) {
+    const QString sold = invoice.isEmpty() ? QStringLiteral(
+                                                 "EXISTS (SELECT 1 FROM INVENTORY..tbInvSalesInvoice cashInvoice WHERE "
+                                                 "cashInvoice.SINumber = %1.RefNum)")
+                                                 .arg(line)
+                                           : invoice + QStringLiteral(".SINumber IS NOT NULL");
+    return QStringLiteral(
+               "(ISNULL(%1.HospNum, '') = 'CASH' OR ISNULL(%1.IdNum, '') = 'CASH' OR %2 OR (ISNULL(%1.RoomID, "
+               "'') = 'OPD' AND EXISTS (SELECT 1 FROM BILLING..tbCashAssessment cashReceipt WHERE "
+               "cashReceipt.ORNumber = %1.RefNum)))")
+        .arg(line, sold);
 }
-// The line k's item, patient, doctor, encoder and sales invoice.
-QString itemsOwn(const QString& column) {
-    return lookedUp(column, "INVENTORY..tbInvMaster", "i", "ItemID", QStringLiteral("k.ItemID"));
+
+// What is worked out of a line once, in the lines' own reading, and looked up of it: who and what it is, from the
+// posting's own marks and the visit tables, and what it charged. A stock-card line is cash by its marks, else
+// in-patient or out-patient by the admission or visit it names, else by its in/out mark. Charged is 0 on the
+// stock-card line a credit advice wrote (pharmacy switch 23) beside its own row: the advice's row counts the refund,
+// once. A line that kept what it was discounted (ld) reads its own share of the credit, or what its amount is
+// already less (TakenDiscount); a document saved without shares its credit out as before, and one billing credited
+// nothing is read no further. A credit advice's line is a cash return; it looks up its item, receipt and encoder.
+QVector<Column> workedColumns() {
+    const auto grouped = [](const QString& expression) { return QStringLiteral("MIN(") + expression + u')'; };
+    const QString item = QStringLiteral("CASE WHEN i.ItemID IS NULL THEN NULL ELSE %1 END")
+                             .arg(sqlConcat({QStringLiteral("ISNULL(i.ItemName, i.ItemID)"), QStringLiteral("' '"),
+                                             QStringLiteral("ISNULL(i.ItemDesc, '')")}));
+    const QString credited = QStringLiteral(
+                                 "EXISTS (SELECT 1 FROM BILLING..tbBillCharges anyCredit WHERE anyCredit.RefNum = %1 "
+                                 "AND anyCredit.IDNum = s.IdNum AND anyCredit.DrCr = 'C')")
+                                 .arg(QLatin1String(kDocumentNumber));
+    return {
+        {QStringLiteral("PatientClass"),
+         QStringLiteral("CASE WHEN %1 THEN 'C' WHEN ip.IDNum IS NOT NULL THEN 'I' WHEN op.IDNum IS NOT NULL THEN 'O' "
+                        "WHEN s.InOut = 'I' THEN 'I' ELSE 'O' END")
+             .arg(cashMarks(QStringLiteral("s"), QStringLiteral("si"))),
+         QStringLiteral("'C'"), kAdmission | kVisit | kInvoice},
+        {QStringLiteral("LineKind"),
+         QStringLiteral("CASE s.SummaryCode WHEN 'PH' THEN 'ISSUE' WHEN 'PC' THEN 'RETURN' ELSE 'CORRECTION' END"),
+         QStringLiteral("'RETURN'")},
+        {QStringLiteral("Charged"),
+         QStringLiteral("CASE WHEN s.IdNum = 'CASH' AND s.SummaryCode = 'PC' AND s.PostOrReturn = 2 AND EXISTS "
+                        "(SELECT 1 FROM BILLING..tbCashCreditAdvise advice WHERE advice.ORNumber = s.RefNum AND "
+                        "advice.ItemID = s.ItemID) THEN 0 ELSE 1 END"),
+         QStringLiteral("1")},
+        {QStringLiteral("BilledShare"),
+         QStringLiteral("CASE WHEN ld.Billed = 1 THEN ISNULL(ld.Discount, 0) WHEN %1 THEN %2 ELSE 0 END")
+             .arg(credited, billedShare()),
+         QStringLiteral("0"), kLineDiscount},
+        {QStringLiteral("TakenDiscount"),
+         QStringLiteral("CASE WHEN ISNULL(ld.Billed, 0) = 0 THEN ISNULL(ld.Discount, 0) ELSE 0 END"),
+         QStringLiteral("0"), kLineDiscount},
+        {QStringLiteral("ItemText"), item, grouped(item), kItem},
+        {QStringLiteral("ItemClassification"), QStringLiteral("i.ItemClassificationID"),
+         grouped(QStringLiteral("i.ItemClassificationID")), kItem},
+        {QStringLiteral("ItemCost"), QStringLiteral("i.AverageCost"), grouped(QStringLiteral("i.AverageCost")), kItem},
+        {QStringLiteral("PatientsName"), nameOf("m", "HospNum"), grouped(nameOf("m", "HospNum")), kPatient},
+        {QStringLiteral("InvoicePayee"), QStringLiteral("si.Payee"), grouped(QStringLiteral("si.Payee")), kInvoice},
+        {QStringLiteral("InvoiceCancelled"), QStringLiteral("si.isCancelled"),
+         grouped(QStringLiteral("si.isCancelled")), kInvoice},
+        // A cash line names its buyer's doctor.
+        {QStringLiteral("DoctorsName"), nameOf("d", "doctorid"), QStringLiteral("NULL"), kDoctor},
+        {QStringLiteral("EncodersName"), nameOf("e", "EmployeeID"), grouped(nameOf("e", "EmployeeID")), kEncoder},
+    };
 }
-QString patientsName() {
-    return lookedUp(nameColumns("m"), "PATIENT_DATA..tbMaster", "m", "HospNum", QStringLiteral("k.HospNum"));
+
+// A column of the posted lines as the reports name it, over the lines k.
+struct Shaped {
+    QString name, expression;
+};
+
+// The columns the reports read (a credit advice's line has no stock-card line and moves no stock).
+QVector<Shaped> shapedColumns() {
+    // A cash line's account sent billing nothing, and its own columns hold its discount.
+    const QString share = QStringLiteral("CASE WHEN k.PatientClass = 'C' THEN 0 ELSE k.BilledShare END");
+    const QString taken = QStringLiteral(" + CASE WHEN k.PatientClass = 'C' THEN 0 ELSE k.TakenDiscount END");
+    QVector<Shaped> shaped;
+    const auto own = [&](const char* name) {
+        shaped.append({QLatin1String(name), QStringLiteral("k.") + QLatin1String(name)});
+    };
+    const auto column = [&](const char* name, const QString& expression) {
+        shaped.append({QLatin1String(name), expression});
+    };
+    own("StockCardID");
+    own("TransDate");
+    column("TransDay", QStringLiteral("CONVERT(VARCHAR(10), k.TransDate, 101)"));
+    own("ItemID");
+    column("Drug", QStringLiteral("LTRIM(RTRIM(ISNULL(k.ItemText, k.ItemID)))"));
+    column("ItemClassificationID", QStringLiteral("k.ItemClassification"));
+    column("AverageCost", QStringLiteral("ISNULL(k.ItemCost, 0)"));
+    for (const char* name : {"RefNum", "CreditMemoNum", "IdNum", "HospNum"}) own(name);
+    column("PatientName", QStringLiteral("CASE WHEN k.PatientClass = 'C' THEN ISNULL(NULLIF(LTRIM(RTRIM(k.CashName)), "
+                                         "''), ISNULL(k.InvoicePayee, ISNULL(k.PatientsName, 'CASH'))) ELSE "
+                                         "ISNULL(k.PatientsName, '') END"));
+    column("DoctorName", QStringLiteral("CASE WHEN k.PatientClass = 'C' THEN LTRIM(RTRIM(ISNULL(k.CashDoctor, ''))) "
+                                        "ELSE ISNULL(k.DoctorsName, '') END"));
+    column("EncoderName", QStringLiteral("ISNULL(k.EncodersName, '')"));
+    for (const char* name : {"PatientClass", "LineKind", "LocationID", "Shift"}) own(name);
+    column("IncomeLocationID", incomePlace("LocationID"));
+    column("IncomeShift", incomePlace("Shift"));
+    own("UserID");
+    column("DispenserCode",
+           QStringLiteral("CASE WHEN k.PatientClass = 'C' THEN NULL ELSE NULLIF(k.DispenserCode, 0) END"));
+    column("AcctNum", QStringLiteral("CASE WHEN k.PatientClass = 'C' THEN NULL ELSE NULLIF(k.AcctNum, '') END"));
+    for (const char* name : {"RequestByID", "RoomID", "InOut", "DosageID", "SummaryCode", "PostOrReturn", "VATExempt"})
+        own(name);
+    column("CancelledSale", QStringLiteral("CASE WHEN ISNULL(k.InvoiceCancelled, 0) = 0 THEN 0 ELSE 1 END"));
+    own("Quantity");
+    own("Charged");
+    column("Qty", QStringLiteral("k.Charged * CASE k.LineKind WHEN 'ISSUE' THEN k.Quantity ELSE -k.Quantity END"));
+    column("StockQty", QStringLiteral("CASE WHEN k.StockCardID IS NULL THEN 0 ELSE CASE k.LineKind WHEN 'ISSUE' THEN "
+                                      "k.Quantity WHEN 'RETURN' THEN -k.Quantity ELSE 0 END END"));
+    column("Gross", signedBy(lineNet() + QStringLiteral(" + ") + lineDiscount() + taken));
+    column("Discount", signedBy(lineDiscount() + QStringLiteral(" + ") + share + taken));
+    column("Net", signedBy(lineNet() + QStringLiteral(" - (") + share + u')'));
+    // A cash line sold with the senior-citizen discount ("CF" as its class or remark, or its senior mark), but one
+    // that counts nothing (the stock-card line beside a credit advice's row). A line that takes a sale back (a
+    // reversal, a replacement's return, a credit advice) reads each mark it lacks from the sale's own lines of the
+    // item under its number: a credit advice's row keeps none but its class, and earlier releases wrote a
+    // replacement's return without any.
+    column("SeniorSale",
+           QStringLiteral(
+               "CASE WHEN k.PatientClass <> 'C' OR k.Charged = 0 THEN 0 "
+               "WHEN ISNULL(k.Senior, 0) = 1 OR k.Remark = 'CF' OR k.DiscountRevenueID = 'CF' THEN 1 "
+               "WHEN k.LineKind = 'ISSUE' AND k.Quantity >= 0 THEN 0 "
+               "WHEN EXISTS (SELECT 1 FROM INVENTORY..tbInvStockCard r WHERE r.RefNum = k.RefNum AND r.ItemID = "
+               "k.ItemID AND r.SummaryCode = 'PH' AND r.Quantity > 0 AND (r.Senior = 1 OR ((k.Remark IS NULL OR "
+               "k.Remark = '') AND r.Remark = 'CF') OR ((k.DiscountRevenueID IS NULL OR k.DiscountRevenueID = '') AND "
+               "r.DiscountRevenueID = 'CF'))) THEN 1 ELSE 0 END"));
+    return shaped;
 }
-// The requesting doctor, else the admission's or visit's.
-QString doctorsName() {
-    const QString doctor = QStringLiteral("ISNULL(NULLIF(k.RequestByID, ''), ISNULL(%1, %2))")
-                               .arg(lookedUp(QStringLiteral("ip.DoctorID"), "PATIENT_DATA..tbPatient", "ip", "IDNum",
-                                             QStringLiteral("k.IdNum")),
-                                    lookedUp(QStringLiteral("op.DoctorID"), "PATIENT_DATA..tbOutPatient", "op", "IDNum",
-                                             QStringLiteral("k.IdNum")));
-    return lookedUp(nameColumns("d"), "BUILD_FILE..tbCoDoctor", "d", "doctorid", doctor);
+
+// The words of a statement, without case.
+QSet<QString> wordsOf(const QString& sql) {
+    static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+    QSet<QString> words;
+    for (auto it = word.globalMatch(sql); it.hasNext();) words.insert(it.next().captured().toLower());
+    return words;
 }
-QString encodersName() {
-    return lookedUp(nameColumns("e"), "PASSWORD..tbPasswordMaster", "e", "EmployeeID", QStringLiteral("k.UserID"));
-}
-QString salesInvoices(const QString& column) {
-    return lookedUp(column, "INVENTORY..tbInvSalesInvoice", "si", "SINumber", QStringLiteral("k.RefNum"));
+
+// Whether the reading takes every column of what it reads ("*", "s.*").
+bool readsEveryColumn(const QString& reading) {
+    static const QRegularExpression every(QStringLiteral("(\\.|\\bSELECT|\\bDISTINCT|,)\\s*\\*"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return reading.isEmpty() || reading.contains(every);
 }
 
 }  // namespace
 
-QString postedLinesQuery() {
-    const QString drug = QStringLiteral("LTRIM(RTRIM(ISNULL(%1, k.ItemID)))")
-                             .arg(itemsOwn(
-                                 sqlConcat({QStringLiteral("ISNULL(i.ItemName, i.ItemID)"), QStringLiteral("' '"),
-                                            QStringLiteral("ISNULL(i.ItemDesc, '')")})));
-    // A cash line's account sent billing nothing, and its own columns hold its discount.
-    const QString share = QStringLiteral("CASE WHEN k.PatientClass = 'C' THEN 0 ELSE k.BilledShare END");
-    const QString taken = QStringLiteral(" + CASE WHEN k.PatientClass = 'C' THEN 0 ELSE k.TakenDiscount END");
-    const QString lines = QString::fromLatin1(kCardLines)
-                              .arg(cashLineCondition(QStringLiteral("s")), billedShare(),
-                                   postedLineCondition(QStringLiteral("s"))) +
-                          QStringLiteral(" UNION ALL ") +
-                          QString::fromLatin1(kAdviceLines)
-                              .arg(refundPlace("LocationID"), refundPlace("Shift"),
-                                   receiptIssueLines("a.ORNumber", "a.ItemID"));
-    return QString::fromLatin1(kShaped)
-        .arg(drug, itemsOwn(QStringLiteral("i.ItemClassificationID")), itemsOwn(QStringLiteral("i.AverageCost")),
-             patientsName(), doctorsName(), encodersName(), salesInvoices(QStringLiteral("si.Payee")),
-             salesInvoices(QStringLiteral("si.isCancelled")),
-             signedBy(lineNet() + QStringLiteral(" + ") + lineDiscount() + taken))
-        .arg(signedBy(lineDiscount() + QStringLiteral(" + ") + share + taken),
-             signedBy(lineNet() + QStringLiteral(" - (") + share + u')'), lines, incomePlace("LocationID"),
-             incomePlace("Shift"));
+QString postedLinesQuery(const QString& reading) {
+    // The columns the reading names, and the lines' columns those read.
+    const bool everything = readsEveryColumn(reading);
+    const QSet<QString> named = wordsOf(reading);
+    QStringList shaped;
+    QSet<QString> read;
+    for (const Shaped& c : shapedColumns()) {
+        if (!everything && !named.contains(c.name.toLower())) continue;
+        shaped << c.expression + QStringLiteral(" AS ") + c.name;
+        read.unite(wordsOf(c.expression));
+    }
+    // Each line worked out once, for those only.
+    QStringList card, advice;
+    unsigned joins = 0;
+    for (const Column& c : ownColumns() + workedColumns()) {
+        if (!read.contains(c.name.toLower())) continue;
+        card << c.card + QStringLiteral(" AS ") + c.name;
+        advice << c.advice;
+        joins |= c.joins;
+    }
+    QString cardJoins, adviceJoins;
+    for (const Joined& j : kJoins) {
+        if ((joins & j.join) == 0) continue;
+        joins |= j.after;
+    }
+    for (const Joined& j : kJoins) {
+        if ((joins & j.join) == 0) continue;
+        cardJoins += u' ' + QLatin1String(j.card);
+        if (j.advice) adviceJoins += u' ' + QLatin1String(j.advice);
+    }
+    // Grouped by advice, a credit advice's lines are read once as a whole: no reading of the lines above works a
+    // line out again for each column that names it.
+    return QStringLiteral(
+               "SELECT %1 FROM (SELECT %2 FROM INVENTORY..tbInvStockCard s%3 WHERE %4 UNION ALL SELECT %5 FROM "
+               "BILLING..tbCashCreditAdvise a LEFT JOIN INVENTORY..tbInvStockCard r ON %6%7 GROUP BY "
+               "a.CreditAdviseID, a.TransDate, a.ItemID, a.ORNumber, a.AdviseNo, a.userid, a.Payee, a.Quantity, "
+               "a.Amount, a.Discount, a.VATExempt, a.DiscountType) k")
+        .arg(shaped.join(QStringLiteral(", ")), card.join(QStringLiteral(", ")), cardJoins,
+             postedLineCondition(QStringLiteral("s")), advice.join(QStringLiteral(", ")),
+             receiptIssueLines("a.ORNumber", "a.ItemID"), adviceJoins);
 }
 
 QString postedLineCondition(const QString& line) {
@@ -270,15 +406,7 @@ QString postedLineCondition(const QString& line) {
         .arg(line);
 }
 
-QString cashLineCondition(const QString& line) {
-    return QStringLiteral(
-               "(ISNULL(%1.HospNum, '') = 'CASH' OR ISNULL(%1.IdNum, '') = 'CASH' "
-               "OR EXISTS (SELECT 1 FROM INVENTORY..tbInvSalesInvoice cashInvoice WHERE cashInvoice.SINumber = "
-               "%1.RefNum) "
-               "OR (ISNULL(%1.RoomID, '') = 'OPD' AND EXISTS (SELECT 1 FROM BILLING..tbCashAssessment cashReceipt "
-               "WHERE cashReceipt.ORNumber = %1.RefNum)))")
-        .arg(line);
-}
+QString cashLineCondition(const QString& line) { return cashMarks(line, QString()); }
 
 QString billedCreditCondition(const QString& charge) {
     const QString c = charge.isEmpty() ? QString() : charge + u'.';

@@ -56,7 +56,7 @@ namespace tablora {
 //                 refund. A report of stock reads LocationID.
 //
 // Written in the server's form; a report names it "{PostedLines}".
-QString postedLinesQuery();
+QString postedLinesQuery(const QString& reading = QString());
 
 // The condition that the stock-card line named `line` (its alias, "s") was
 // sold for cash, as PatientClass 'C' decides it: such a line is never part

@@ -166,7 +166,9 @@ QString serverQuery(const ReportTemplate& t, const QStringList& locations) {
     QString sql = t.query;
     for (int i = 0; i < locations.size(); ++i)
         sql.replace(u'{' + t.tables[i].name + u'}', locations[i], Qt::CaseInsensitive);
-    sql.replace(u'{' + QLatin1String(kPostedLinesSource) + u'}', u'(' + postedLinesQuery() + u')', Qt::CaseInsensitive);
+    // The lines are worked out only for what the report names of them.
+    sql.replace(u'{' + QLatin1String(kPostedLinesSource) + u'}', u'(' + postedLinesQuery(t.query) + u')',
+                Qt::CaseInsensitive);
     static const QRegularExpression noDate(QStringLiteral("\\{EmptyDate:\\s*([A-Za-z_][A-Za-z0-9_.]*)\\s*\\}"),
                                            QRegularExpression::CaseInsensitiveOption);
     for (auto m = noDate.match(sql); m.hasMatch(); m = noDate.match(sql))
