@@ -1,16 +1,16 @@
 // Every report of the catalogue, and the employee medicines report, on a large hospital's data folder
 // (LargeHospital.h): each opened as the report window opens it (its inputs set as its dialog sets them, then
 // the window shown through the prompt seam), over a day, a month and a year of the card, and the same month
-// on a copy holding a tenth of the card's history. Each opening runs in a process of its own, so its peak
+// on a copy holding a tenth of the card's history. Each period's opening runs in a process of its own, so its peak
 // memory is its own, and every process of the run on the one core the run started on. A line per report gives the
 // rows, the processor time of the query and of the rest of the opening (the query timed again on its own after the
-// window showed) and the peak memory of each period, the month's query against the bare read of the same lines
-// (every column the posted lines carry, read plainly, right after it in the same process) and the month on the
-// whole card against the month on the tenth. An opening too short to time is opened again in its process until
-// its openings have taken kTimedMs, and the least kept; one of less than two seconds is opened in several
-// processes, the least kept, the month's on the two cards taken in turn. The last lines: the goals (bench/README.md)
-// and the slowest month, the largest ratio to the bare read and the largest ratio of the month on the whole card to
-// the month on the tenth.
+// window showed; a year's opening whole) and the peak memory of each period, the month's query against the bare read
+// of the same lines (every column the posted lines carry, read plainly, right after it in the same process), and the
+// month on the whole card and on the tenth, opened in turn in one process, and their ratio. An opening too short to
+// time is opened again in its process until its openings have taken kTimedMs, the least kept; one of less than two
+// seconds is opened in several processes, the least kept. The last lines: the goals (bench/README.md), the run's
+// time and the slowest month, the largest ratio to the bare read and the largest ratio of the whole card to the
+// tenth.
 //
 //   bench_report_catalogue [--data FOLDER] [--codes 20,98,emp] [--limit SECONDS]
 //   bench_report_catalogue --figures [--data FOLDER] [--codes 20,98,emp]
@@ -61,11 +61,14 @@ namespace {
 constexpr double kMonthGoalS = 1.5, kDayGoalS = 0.3, kHistoryGoal = 1.5, kBareGoal = 2.5;
 // Up to a little beyond the month's goal: an opening that might meet it is not judged by one run.
 constexpr double kShortMs = 2000;
-constexpr int kRounds = 5;
+constexpr int kRounds = 3;
 // An opening shorter than this is opened again in its process until its openings have taken as long: on a busy
 // machine a few milliseconds move by half from one opening to the next. Its processes take two rounds.
 constexpr double kTimedMs = 250;
 constexpr int kTimedRounds = 2, kMostOpenings = 40;
+// The month on the two cards is opened in turn in one process until each card's openings have taken this long.
+constexpr double kHistoryMs = 600;
+constexpr int kHistoryRounds = 3;
 // The month on the whole card is judged against the month on the tenth as an opening of at least this long: no
 // dependence on the history worth the name (a read of the card beyond the period) hides in less.
 constexpr double kLeastJudgedMs = 20;
@@ -208,18 +211,22 @@ QString bareRead() {
         .arg(postedLineCondition(QStringLiteral("s")));
 }
 
-// A child's run: opens one report over one period and prints "rows cpu-ms query-ms wall-ms peak-MB bare-ms": the
-// first opening's wall time and peak memory, the least processor time of its openings, the query's and the bare
-// read's (none asked: -1).
-int measure(const QString& folder, qint16 code, Period period, bool bare) {
-    test::useSourceReports();
+// Signs in on a data folder, the program's first report opened there: what the program did before its first
+// report (its fonts, its windows' styles) is not the report's. The prescription reads no table.
+SessionLogin* signIn(const QString& folder) {
     auto* login = new SessionLogin;
     login->useDatabase(Database::openEmbedded(folder, false));
     gCurrentUser = login;
     gUserCode = QStringLiteral("1001");
-    // What the program did before its first report (its fonts, its windows' styles) is not the report's: the
-    // prescription, which reads no table, is opened first.
-    if (!open(kPrescription, period).report) return 1;
+    return open(kPrescription, Period::Month).report ? login : nullptr;
+}
+
+// A child's run: opens one report over one period and prints "rows cpu-ms query-ms wall-ms peak-MB bare-ms": the
+// first opening's wall time and peak memory, the least processor time of its openings, the query's timed again on
+// its own (where `query`; else -1) and the bare read's (where `bare`; else -1).
+int measure(const QString& folder, qint16 code, Period period, bool query, bool bare) {
+    test::useSourceReports();
+    if (!signIn(folder)) return 1;
     const Opened opened = open(code, period);
     if (!opened.report) {
         std::fprintf(stderr, "code %d: no report shown: %s\n", code, qPrintable(Prompt::shownTexts().join(" | ")));
@@ -232,17 +239,53 @@ int measure(const QString& folder, qint16 code, Period period, bool bare) {
         cpuMs = std::min(cpuMs, again.cpuMs);
         spent += again.cpuMs;
     }
-    double start = processCpuMs();
-    const int rows = opened.report->fetch().RecordCount();
-    const double queryMs = processCpuMs() - start;
-    double bareMs = -1;
+    int rows = -1;
+    double queryMs = -1, bareMs = -1;
+    if (query) {
+        const double start = processCpuMs();
+        rows = opened.report->fetch().RecordCount();
+        queryMs = processCpuMs() - start;
+    }
     if (bare) {
         const auto [from, to] = periodOf(period);
-        start = processCpuMs();
+        const double start = processCpuMs();
         db().open(bareRead(), {from, to.addDays(1), from, to.addDays(1)});
         bareMs = processCpuMs() - start;
     }
     std::printf("%d %.2f %.2f %.0f %.1f %.2f\n", rows, cpuMs, queryMs, opened.wallMs, opened.mb, bareMs);
+    return 0;
+}
+
+// A child's run: the month opened on the whole card and on the tenth in turn, each on its own connection kept open,
+// until each card's openings have taken kHistoryMs (kHistoryRounds at least), and prints "rows-whole least-whole-ms
+// rows-tenth least-tenth-ms". Openings moments apart meet the machine's load alike: processes seconds apart met it
+// differently enough to move the ratio by half.
+int history(const QString& whole, const QString& tenth, qint16 code) {
+    test::useSourceReports();
+    SessionLogin* cards[] = {signIn(whole), signIn(tenth)};
+    if (!cards[0] || !cards[1]) return 1;
+    int rows[2] = {-1, -1};
+    double least[2] = {0, 0}, spent[2] = {0, 0};
+    for (int round = 0; round < kMostOpenings; ++round) {
+        if (round >= kHistoryRounds && spent[0] >= kHistoryMs && spent[1] >= kHistoryMs) break;
+        for (int c = 0; c < 2; ++c) {
+            gCurrentUser = cards[c];
+            const Opened opened = open(code, Period::Month);
+            if (!opened.report) {
+                std::fprintf(stderr, "code %d: no report shown: %s\n", code,
+                             qPrintable(Prompt::shownTexts().join(" | ")));
+                return 1;
+            }
+            // The first opening on each card reads its pages into the connection's cache: not timed.
+            if (round == 0) {
+                rows[c] = opened.report->fetch().RecordCount();
+                continue;
+            }
+            least[c] = round == 1 ? opened.cpuMs : std::min(least[c], opened.cpuMs);
+            spent[c] += opened.cpuMs;
+        }
+    }
+    std::printf("%d %.2f %d %.2f\n", rows[0], least[0], rows[1], least[1]);
     return 0;
 }
 
@@ -257,6 +300,8 @@ Figures run(const QString& folder, qint16 code, Period period, int limitS, bool 
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList args{QStringLiteral("--open"), folder, QString::number(code),
                      QString::fromLatin1(kPeriods[int(period)])};
+    // A year's read costs as much as its opening: it is not read again.
+    if (period != Period::Year) args << QStringLiteral("--query");
     if (bare) args << QStringLiteral("--bare");
     child.start(QApplication::applicationFilePath(), args);
     if (!child.waitForFinished(limitS * 1000)) {
@@ -269,32 +314,53 @@ Figures run(const QString& folder, qint16 code, Period period, int limitS, bool 
     return {f[0].toInt(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(), f[5].toDouble(), true};
 }
 
+// The month on the two cards (history()): the least opening of each, not done where the child failed.
+struct History {
+    Figures whole, tenth;
+};
+History runHistory(const QString& whole, const QString& tenth, qint16 code, int limitS) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QApplication::applicationFilePath(),
+                {QStringLiteral("--history"), whole, tenth, QString::number(code)});
+    if (!child.waitForFinished(limitS * 1000)) {
+        child.kill();
+        child.waitForFinished(-1);
+        return {};
+    }
+    const QStringList f = QString::fromLatin1(child.readAllStandardOutput()).simplified().split(u' ');
+    if (child.exitCode() != 0 || f.size() != 4) return {};
+    History h;
+    h.whole.rows = f[0].toInt();
+    h.whole.cpuMs = f[1].toDouble();
+    h.tenth.rows = f[2].toInt();
+    h.tenth.cpuMs = f[3].toDouble();
+    h.whole.done = h.tenth.done = true;
+    return h;
+}
+
 // A short opening is opened again in other processes and its least processor time kept, the least of its query
-// and of the bare read apart: on a busy machine a second or less moves by half from run to run. The openings of
-// several folders take their rounds in turn, so that a ratio of two compares openings the machine's load met alike;
-// the first folder's reads the bare read too where `bare`.
-QVector<Figures> best(const QStringList& folders, qint16 code, Period period, int limitS, bool bare = false) {
-    QVector<Figures> least(folders.size());
-    for (int round = 0; round < kRounds; ++round)
-        for (qsizetype f = 0; f < folders.size(); ++f) {
-            const Figures& so = least[f];
-            if (round > 0 && (!so.done || so.cpuMs >= kShortMs || (so.cpuMs < kTimedMs && round >= kTimedRounds)))
-                continue;
-            const Figures again = run(folders[f], code, period, limitS, bare && f == 0);
-            if (round == 0 || !again.done) {
-                if (round == 0) least[f] = again;
-                continue;
-            }
-            Figures& kept = least[f];
-            kept.queryMs = std::min(kept.queryMs, again.queryMs);
-            kept.bareMs = std::min(kept.bareMs, again.bareMs);
-            if (again.cpuMs < kept.cpuMs) {
-                kept.cpuMs = again.cpuMs;
-                kept.wallMs = again.wallMs;
-                kept.mb = again.mb;
-            }
+// and of the bare read apart: on a busy machine a second or less moves by half from run to run. The bare read is
+// read again only while the query takes longer than it.
+Figures best(const QString& folder, qint16 code, Period period, int limitS, bool bare = false) {
+    Figures kept;
+    for (int round = 0; round < kRounds; ++round) {
+        if (round > 0 && (!kept.done || kept.cpuMs >= kShortMs || (kept.cpuMs < kTimedMs && round >= kTimedRounds)))
+            break;
+        const Figures again = run(folder, code, period, limitS, bare && (round == 0 || kept.queryMs > kept.bareMs));
+        if (round == 0 || !again.done) {
+            if (round == 0) kept = again;
+            continue;
         }
-    return least;
+        kept.queryMs = std::min(kept.queryMs, again.queryMs);
+        if (again.bareMs > 0) kept.bareMs = std::min(kept.bareMs, again.bareMs);
+        if (again.cpuMs < kept.cpuMs) {
+            kept.cpuMs = again.cpuMs;
+            kept.wallMs = again.wallMs;
+            kept.mb = again.mb;
+        }
+    }
+    return kept;
 }
 
 // The month's query against the bare read of its lines; 0 where either was not done.
@@ -302,11 +368,19 @@ double bareRatio(const Figures& f) { return f.done && f.bareMs > 0 ? f.queryMs /
 
 QString cell(const Figures& f) {
     if (!f.done) return QStringLiteral("%1").arg(QStringLiteral("not done"), -34);
-    return QStringLiteral("%1 rows %2+%3 s %4 MB")
-        .arg(f.rows, 7)
-        .arg(f.queryMs / 1000, 6, 'f', 2)
-        .arg(std::max(0.0, f.cpuMs - f.queryMs) / 1000, 5, 'f', 2)
-        .arg(f.mb, 4, 'f', 0);
+    // Where the query was not timed on its own, the opening's whole time.
+    const QString time = f.queryMs < 0 ? QStringLiteral("%1 s     ").arg(f.cpuMs / 1000, 6, 'f', 2)
+                                       : QStringLiteral("%1+%2 s")
+                                             .arg(f.queryMs / 1000, 6, 'f', 2)
+                                             .arg(std::max(0.0, f.cpuMs - f.queryMs) / 1000, 5, 'f', 2);
+    const QString rows = f.rows < 0 ? QStringLiteral("-") : QString::number(f.rows);
+    return QStringLiteral("%1 rows %2 %3 MB").arg(rows, 7).arg(time).arg(f.mb, 4, 'f', 0);
+}
+
+// The month on the tenth: its rows and least opening.
+QString tenthCell(const Figures& f) {
+    if (!f.done) return QStringLiteral("%1").arg(QStringLiteral("not done"), -18);
+    return QStringLiteral("%1 rows %2 s").arg(f.rows, 7).arg(f.cpuMs / 1000, 6, 'f', 2);
 }
 
 // The hospital's two folders in `root`, made unless a run before left them there.
@@ -348,10 +422,7 @@ int keepToOneCore() {
 // lines before each reading worked out only what it names.
 int compareFigures(const QString& folder, const QVector<qint16>& codes) {
     test::useSourceReports();
-    auto* login = new SessionLogin;
-    login->useDatabase(Database::openEmbedded(folder, false));
-    gCurrentUser = login;
-    gUserCode = QStringLiteral("1001");
+    if (!signIn(folder)) return 1;
     QStringList differ;
     for (qint16 code : codes)
         for (Period period : {Period::Day, Period::Month}) {
@@ -377,8 +448,11 @@ int main(int argc, char** argv) {
     const QStringList args = QApplication::arguments();
     if (args.size() >= 5 && args[1] == QLatin1String("--open")) {
         const int period = int(std::find(std::begin(kPeriods), std::end(kPeriods), args[4]) - std::begin(kPeriods));
-        return measure(args[2], qint16(args[3].toInt()), Period(period), args.contains(QLatin1String("--bare")));
+        return measure(args[2], qint16(args[3].toInt()), Period(period), args.contains(QLatin1String("--query")),
+                       args.contains(QLatin1String("--bare")));
     }
+    if (args.size() == 5 && args[1] == QLatin1String("--history"))
+        return history(args[2], args[3], qint16(args[4].toInt()));
     const auto option = [&](const char* name) {
         const int i = int(args.indexOf(QLatin1String(name)));
         return i > 0 && i + 1 < args.size() ? args[i + 1] : QString();
@@ -395,30 +469,31 @@ int main(int argc, char** argv) {
     runTime.start();
     const int core = keepToOneCore();
     std::printf(
-        "processor time of the query + the rest of the opening; peak memory; the month's query against the bare "
-        "read of its lines; the month on the whole card against the month on a tenth. Periods: day %s, month %s to "
-        "%s, year %s to %s. On core %d\n",
+        "processor time of the query + the rest of the opening (a year's opening whole); peak memory; the month's "
+        "query against the bare read of its lines; the month on the whole card and on a tenth of its history, opened "
+        "in turn, and their ratio. Periods: day %s, month %s to %s, year %s to %s. On core %d\n",
         qPrintable(shown(kReportDay)), qPrintable(shown(kMonthStart)), qPrintable(shown(kHistoryEnd)),
         qPrintable(shown(kYearStart)), qPrintable(shown(kHistoryEnd)), core);
     std::optional<std::pair<double, qint16>> slowestMonth, largestRatio, largestBare;
     QStringList slowDays, slowMonths, steepHistory, heavyMonths;
     double yearListingMb = 0;
     for (qint16 code : chosenCodes(option("--codes"))) {
-        const Figures day = best({whole}, code, Period::Day, limitS).front();
-        const QVector<Figures> months = best({whole, tenth}, code, Period::Month, limitS, true);
-        const Figures &month = months.front(), &shortMonth = months.back();
+        const Figures day = best(whole, code, Period::Day, limitS);
+        const Figures month = best(whole, code, Period::Month, limitS, true);
+        const History cards = runHistory(whole, tenth, code, limitS);
         const Figures year = run(whole, code, Period::Year, limitS);
-        const double ratio = month.done && shortMonth.done
-                                 ? std::max(kLeastJudgedMs, month.cpuMs) / std::max(kLeastJudgedMs, shortMonth.cpuMs)
-                                 : 0;
+        const double ratio = cards.whole.done ? std::max(kLeastJudgedMs, cards.whole.cpuMs) /
+                                                    std::max(kLeastJudgedMs, cards.tenth.cpuMs)
+                                              : 0;
         const double bare = bareRatio(month);
-        std::printf("%4s day %s | month %s %5.2fx bare | year %s | month on a tenth %s | %5.2fx\n",
+        std::printf("%4s day %s | month %s %5.2fx bare | year %s | the month on the cards %s | %s | %5.2fx\n",
                     qPrintable(codeName(code)), qPrintable(cell(day)), qPrintable(cell(month)), bare,
-                    qPrintable(cell(year)), qPrintable(cell(shortMonth)), ratio);
+                    qPrintable(cell(year)), qPrintable(tenthCell(cards.whole)), qPrintable(tenthCell(cards.tenth)),
+                    ratio);
         std::fflush(stdout);
         const double monthS = month.done ? month.cpuMs / 1000 : limitS;
         if (!slowestMonth || monthS > slowestMonth->first) slowestMonth = {{monthS, code}};
-        const double history = month.done && shortMonth.done ? ratio : 99;
+        const double history = cards.whole.done ? ratio : 99;
         if (!largestRatio || history > largestRatio->first) largestRatio = {{history, code}};
         const double heavy = month.done ? bare : 99;
         if (!largestBare || heavy > largestBare->first) largestBare = {{heavy, code}};

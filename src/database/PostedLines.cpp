@@ -363,7 +363,8 @@ QString postedLinesQuery(const QString& reading) {
     QStringList shaped;
     QSet<QString> read;
     for (const Shaped& c : shapedColumns()) {
-        if (!everything && !named.contains(c.name.toLower())) continue;
+        // The line's key always: a reading that only counts the lines names none of their columns.
+        if (!everything && !named.contains(c.name.toLower()) && c.name != u"StockCardID") continue;
         shaped << c.expression + QStringLiteral(" AS ") + c.name;
         read.unite(wordsOf(c.expression));
     }

@@ -55,7 +55,10 @@ namespace tablora {
 //                 advice was made, the receipt's, where the advice counts the
 //                 refund. A report of stock reads LocationID.
 //
-// Written in the server's form; a report names it "{PostedLines}".
+// Written in the server's form; a report names it "{PostedLines}". Each line is worked out once, and only for
+// what `reading` (the statement that reads the lines) names of their columns: a column whose name is none of its
+// words is left out, and no look-up or share it alone needs is made. A reading that takes every column ("*",
+// "p.*"), or none given, gets them all.
 QString postedLinesQuery(const QString& reading = QString());
 
 // The condition that the stock-card line named `line` (its alias, "s") was

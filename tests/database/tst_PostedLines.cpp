@@ -1,7 +1,9 @@
+#include "database/Dialect.h"
 #include "database/PostedLines.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace tablora;
@@ -37,6 +39,22 @@ QStringList figures(test::Fixture& f, const char* column, const char* condition 
                     .arg(p.value(QStringLiteral("Discount")).toDouble(), 0, 'f', 2)
                     .arg(p.value(QStringLiteral("Net")).toDouble(), 0, 'f', 2);
     return read;
+}
+
+// The indexes the embedded engine searches to read the posted lines as `reading` reads them, one a search.
+QStringList searchedIndexes(test::Fixture& f, const QString& reading) {
+    QString sql = reading;
+    sql.replace(QStringLiteral("{PostedLines}"), u'(' + postedLinesQuery(reading) + u')');
+    QStringList searched;
+    // The plan is the embedded engine's own command.
+    const Database::EmbeddedOnly embedded(f.db());
+    for (Recordset plan =
+             f.db().open(QStringLiteral("EXPLAIN QUERY PLAN ") + toSqlite(sql), {QDate(2026, 3, 1), QDate(2026, 4, 1)});
+         !plan.eof(); plan.MoveNext()) {
+        static const QRegularExpression index(QStringLiteral("INDEX (\\w+)"));
+        if (const auto m = index.match(plan.text(QStringLiteral("detail"))); m.hasMatch()) searched << m.captured(1);
+    }
+    return searched;
 }
 
 }  // namespace
@@ -287,6 +305,56 @@ private slots:
                                p.text(QStringLiteral("IncomeShift")))
                           .arg(p.value(QStringLiteral("StockQty")).toDouble());
         QTEST(places, "places");
+    }
+
+    // A line is worked out only for what the reading names of it, each look-up once however often the reading
+    // names what it gives, a condition on the class included.
+    void eachLineIsWorkedOutForWhatIsReadOnly_data() {
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QStringList>("lookedUp");
+        const QString period = QStringLiteral(" FROM {PostedLines} s WHERE s.TransDate >= ? AND s.TransDate < ?");
+        const QStringList classes{QStringLiteral("sqlite_autoindex_tbPatient_1"),
+                                  QStringLiteral("sqlite_autoindex_tbOutPatient_1"),
+                                  QStringLiteral("sqlite_autoindex_tbInvSalesInvoice_1")};
+        QTest::newRow("quantities") << QStringLiteral("SELECT s.ItemID, SUM(s.StockQty) AS Qty") + period +
+                                           QStringLiteral(" GROUP BY s.ItemID")
+                                    << QStringList();
+        QTest::newRow("the income of each class")
+            << QStringLiteral("SELECT s.PatientClass, SUM(s.Net) AS Net") + period +
+                   QStringLiteral(" GROUP BY s.PatientClass")
+            << classes + QStringList{QStringLiteral("sqlite_autoindex_tbPharmaLineDiscount_1"),
+                                     QStringLiteral("ixBillCharges_Document")};
+        QTest::newRow("the cash buyers' drugs")
+            << QStringLiteral("SELECT s.PatientName, s.Drug") + period + QStringLiteral(" AND s.PatientClass = 'C'")
+            << classes + QStringList{QStringLiteral("sqlite_autoindex_tbInvMaster_1"),
+                                     QStringLiteral("sqlite_autoindex_tbMaster_1")};
+        QTest::newRow("the doctors' patients")
+            << QStringLiteral("SELECT s.DoctorName, s.EncoderName") + period +
+                   QStringLiteral(" AND s.PatientClass IN ('I', 'O')")
+            << classes + QStringList{QStringLiteral("sqlite_autoindex_tbCoDoctor_1"),
+                                     QStringLiteral("sqlite_autoindex_tbPasswordMaster_1")};
+    }
+    void eachLineIsWorkedOutForWhatIsReadOnly() {
+        QFETCH(QString, reading);
+        QFETCH(QStringList, lookedUp);
+        test::Fixture f;
+        const QStringList searched = searchedIndexes(f, reading);
+        const QStringList lookUps{QStringLiteral("sqlite_autoindex_tbPatient_1"),
+                                  QStringLiteral("sqlite_autoindex_tbOutPatient_1"),
+                                  QStringLiteral("sqlite_autoindex_tbInvSalesInvoice_1"),
+                                  QStringLiteral("sqlite_autoindex_tbPharmaLineDiscount_1"),
+                                  QStringLiteral("ixBillCharges_Document"),
+                                  QStringLiteral("sqlite_autoindex_tbInvMaster_1"),
+                                  QStringLiteral("sqlite_autoindex_tbMaster_1"),
+                                  QStringLiteral("sqlite_autoindex_tbCoDoctor_1"),
+                                  QStringLiteral("sqlite_autoindex_tbPasswordMaster_1")};
+        for (const QString& index : lookUps)
+            if (lookedUp.contains(index))
+                QVERIFY2(searched.contains(index), qPrintable(index + QStringLiteral(": ") + searched.join(u' ')));
+            else
+                QVERIFY2(!searched.contains(index), qPrintable(index + QStringLiteral(": ") + searched.join(u' ')));
+        // The line's own reading looks its class up once, though the condition on it is copied there.
+        for (const QString& index : lookedUp.mid(0, 2)) QCOMPARE(searched.count(index), 1);
     }
 
     // Lines that are not the pharmacy's charges are no posted lines.

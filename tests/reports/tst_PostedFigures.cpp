@@ -47,8 +47,7 @@ QStringList differingReports(Database& db, const QDate& from, const QDate& to, c
         ReportPtr report;
         Prompt::queueDialog([&report](QDialog* d) { report = static_cast<frmView*>(d)->report(); });
         Prompt::exec(&view);
-        if (!report ||
-            !report->definition().query.contains(QStringLiteral("{PostedLines}"), Qt::CaseInsensitive))
+        if (!report || !report->definition().query.contains(QStringLiteral("{PostedLines}"), Qt::CaseInsensitive))
             continue;
         const QString difference = differenceFromReference(db, *report);
         if (!difference.isEmpty()) differ << QStringLiteral("%1: %2").arg(code).arg(difference);
@@ -86,25 +85,35 @@ QStringList differingTemplates(Database& db, const QDate& from, const QDate& to,
     return differ;
 }
 
-// Each column of every line read alone, and every column at once, against the reference.
+// Each column of every line read alone, every column at once, the lines counted, the cash lines' figures and the
+// income summary's load, against the reference.
 QStringList differingColumns(Database& db) {
     static const char* const columns[] = {
-        "StockCardID",   "TransDate",   "TransDay",         "ItemID",        "Drug",          "ItemClassificationID",
-        "AverageCost",   "RefNum",      "CreditMemoNum",    "IdNum",         "HospNum",       "PatientName",
-        "DoctorName",    "EncoderName", "PatientClass",     "LineKind",      "LocationID",    "Shift",
-        "IncomeLocationID", "IncomeShift", "UserID",        "DispenserCode", "AcctNum",       "RequestByID",
-        "RoomID",        "InOut",       "DosageID",         "SummaryCode",   "PostOrReturn",  "VATExempt",
-        "CancelledSale", "Quantity",    "Charged",          "Qty",           "StockQty",      "Gross",
-        "Discount",      "Net",         "SeniorSale"};
+        "StockCardID",      "TransDate",   "TransDay",      "ItemID",        "Drug",         "ItemClassificationID",
+        "AverageCost",      "RefNum",      "CreditMemoNum", "IdNum",         "HospNum",      "PatientName",
+        "DoctorName",       "EncoderName", "PatientClass",  "LineKind",      "LocationID",   "Shift",
+        "IncomeLocationID", "IncomeShift", "UserID",        "DispenserCode", "AcctNum",      "RequestByID",
+        "RoomID",           "InOut",       "DosageID",      "SummaryCode",   "PostOrReturn", "VATExempt",
+        "CancelledSale",    "Quantity",    "Charged",       "Qty",           "StockQty",     "Gross",
+        "Discount",         "Net",         "SeniorSale"};
     QStringList differ;
     for (const char* column : columns) {
         const QString difference = differenceFromReference(
-            db, QStringLiteral("SELECT p.StockCardID, p.TransDate, p.%1 FROM {PostedLines} p").arg(QLatin1String(column)),
+            db,
+            QStringLiteral("SELECT p.StockCardID, p.TransDate, p.%1 FROM {PostedLines} p").arg(QLatin1String(column)),
             {});
         if (!difference.isEmpty()) differ << QLatin1String(column) + QStringLiteral(": ") + difference;
     }
-    const QString whole = differenceFromReference(db, QStringLiteral("SELECT * FROM {PostedLines} p"), {});
-    if (!whole.isEmpty()) differ << QStringLiteral("every column: ") + whole;
+    // The income summary's load reads as its procedure does.
+    const char* const load =
+        "SELECT p.PatientClass, p.TransDate, p.RefNum, p.IdNum, p.ItemID, p.Drug, p.ItemClassificationID, "
+        "p.SummaryCode, p.Qty, p.Gross, p.Discount, p.Net, p.AverageCost * p.StockQty, p.UserID, p.IncomeShift, "
+        "p.IncomeLocationID FROM {PostedLines} p WHERE p.PatientClass IN ('I', 'O')";
+    for (const char* reading : {"SELECT * FROM {PostedLines} p", "SELECT COUNT(*) AS Lines FROM {PostedLines} p",
+                                "SELECT p.Drug, p.Net FROM {PostedLines} p WHERE p.PatientClass = 'C'", load}) {
+        const QString difference = differenceFromReference(db, QLatin1String(reading), {});
+        if (!difference.isEmpty()) differ << QLatin1String(reading) + QStringLiteral(": ") + difference;
+    }
     return differ;
 }
 
@@ -133,8 +142,8 @@ private slots:
         const QStringList reports = differingReports(f.db(), kMonthStart, kMonthEnd, QStringLiteral("100003"),
                                                      QLatin1String(kMonthPatients[0].id), &compared);
         QVERIFY2(reports.isEmpty(), qPrintable(reports.join(u'\n')));
-        const QStringList templates =
-            differingTemplates(f.db(), kMonthStart, kMonthEnd, QStringLiteral("100003"), compared);
+        const QStringList templates = differingTemplates(f.db(), kMonthStart, kMonthEnd, QStringLiteral("100003"),
+                                                         compared);
         QVERIFY2(templates.isEmpty(), qPrintable(templates.join(u'\n')));
         QVERIFY2(compared.contains(QStringLiteral("TabulatedIncomeReportDetailed.rpt")) &&
                      compared.contains(QStringLiteral("DrugSpeed.rpt")),
@@ -153,11 +162,11 @@ private slots:
         const QString patient = f.scalar(QStringLiteral("SELECT MIN(IdNum) FROM tbInvStockCard WHERE SummaryCode = "
                                                         "'PH' AND InOut = 'I'"))
                                     .toString();
-        const QStringList reports =
-            differingReports(f.db(), kDemoFirst, kDemoToday, QStringLiteral("100001"), patient, &compared);
+        const QStringList reports = differingReports(f.db(), kDemoFirst, kDemoToday, QStringLiteral("100001"), patient,
+                                                     &compared);
         QVERIFY2(reports.isEmpty(), qPrintable(reports.join(u'\n')));
-        const QStringList templates =
-            differingTemplates(f.db(), kDemoFirst, kDemoToday, QStringLiteral("100001"), compared);
+        const QStringList templates = differingTemplates(f.db(), kDemoFirst, kDemoToday, QStringLiteral("100001"),
+                                                         compared);
         QVERIFY2(templates.isEmpty(), qPrintable(templates.join(u'\n')));
         const QStringList columns = differingColumns(f.db());
         QVERIFY2(columns.isEmpty(), qPrintable(columns.join(u'\n')));

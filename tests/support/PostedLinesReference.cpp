@@ -289,9 +289,9 @@ QString rowText(const Recordset& rows) {
         const QVariant v = rows.value(i);
         const auto type = v.metaType().id();
         const bool number = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
-        cells << (v.isNull()  ? QStringLiteral("<null>")
-                  : number    ? QString::number(std::round(v.toDouble() * 100) / 100, 'f', 2)
-                              : v.toString());
+        cells << (v.isNull() ? QStringLiteral("<null>")
+                  : number   ? QString::number(std::round(v.toDouble() * 100) / 100, 'f', 2)
+                             : v.toString());
     }
     return cells.join(QStringLiteral(" | "));
 }
@@ -313,8 +313,11 @@ QString differenceFromReference(Database& db, const QString& reading, const QVar
     const QStringList now = rowsOf(db, today, values), then = rowsOf(db, before, values);
     for (qsizetype i = 0; i < std::max(now.size(), then.size()); ++i) {
         const QString a = now.value(i, QStringLiteral("<no row>")), b = then.value(i, QStringLiteral("<no row>"));
-        if (a != b) return QStringLiteral("%1 rows against %2; today \"%3\", before \"%4\"")
-                .arg(now.size()).arg(then.size()).arg(a, b);
+        if (a != b)
+            return QStringLiteral("%1 rows against %2; today \"%3\", before \"%4\"")
+                .arg(now.size())
+                .arg(then.size())
+                .arg(a, b);
     }
     return {};
 }

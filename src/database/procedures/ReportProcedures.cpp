@@ -67,16 +67,17 @@ void loadIncome(Database& db, const ProcArgs& a, const QStringList& classes) {
                               "TransDate < ? AND PatientType IN (%1)")
                    .arg(listed),
                days);
-    db.execute(
-        QStringLiteral("INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, RefNum, IDNum, ItemID, "
+    QString load = QStringLiteral(
+                       "INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, RefNum, IDNum, ItemID, "
                        "ItemName, ItemClassificationID, RevenueID, Quantity, Amount, Discount, NetAmount, Cost, "
                        "UserID, Shift, LocationID) "
                        "SELECT Host_ID(), p.PatientClass, p.TransDate, p.RefNum, p.IdNum, p.ItemID, p.Drug, "
                        "p.ItemClassificationID, p.SummaryCode, p.Qty, p.Gross, p.Discount, p.Net, "
-                       "p.AverageCost * p.StockQty, p.UserID, p.IncomeShift, p.IncomeLocationID FROM (") +
-            postedLinesQuery() +
-            QStringLiteral(") p WHERE p.PatientClass IN (%1) AND p.TransDate >= ? AND p.TransDate < ?").arg(listed),
-        days);
+                       "p.AverageCost * p.StockQty, p.UserID, p.IncomeShift, p.IncomeLocationID FROM {PostedLines} "
+                       "p WHERE p.PatientClass IN (%1) AND p.TransDate >= ? AND p.TransDate < ?")
+                       .arg(listed);
+    load.replace(QStringLiteral("{PostedLines}"), u'(' + postedLinesQuery(load) + u')');
+    db.execute(load, days);
 }
 
 // The steps that clear before the loads leave the rows the reports can read: a report reads its
