@@ -7,7 +7,7 @@
 // window showed; a year's opening whole) and the peak memory of each period, the month's query against the bare read
 // of the same lines (every column the posted lines carry, read plainly, right after it in the same process), and the
 // month on the whole card and on the tenth, opened in turn in one process, and their ratio. An opening too short to
-// time is opened again in its process until its openings have taken kTimedMs, the least kept; one of less than two
+// time is opened again in its process until its openings have taken kTimedMs, the least kept; one of up to two
 // seconds is opened in several processes, the least kept. The last lines: the goals (bench/README.md), the run's
 // time and the slowest month, the largest ratio to the bare read and the largest ratio of the whole card to the
 // tenth.
@@ -62,10 +62,10 @@ constexpr double kMonthGoalS = 1.5, kDayGoalS = 0.3, kHistoryGoal = 1.5, kBareGo
 // Up to a little beyond the month's goal: an opening that might meet it is not judged by one run.
 constexpr double kShortMs = 2000;
 constexpr int kRounds = 3;
-// An opening shorter than this is opened again in its process until its openings have taken as long: on a busy
-// machine a few milliseconds move by half from one opening to the next. Its processes take two rounds.
+// An opening shorter than this is opened again in its process until its openings have taken as long, the least
+// kept: on a busy machine a few milliseconds move by half from one opening to the next.
 constexpr double kTimedMs = 250;
-constexpr int kTimedRounds = 2, kMostOpenings = 40;
+constexpr int kMostOpenings = 40;
 // The month on the two cards is opened in turn in one process until each card's openings have taken this long.
 constexpr double kHistoryMs = 600;
 constexpr int kHistoryRounds = 3;
@@ -257,9 +257,9 @@ int measure(const QString& folder, qint16 code, Period period, bool query, bool 
 }
 
 // A child's run: the month opened on the whole card and on the tenth in turn, each on its own connection kept open,
-// until each card's openings have taken kHistoryMs (kHistoryRounds at least), and prints "rows-whole least-whole-ms
-// rows-tenth least-tenth-ms". Openings moments apart meet the machine's load alike: processes seconds apart met it
-// differently enough to move the ratio by half.
+// each round's first card the other than the round's before, until each card's openings have taken kHistoryMs
+// (kHistoryRounds at least), and prints "rows-whole least-whole-ms rows-tenth least-tenth-ms". Openings moments
+// apart meet the machine's load alike: processes seconds apart met it differently enough to move the ratio by half.
 int history(const QString& whole, const QString& tenth, qint16 code) {
     test::useSourceReports();
     SessionLogin* cards[] = {signIn(whole), signIn(tenth)};
@@ -268,7 +268,8 @@ int history(const QString& whole, const QString& tenth, qint16 code) {
     double least[2] = {0, 0}, spent[2] = {0, 0};
     for (int round = 0; round < kMostOpenings; ++round) {
         if (round >= kHistoryRounds && spent[0] >= kHistoryMs && spent[1] >= kHistoryMs) break;
-        for (int c = 0; c < 2; ++c) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const int c = (round + turn) % 2;
             gCurrentUser = cards[c];
             const Opened opened = open(code, Period::Month);
             if (!opened.report) {
@@ -276,12 +277,8 @@ int history(const QString& whole, const QString& tenth, qint16 code) {
                              qPrintable(Prompt::shownTexts().join(" | ")));
                 return 1;
             }
-            // The first opening on each card reads its pages into the connection's cache: not timed.
-            if (round == 0) {
-                rows[c] = opened.report->fetch().RecordCount();
-                continue;
-            }
-            least[c] = round == 1 ? opened.cpuMs : std::min(least[c], opened.cpuMs);
+            if (round == 0) rows[c] = opened.report->fetch().RecordCount();
+            least[c] = round == 0 ? opened.cpuMs : std::min(least[c], opened.cpuMs);
             spent[c] += opened.cpuMs;
         }
     }
@@ -339,14 +336,13 @@ History runHistory(const QString& whole, const QString& tenth, qint16 code, int 
     return h;
 }
 
-// A short opening is opened again in other processes and its least processor time kept, the least of its query
-// and of the bare read apart: on a busy machine a second or less moves by half from run to run. The bare read is
-// read again only while the query takes longer than it.
+// An opening of up to two seconds that was not opened again in its process is opened in other processes and its
+// least processor time kept, the least of its query and of the bare read apart: on a busy machine a second or less
+// moves by half from run to run. The bare read is read again only while the query takes longer than it.
 Figures best(const QString& folder, qint16 code, Period period, int limitS, bool bare = false) {
     Figures kept;
     for (int round = 0; round < kRounds; ++round) {
-        if (round > 0 && (!kept.done || kept.cpuMs >= kShortMs || (kept.cpuMs < kTimedMs && round >= kTimedRounds)))
-            break;
+        if (round > 0 && (!kept.done || kept.cpuMs >= kShortMs || kept.cpuMs < kTimedMs)) break;
         const Figures again = run(folder, code, period, limitS, bare && (round == 0 || kept.queryMs > kept.bareMs));
         if (round == 0 || !again.done) {
             if (round == 0) kept = again;
