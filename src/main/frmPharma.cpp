@@ -336,10 +336,9 @@ void frmPharma::Form_Activate() {
 
 bool frmPharma::Form_QueryUnload() {
     if (gExitRequested) return true;
-    return Prompt::message(unsettledAtClose() + leftPrintJobsAtClose() +
-                               QStringLiteral("Are you sure to close this program?"),
-                           QStringLiteral("MESSAGE"), Prompt::Icon::Information,
-                           Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
+    return Prompt::message(
+               unsettledAtClose() + leftPrintJobsAtClose() + QStringLiteral("Are you sure to close this program?"),
+               QStringLiteral("MESSAGE"), Prompt::Icon::Information, Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
 }
 
 void frmPharma::Form_Unload() {

@@ -228,10 +228,11 @@ private slots:
         const Told printed = printSlip(*next.report);
         QVERIFY(printed.printed);
         QCOMPARE(printed.message,
-                 letGo ? QString("The printout \"Charge Slip\" that Tablora told as not printed was let go on the print "
-                                 "server after Tablora gave it up, and has printed on the printer ") +
-                             kWard + ": check whether it was also printed again."
-                       : QString());
+                 letGo
+                     ? QString("The printout \"Charge Slip\" that Tablora told as not printed was let go on the print "
+                               "server after Tablora gave it up, and has printed on the printer ") +
+                           kWard + ": check whether it was also printed again."
+                     : QString());
         const QList<PrintServer::Job> jobs = server.jobs();
         QCOMPARE(jobs.size(), 2);
         QCOMPARE(jobs[0].state, QString(letGo ? "completed" : "canceled"));
@@ -273,7 +274,8 @@ private slots:
     void theListIsReadWholeOrSetAside_data() {
         QTest::addColumn<QByteArray>("written");
         QTest::addColumn<QString>("why");
-        QTest::newRow("not a list") << QByteArray("rm -rf ~") << ": it is not a list Tablora writes. It was set aside as ";
+        QTest::newRow("not a list") << QByteArray("rm -rf ~")
+                                    << ": it is not a list Tablora writes. It was set aside as ";
         QTest::newRow("an entry of another kind")
             << QByteArray(R"([{"what": "command", "run": "rm -rf ~"}, @GOOD@])")
             << " (an entry is not a held print job). What it could not read was set aside as ";
@@ -291,12 +293,17 @@ private slots:
         Fixture f;
         PrintServer server({{kWard, true}});
         // An entry the list may well hold: a job the server no longer knows.
-        QJsonObject good{{"what", "held print job"}, {"server", QString::fromUtf8(server.socket())},
-                         {"port", ippPort()},        {"queue", kWard},
-                         {"id", 7},                  {"name", "Charge Slip [0123456789abcdef-1]"},
+        QJsonObject good{{"what", "held print job"},
+                         {"server", QString::fromUtf8(server.socket())},
+                         {"port", ippPort()},
+                         {"queue", kWard},
+                         {"id", 7},
+                         {"name", "Charge Slip [0123456789abcdef-1]"},
                          {"user", QString::fromLocal8Bit(cupsUser())},
-                         {"documents", 0},           {"printer", kWard},
-                         {"title", "Charge Slip"},   {"mayPrint", false}};
+                         {"documents", 0},
+                         {"printer", kWard},
+                         {"title", "Charge Slip"},
+                         {"mayPrint", false}};
         const QString path = leftPrintJobsFile();
         QTemporaryDir elsewhere;
         const QString target = elsewhere.filePath("target.json");
@@ -311,11 +318,11 @@ private slots:
         const QStringList told = shownMessages();
         QCOMPARE(told.size(), 1);
         if (why.isEmpty()) {
-            QCOMPARE(told.first(), "Tablora could not read its list of printouts to cancel: " +
-                                       QDir::toNativeSeparators(path) +
-                                       " is a symbolic link, not a file of Tablora's: it was left as it is. Remove "
-                                       "the link. A printout Tablora gave up on may still be held on a print server: "
-                                       "do not let held jobs go there; cancel them, or ask IT to.");
+            QCOMPARE(told.first(),
+                     "Tablora could not read its list of printouts to cancel: " + QDir::toNativeSeparators(path) +
+                         " is a symbolic link, not a file of Tablora's: it was left as it is. Remove "
+                         "the link. A printout Tablora gave up on may still be held on a print server: "
+                         "do not let held jobs go there; cancel them, or ask IT to.");
             QVERIFY(QFileInfo(path).isSymLink());
             QFile kept(target);
             QVERIFY(kept.open(QIODevice::ReadOnly));
@@ -325,8 +332,9 @@ private slots:
         }
         QCOMPARE(setAside().size(), 1);
         const QString aside = QDir(QFileInfo(path).absolutePath()).filePath(setAside().first());
-        QVERIFY2(told.first().contains(why + QDir::toNativeSeparators(aside) + ". A printout Tablora gave up on may "
-                                                                                "still be held on a print server"),
+        QVERIFY2(told.first().contains(why + QDir::toNativeSeparators(aside) +
+                                       ". A printout Tablora gave up on may "
+                                       "still be held on a print server"),
                  qPrintable(told.first()));
         QVERIFY2(told.first().startsWith("Tablora could not read "), qPrintable(told.first()));
         // What could be read was settled (its job is gone) and taken off; what was set aside stays as written.

@@ -160,11 +160,13 @@ private slots:
         QTest::addColumn<QString>("why");
         QTest::newRow("its printer stopped part way")
             << true << int(IPP_JSTATE_STOPPED)
-            << "The printer " + kWard + " stopped part way through the printout, and may print it when it is started again";
+            << "The printer " + kWard +
+                   " stopped part way through the printout, and may print it when it is started again";
         QTest::newRow("a server that keeps no job history")
             << false << 0
-            << QString("The print server's answer was lost once it held the whole printout, and it keeps no record "
-                       "of a printout once it is done: whether it printed cannot be known");
+            << QString(
+                   "The print server's answer was lost once it held the whole printout, and it keeps no record "
+                   "of a printout once it is done: whether it printed cannot be known");
     }
     void aReleaseNotHeardIsToldAsTheServerSaysIt() {
         QFETCH(bool, keepsHistory);
@@ -235,9 +237,8 @@ private slots:
                 shown->reject();
             });
             Prompt::exec(&view);
-            QCOMPARE(shownMessages(),
-                     QStringList{"The report may not have been printed: " + why +
-                                 ". Look at the printer before printing again."});
+            QCOMPARE(shownMessages(), QStringList{"The report may not have been printed: " + why +
+                                                  ". Look at the printer before printing again."});
         } else {
             const Told told = printSlip(*slip.report);
             QVERIFY(!told.printed);

@@ -270,8 +270,8 @@ int PrintServer::holdJob(const QString& queue, const QString& title, const QByte
     ipp_attribute_t* idAttribute = ippFindAttribute(made, "job-id", IPP_TAG_INTEGER);
     const int id = idAttribute ? ippGetInteger(idAttribute, 0) : 0;
     ippDelete(made);
-    bool whole = id > 0 && cupsStartDocument(http, name.constData(), id, title.toUtf8().constData(),
-                                             CUPS_FORMAT_AUTO, 1) == HTTP_STATUS_CONTINUE;
+    bool whole = id > 0 && cupsStartDocument(http, name.constData(), id, title.toUtf8().constData(), CUPS_FORMAT_AUTO,
+                                             1) == HTTP_STATUS_CONTINUE;
     whole = whole && cupsWriteRequestData(http, printout.constData(), size_t(printout.size())) == HTTP_STATUS_CONTINUE;
     whole = whole && cupsFinishDocument(http, name.constData()) == IPP_STATUS_OK;
     httpClose(http);

@@ -117,10 +117,11 @@ private:
 class AnswerProxy {
 public:
     struct Fate {
-        int delayMs = 0;    // the answer held this long
-        int splitMs = 0;    // its header sent, then its body after this pause
-        bool drop = false;  // once the server answered (and the delay passed), the connection closed: the answer is lost
-        int jobState = 0;   // the job's state the answer says (IPP_JSTATE_*), as a server of other ways; 0: as said
+        int delayMs = 0;  // the answer held this long
+        int splitMs = 0;  // its header sent, then its body after this pause
+        bool drop =
+            false;         // once the server answered (and the delay passed), the connection closed: the answer is lost
+        int jobState = 0;  // the job's state the answer says (IPP_JSTATE_*), as a server of other ways; 0: as said
     };
     using Plan = std::function<Fate(int operation, int answer)>;
     AnswerProxy(const PrintServer& server, Plan plan);

@@ -263,10 +263,9 @@ void mergeLeftList(const LeftList& list) {
     std::vector<KnownJob>& known = knownJobs();
     known.erase(std::remove_if(known.begin(), known.end(),
                                [&](const KnownJob& k) {
-                                   return k.noted && std::none_of(list.jobs.cbegin(), list.jobs.cend(),
-                                                                  [&](const LeftPrintJob& j) {
-                                                                      return j.name == k.job.name;
-                                                                  });
+                                   return k.noted &&
+                                          std::none_of(list.jobs.cbegin(), list.jobs.cend(),
+                                                       [&](const LeftPrintJob& j) { return j.name == k.job.name; });
                                }),
                 known.end());
     for (const LeftPrintJob& job : list.jobs) {
@@ -290,8 +289,9 @@ void refreshKnownJobs() {
 void forgetLeftJobs(const QList<QByteArray>& names) {
     if (names.isEmpty()) return;
     std::vector<KnownJob>& known = knownJobs();
-    known.erase(std::remove_if(known.begin(), known.end(), [&](const KnownJob& k) { return names.contains(k.job.name); }),
-                known.end());
+    known.erase(
+        std::remove_if(known.begin(), known.end(), [&](const KnownJob& k) { return names.contains(k.job.name); }),
+        known.end());
     const LeftListLock lock;
     LeftList list = readLeftListTelling(lock);
     if (!list.fault.isEmpty()) return;
@@ -398,8 +398,9 @@ QString notCancelledWords(const LeftPrintJob& job, int id, const QString& said) 
     QString reason = said.trimmed();
     while (reason.endsWith(u'.')) reason.chop(1);
     return printoutNamed(job) +
-           QStringLiteral(" that Tablora gave up on is held on the printer %1 as job %2, and the print server did not "
-                          "cancel it: %3. Once let go, it prints: cancel it on the print server, or ask IT to.")
+           QStringLiteral(
+               " that Tablora gave up on is held on the printer %1 as job %2, and the print server did not "
+               "cancel it: %3. Once let go, it prints: cancel it on the print server, or ask IT to.")
                .arg(job.printer)
                .arg(id)
                .arg(reason);
@@ -411,8 +412,9 @@ QString letGoWords(const LeftPrintJob& job, int state) {
     if (state == IPP_JSTATE_STOPPED)
         became = QStringLiteral("was stopped part way through (it may go on when the printer is started again)");
     return printoutNamed(job) +
-           QStringLiteral(" that Tablora told as not printed was let go on the print server after Tablora gave it up, "
-                          "and %1 on the printer %2: check whether it was also printed again.")
+           QStringLiteral(
+               " that Tablora told as not printed was let go on the print server after Tablora gave it up, "
+               "and %1 on the printer %2: check whether it was also printed again.")
                .arg(became, job.printer);
 }
 
@@ -455,8 +457,8 @@ SettledJob settleOne(http_t* http, const ServerLink& link, const LeftPrintJob& j
 QString printoutsListed(const std::vector<const LeftPrintJob*>& jobs) {
     QStringList named;
     for (const LeftPrintJob* job : jobs)
-        named << QStringLiteral("\"%1\" on %2").arg(job->title.isEmpty() ? QStringLiteral("Tablora") : job->title,
-                                                    job->printer);
+        named << QStringLiteral("\"%1\" on %2")
+                     .arg(job->title.isEmpty() ? QStringLiteral("Tablora") : job->title, job->printer);
     return named.join(QStringLiteral("; "));
 }
 
@@ -472,7 +474,8 @@ void keepLeftPrintJob(const LeftPrintJob& job) {
     QString failed = list.fault;
     if (failed.isEmpty()) {
         mergeLeftList(list);
-        if (std::none_of(list.jobs.cbegin(), list.jobs.cend(), [&](const LeftPrintJob& j) { return j.name == job.name; }))
+        if (std::none_of(list.jobs.cbegin(), list.jobs.cend(),
+                         [&](const LeftPrintJob& j) { return j.name == job.name; }))
             list.jobs.push_back(job);
         failed = writeLeftList(list.jobs);
     }
@@ -551,7 +554,8 @@ QString leftPrintJobsAtClose() {
     while (notNotedWhy.endsWith(u'.')) notNotedWhy.chop(1);
     if (!notNoted.empty())
         words += QStringLiteral("Tablora gave up on printouts that may still be held on a print server: ") +
-                 printoutsListed(notNoted) + QStringLiteral(", and could not note them for the next start (") + notNotedWhy + QStringLiteral("): cancel them on the print server, or ask IT to.\r\n");
+                 printoutsListed(notNoted) + QStringLiteral(", and could not note them for the next start (") +
+                 notNotedWhy + QStringLiteral("): cancel them on the print server, or ask IT to.\r\n");
     return words;
 }
 

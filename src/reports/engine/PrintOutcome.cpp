@@ -92,10 +92,10 @@ bool printOrTell(const QString& printout, const std::function<void()>& print, co
     if (failure.reason.isEmpty()) return true;
     const QString outcome = failure.unconfirmed ? QStringLiteral(" may not have been printed: ")
                                                 : QStringLiteral(" could not be printed: ");
-    Prompt::message(QStringLiteral("The ") + printout + outcome + failure.reason + u'.' +
-                        (failure.unconfirmed ? QStringLiteral(" Look at the printer before printing again.")
-                                             : QString()),
-                    title, Prompt::Icon::Exclamation);
+    Prompt::message(
+        QStringLiteral("The ") + printout + outcome + failure.reason + u'.' +
+            (failure.unconfirmed ? QStringLiteral(" Look at the printer before printing again.") : QString()),
+        title, Prompt::Icon::Exclamation);
     return false;
 }
 

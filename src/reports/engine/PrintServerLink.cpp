@@ -50,8 +50,8 @@ ServerLink::ServerLink(TaskProgress& progress, PrintServerAddress address)
     const int connectMs = chosenLimits().connectMs;
     execute(
         [&] {
-            m_http =
-                httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, encryption, 1, connectMs, &m_cancelConnect);
+            m_http = httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, encryption, 1, connectMs,
+                                  &m_cancelConnect);
         },
         0);
     if (!m_http) {

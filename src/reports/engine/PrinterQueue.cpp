@@ -269,8 +269,8 @@ private:
 
     LeftPrintJob left(bool mayPrint) const {
         const PrintServerAddress& server = m_link.address();
-        return {server.host, server.port,  m_queue,     m_id,    m_name,
-                m_user,      m_documents,  m_job.printer, m_job.title, mayPrint};
+        return {server.host, server.port, m_queue,       m_id,        m_name,
+                m_user,      m_documents, m_job.printer, m_job.title, mayPrint};
     }
 
     // The job, never let go, is cancelled once proven this print's: now when the server answers, else once it
@@ -348,7 +348,8 @@ private:
 class SystemPrinters : public PrinterQueue {
 public:
     // Each running copy marks its prints with a number of its own, drawn at random, and counts them.
-    SystemPrinters() : m_copy(QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0')) {}
+    SystemPrinters()
+        : m_copy(QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0')) {}
 
     InstalledPrinters installed() override {
         TaskProgress progress(waitingForPrintServer(), 0);
