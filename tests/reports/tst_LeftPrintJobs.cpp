@@ -283,8 +283,8 @@ private slots:
             << QByteArray(R"([@GOOD@, {"what": "held print job", "server": "s", "port": 631, "queue": "q",
                  "id": 1.5, "name": "n", "user": "u", "documents": 0, "printer": "", "title": "", "mayPrint": false}])")
             << " (its id is not a whole number from 0 to 2147483647). What it could not read was set aside as ";
-        QTest::newRow("larger than Tablora writes it")
-            << QByteArray(2 * 1024 * 1024, ' ') << ": it is larger than Tablora writes it. It was set aside as ";
+        QTest::newRow("larger than Tablora writes it") << QByteArray(qsizetype{2} * 1024 * 1024, ' ')
+                                                       << ": it is larger than Tablora writes it. It was set aside as ";
         QTest::newRow("a link in its place") << QByteArray() << "";
     }
     void theListIsReadWholeOrSetAside() {

@@ -188,7 +188,7 @@ LeftList readLeftList() {
     }
     QJsonArray unreadable;
     QStringList whys;
-    for (const QJsonValue& value : document.array()) {
+    for (const auto& value : document.array()) {
         QString why;
         if (const std::optional<LeftPrintJob> job = leftJobOf(value, why)) {
             list.jobs.push_back(*job);
