@@ -167,8 +167,8 @@ void CashEntryPresenter::grdItemList_DblClick() {
 void CashEntryPresenter::cmdClearRow_Click() {
     const int row = v.currentRow();
     if (!m_lines.isLine(row) || m_lines.line(row).isBlank()) return;
-    if (Prompt::message(QStringLiteral("Are you sure to delete the request?"), QStringLiteral("Tablora"),
-                        Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+    if (Prompt::askBeforeDestroying(QStringLiteral("Are you sure to delete the request?"), QStringLiteral("Tablora"),
+                                    Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
         return;
     clearFields(row);
 }

@@ -233,7 +233,7 @@ QWidget* frmCashEntry::buildLines() {
     presenter = std::make_unique<CashEntryPresenter>(*this, *assessment, *lines, m_locationID);
     linesView = new EntryGrid(grdItemList, lines, this);
     linesView->setItemMarks(colourCodeCell(cashcol::Code));
-    editor = new GridCellEditor(grdItemList, kWindow, this);
+    editor = new GridCellEditor(linesView, kWindow, this);
     editor->halfEvenSpin = true;
     txtEntry = editor->txtEntry;
     cmdEntry = editor->cmdEntry;

@@ -42,7 +42,8 @@ void frmCommEntryPres::commitQuantity(const QString& typed) {
                                 plainNumber(left) + QStringLiteral(" item/s left for refill. DO YOU WANT TO CONTINUE?"),
                             QStringLiteral("DO YOU WANT TO CONTINUE?"), Prompt::Icon::Question,
                             Prompt::Buttons::YesNo) == Prompt::Answer::No) {
-            txtEntry->setText(QStringLiteral("0"));
+            // The line keeps its quantity, and its box shows it.
+            editor->showCell();
             return;
         }
         s.line(104);
