@@ -60,9 +60,7 @@
 #include <QTest>
 #include <memory>
 
-
 namespace tablora::test::entry {
-
 
 // The answers the next dialogs take, whichever comes first: a window may ask
 // its over-stock question before or after the look-up of another item.
@@ -137,6 +135,8 @@ struct EntryWindow {
     bool dosageWritesQuantity = true;
     // A loaded line names a generic; its product is chosen on the line.
     bool choosesProduct = false;
+    // Another item is taken through the look-up's list, whatever is typed in the code's box.
+    bool itemByLookUp = false;
     std::function<void(int row, int column, const QString& text)> type;
     QLineEdit* doctor = nullptr;
     // Switches the senior-citizen discount of the line, and asks a new unit
@@ -212,6 +212,9 @@ struct Stocks {
     // Which of the two has a fixed price, whichever the window charges (the employee's, the location's
     // fixed charge or the cash sale's fixed price); the fixture's own prices by default.
     enum class Fixed { AsTheFixture, Neither, First } fixed = Fixed::AsTheFixture;
+    // The ward request shows its labels' command (pharmacy switch 18); the visit's request its prescription's
+    // (a site that prints them).
+    bool printsLabels = false, printsPrescriptions = false;
 };
 
 using Opener = std::function<EntryWindow(const Stocks&)>;
@@ -358,6 +361,7 @@ inline EntryWindow noteSale(const Stocks& stocks) {
     EntryWindow e{f, w, w->lines, StockWindow::EntryCash, "100001", "100003", salecol::Code, -1, salecol::Quantity};
     e.grid = w->flexMSEntry;
     e.choosesProduct = true;
+    e.itemByLookUp = true;
     e.type = [w](int row, int column, const QString& text) {
         QApplication::setActiveWindow(w.get());
         if (column == salecol::Code) pickNext(text);
@@ -426,7 +430,8 @@ struct RequestColumns {
     int code, dosage, issued, amount, discount;
 };
 inline const RequestColumns kRequestColumns{col::Code, col::Dosage, col::Issued, col::Amount, col::SCDiscount};
-inline const RequestColumns kTakeHomeColumns{thcol::Code, thcol::Dosage, thcol::Issued, thcol::Amount, thcol::SCDiscount};
+inline const RequestColumns kTakeHomeColumns{thcol::Code, thcol::Dosage, thcol::Issued, thcol::Amount,
+                                             thcol::SCDiscount};
 
 // The request windows load their lines from the ward's requests; the
 // patient is a senior citizen with a discount of 20%.
@@ -436,6 +441,9 @@ EntryWindow requestLike(const std::shared_ptr<test::Fixture>& f, const std::shar
     EntryWindow e{f, w, w->lines, rule, "I01", "I02", c.code, c.dosage, c.issued};
     e.grid = grid;
     e.type = typingWithLookUp(w.get(), grid, c.code);
+    e.itemByLookUp = true;
+    // A request's dosage is the ward's: it writes no quantity.
+    e.dosageWritesQuantity = false;
     e.doctor = w->txtDocCode;
     e.switchDiscount = [grid, c] { doubleClick(grid, 1, c.discount); };
     e.changePrice = [grid, c](const QString& price) {
@@ -465,6 +473,7 @@ inline EntryWindow wardRequest(const Stocks& stocks) {
     seniorWithRequest(*f);
     f->request("R1", "I01", 1);
     if (stocks.secondRequest) f->request("R2", "00077", 1);
+    if (stocks.printsLabels) f->exec("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('18', 1)");
     auto w = std::make_shared<frmCommEntry>();
     test::openRequest(*w);
     return requestLike(f, w, w->grdItemList, StockWindow::Request, kRequestColumns);
@@ -480,6 +489,7 @@ inline EntryWindow visitRequest(const Stocks& stocks) {
             "IsGeneric, Quantity, DosageID, DoctorID, Amount, StationID, RoomID, UserID, RequestDate, RecordStatus) "
             "VALUES ('Q2', '2026000301B', 'H1', 'O', 'PH', '00077', 0, 1, 'TID', 'D1', 0, 'ER', 'OP', '2002', "
             "'2026-12-12 07:00:00', '')");
+    if (stocks.printsPrescriptions) gClientCode = QStringLiteral("ZIRE");
     auto w = test::openVisitRequest(*f, "I01", 1);
     return requestLike(f, w, w->grdItemList, StockWindow::Request, kRequestColumns);
 }
@@ -516,6 +526,7 @@ inline EntryWindow unitDose(const Stocks& stocks) {
     e.grid = w->flexMSEntry;
     e.remarksColumn = udcol::Remarks;
     e.type = typingWithLookUp(w.get(), w->flexMSEntry, udcol::Code);
+    e.itemByLookUp = true;
     // The unit dose's dosage is what the ward asked for, not what is issued.
     e.dosageWritesQuantity = false;
     e.save = [w] {
@@ -659,3 +670,4 @@ inline EntryWindow creditAdvice(const Stocks&) { return creditAdviceOf({"100001"
 }  // namespace tablora::test::entry
 
 Q_DECLARE_METATYPE(tablora::test::entry::Opener)
+Q_DECLARE_METATYPE(tablora::test::entry::Stocks)

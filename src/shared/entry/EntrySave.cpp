@@ -12,11 +12,11 @@
 namespace tablora {
 
 void runEntrySave(GridCellEditor& editor, const QString& location, const std::function<void(ErrorScope&)>& body,
-                  const std::function<void()>& keep) {
+                  const std::function<void()>& keep, LineCommand command) {
     runSave(
         location,
         [&](ErrorScope& s) {
-            if (editor.commitTypedEntry(LineCommand::Save)) body(s);
+            if (editor.commitTypedEntry(command)) body(s);
         },
         keep);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/AppError.h"
 #include "shared/entry/EntryLine.h"
+#include "shared/entry/GridCellEditor.h"
 
 #include <QString>
 #include <functional>
@@ -8,8 +9,6 @@
 namespace tablora {
 
 class EntryLines;
-class GridCellEditor;
-enum class LineCommand;
 struct SavedDocument;
 struct WindowPatient;
 
@@ -17,9 +16,10 @@ struct WindowPatient;
 // commit as Enter would take it (GridCellEditor::commitTypedEntry). A commit that refuses the value keeps the box
 // open, and the command does nothing; one that changed more of its line than the box stops it too, the line shown.
 
-// An entry window's save command: runSave, once the open box is taken.
+// An entry window's save command: runSave, once the open box is taken. A command that stores the lines only to
+// print them (a preview) says Print: what it is told when it stops names the print.
 void runEntrySave(GridCellEditor& editor, const QString& location, const std::function<void(ErrorScope&)>& body,
-                  const std::function<void()>& keep = {});
+                  const std::function<void()>& keep = {}, LineCommand command = LineCommand::Save);
 // A command that prints or writes the lines without saving them (a prescription, the labels): reportAndEnd, once
 // the open box is taken.
 void runLineCommand(GridCellEditor& editor, const QString& location, const std::function<void(ErrorScope&)>& body);
