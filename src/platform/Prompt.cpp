@@ -26,6 +26,7 @@ struct Script {
     QQueue<Prompt::DialogHandler> dialogs;
     QQueue<ScriptedProgress> progresses;
     QList<Prompt::Shown> shown;
+    quint64 asked = 0;
 };
 
 Script& script() {
@@ -112,6 +113,7 @@ Prompt::Answer ask(const QString& text, const QString& title, Prompt::Icon icon,
     Script& s = script();
     show({QStringLiteral("message"), text, title, icon, buttons});
     const QList<Prompt::Answer> allowed = answersOf(buttons);
+    if (allowed.size() > 1) ++s.asked;
     const Prompt::Answer byDefault = allowed.value(qBound(1, defaultButton, int(allowed.size())) - 1);
     if (s.scripted && !s.answers.isEmpty()) return answered(s.answers.dequeue());
     // Unscripted box in a test: the default button, as Enter would choose.
@@ -171,6 +173,7 @@ QString Prompt::openFileName(QWidget* parent, const QString& caption, const QStr
 
 int Prompt::exec(QDialog* dialog) {
     Script& s = script();
+    ++s.asked;
     show({QStringLiteral("dialog"), dialog->objectName(), dialog->windowTitle(), Icon::None, Buttons::Ok});
     if (!s.scripted) return dialog->exec();
     if (s.dialogs.isEmpty()) {
@@ -191,6 +194,8 @@ int Prompt::exec(QDialog* dialog) {
 Prompt::OpenWorkGuard Prompt::setOpenWorkGuard(OpenWorkGuard guard) {
     return std::exchange(openWorkGuard(), std::move(guard));
 }
+
+quint64 Prompt::asked() { return script().asked; }
 
 void Prompt::setScripted(bool scripted) { script().scripted = scripted; }
 bool Prompt::scripted() { return script().scripted; }

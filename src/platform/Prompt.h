@@ -56,6 +56,10 @@ public:
     using DialogHandler = std::function<void(QDialog*)>;
     static void setScripted(bool scripted);
     static bool scripted();
+    // How many questions (a message with a choice of buttons) and modal windows were put to the user so far: a
+    // step that put one can tell.
+    static quint64 asked();
+
     static void queueAnswer(Answer answer);
     // The next message box no answer is queued for is shown and answered by this key (Qt::Key_Return,
     // Qt::Key_Escape), pressed at once on the button that has the focus, as a person would.

@@ -36,8 +36,8 @@ QStringList linesOf(const EntryLines& lines) {
 }
 
 // The window's first line entered, the grid on it, and the command pressed.
-Destroyer onTheLine(const Opener& open, const char* command, const std::function<QStringList(const EntryWindow&)>&
-                                                                     more = {}) {
+Destroyer onTheLine(const Opener& open, const char* command,
+                    const std::function<QStringList(const EntryWindow&)>& more = {}) {
     const EntryWindow w = open({});
     if (w.choosesProduct || w.line().itemCode.trimmed().isEmpty()) w.item(w.first);
     w.quantity("2");
@@ -116,14 +116,12 @@ QList<Question> questions() {
         {"manual in-patient: cancel a line", line(manualInpatient, "cmdClearRow"), kDeleteRequest},
         {"manual out-patient: cancel a line", line(manualOutpatient, "cmdClearRow"),
          QStringLiteral("Are you sure to delete this request?")},
-        {"manual in-patient: another patient looked up",
-         [] { return anotherPatient(manualInpatient); },
+        {"manual in-patient: another patient looked up", [] { return anotherPatient(manualInpatient); },
          QStringLiteral("The lines entered for ")},
         {"manual in-patient: closed unsaved", [] { return closedUnsaved(manualInpatient); }, kUnsaved},
         {"company in-patient: cancel a line", line(companyInpatient, "cmdClearRow"), kDeleteRequest},
         {"company out-patient: cancel a line", line(companyOutpatient, "cmdClearRow"), kDeleteRequest},
-        {"company in-patient: another patient found",
-         [] { return anotherPatient(companyInpatient); },
+        {"company in-patient: another patient found", [] { return anotherPatient(companyInpatient); },
          QStringLiteral("The lines entered will be cleared before another patient is found. Continue?")},
         {"employee: cancel a line", line(employee, "cmdClearRow"), kDeleteRequest},
         {"ward request: cancel", line(wardRequest, "cmdCancel", wardRows), kCancelRequest},

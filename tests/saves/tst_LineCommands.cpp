@@ -49,8 +49,7 @@ QList<Window> windows() {
     const QList<Box> quantity{Box::Quantity};
     const Command printSave{"Print/Save", "cmdPrintSave"};
     const Command preview{"Preview", "cmdPrintPreview", LineCommand::Print, Output::PrintBuffer};
-    const Command prescription{"Print Prescription", "cmdPrintPrescription", LineCommand::Print,
-                               Output::Prescription};
+    const Command prescription{"Print Prescription", "cmdPrintPrescription", LineCommand::Print, Output::Prescription};
     Stocks labels;
     labels.printsLabels = true;
     Stocks prescriptions;
@@ -266,7 +265,8 @@ private slots:
         if (box == Box::Item && w.itemByLookUp) pickNext(w.second);
         if (box == Box::Dosage) {
             w.fixture->exec("DELETE FROM BUILD_FILE..tbCoDosage WHERE DosageID = 'OD'");
-            w.fixture->exec("INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Frequency, Description) VALUES ('OD', 1, 'ONCE')");
+            w.fixture->exec(
+                "INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Frequency, Description) VALUES ('OD', 1, 'ONCE')");
         }
         w.typeWithoutEnter(1, column, typed);
         const double wardBefore = wardQuantity(w, w.first);
@@ -367,6 +367,32 @@ private slots:
         QVERIFY(w.lines->line(2).isBlank());
     }
 
+    // A quantity over the stock, answered Cancel at the over-stock question, is not taken: the box shows what its
+    // line holds, and Save posts the line as shown.
+    void aQuestionAnsweredCancelLeavesTheLineInItsBox_data() {
+        QTest::addColumn<Opener>("open");
+        for (const Window& window : windows())
+            if (window.boxes.contains(Box::Item)) QTest::newRow(window.name) << window.open;
+    }
+    void aQuestionAnsweredCancelLeavesTheLineInItsBox() {
+        QFETCH(Opener, open);
+        Stocks stocks;
+        stocks.first = 3;
+        const EntryWindow w = open(stocks);
+        if (w.choosesProduct || w.line().itemCode.trimmed().isEmpty()) w.item(w.first);
+        w.quantity("2");
+        const QString amount = w.line().text(w.amountField);
+        w.typeWithoutEnter(1, w.quantityColumn, "5");
+        answerOverStock(OverStockChoice::Cancel);
+        QTest::keyClick(w.widget->findChild<GridCellEditor*>()->txtEntry, Qt::Key_Return);
+        QCOMPARE(Prompt::shownTexts().filter("frmOverStock").size(), 1);
+        QCOMPARE(w.openBox(), QString("2"));
+        QCOMPARE(w.line().issuedQuantity(), 2.0);
+        w.save();
+        QCOMPARE(Prompt::shownTexts().filter("frmOverStock").size(), 1);
+        QCOMPARE(w.postedOf(w.first), qMakePair(2.0, QString(amount).remove(u',').toDouble()));
+    }
+
     // "No" to the take-home's refill question leaves the line's quantity, and its box shows it: the save stops
     // there, and the next one posts the line as shown.
     void aRefillAnsweredNoLeavesTheLineInItsBox() {
@@ -378,7 +404,8 @@ private slots:
         Prompt::queueAnswer(Prompt::Answer::No);
         test::click(window->cmdPinrtPresSave);
         QCOMPARE(Prompt::shownTexts().size(), 1);
-        QVERIFY2(Prompt::shownTexts().first().endsWith("DO YOU WANT TO CONTINUE?"), qPrintable(Prompt::shownTexts().first()));
+        QVERIFY2(Prompt::shownTexts().first().endsWith("DO YOU WANT TO CONTINUE?"),
+                 qPrintable(Prompt::shownTexts().first()));
         QCOMPARE(w.openBox(), QString("4"));
         QCOMPARE(w.grid->TextMatrix(1, w.quantityColumn), QString("4"));
         QCOMPARE(w.fixture->count(w.posted), 0);

@@ -187,8 +187,7 @@ void frmReturnCash::cmdEntry_Click() {
         return;
     const std::optional<EntryLine> picked = frmPostedOR::ask(txtORNumber->text(), this);
     if (!picked || picked->itemCode.isEmpty() || isItemExists(*picked)) {
-        // Nothing was taken: the line stays as it was, and its box shows it.
-        editor->showCell();
+        if (txtEntry->isVisible()) txtEntry->setFocus();
         return;
     }
     // A new pick replaces the whole line, so nothing of the old item's return is kept.

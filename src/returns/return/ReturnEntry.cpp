@@ -67,12 +67,8 @@ void frmReturn::lookupItem() {
         issued = issuedMeds.IssuedQuantity;
         txtEntry->setText(code);
     }
-    // Nothing chosen for a code not found: the line stays as it was, and its box shows it.
-    if (code.isEmpty()) {
-        editor->showCell();
-        return endLookup(false);
-    }
     // A code confirmed again keeps the line's own slip and issued quantity.
+    if (code.isEmpty()) return endLookup(false);
     const int at = returnLinePosition(*lines, code, slip);
     if (at == row) return endLookup(true);
     if (at != 0) {

@@ -396,11 +396,16 @@ void GridCellEditor::commit() {
     const ReadOnce step(db());
     const int c = m_grid->Col();
     if (refusesTypedText(c)) return;
+    const quint64 asked = Prompt::asked();
+    const quint64 closings = m_closings;
     const auto found = m_commits.constFind(c);
     if (found != m_commits.constEnd())
         (*found)(txtEntry->text());
     else
         emit lookupRequested();
+    // A question answered without the value taken (a Cancel, a No, a list left unchosen): the box shows what
+    // its line holds. A refusal alone keeps what was typed, to be corrected.
+    if (m_closings == closings && Prompt::asked() != asked) showCell();
 }
 
 void GridCellEditor::setQuantityCommit(int column, Commit commit) {
