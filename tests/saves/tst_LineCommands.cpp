@@ -307,10 +307,10 @@ private slots:
         // Pressed again, the command takes the line as shown; a line the change left without a quantity posts
         // nothing of the item it had.
         if (line.issuedQuantity() <= 0) return;
-        const EntryLine seen = line;
+        const LastShown again(w);
         press(w, command);
         QCOMPARE(Prompt::shownTexts().filter("What was typed changed").size(), 1);
-        outAsShown(w, command, out, seen);
+        outAsShown(w, command, out, again.line());
     }
 
     // A quantity the box cannot read, left by Tab, is told once and keeps the keyboard in its box, in every
