@@ -124,7 +124,7 @@ void CashEntryPresenter::commitQuantity(const QString& typed) {
     // A refusal was told and leaves the line as it was.
     if (answer == StockAnswer::Refused) return;
     if (!quantityStands(answer)) {
-        // Nothing is committed: the box keeps the typed quantity.
+        // Nothing is committed: the box, answered, shows the line's own quantity again (GridCellEditor).
         v.keepTyping();
         return ComputeAllDiscounts();
     }
