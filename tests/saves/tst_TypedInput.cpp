@@ -377,14 +377,30 @@ private slots:
         const QString outside = "The percent \"%1\" is not between 0 and 100.";
         const QString notANumber = "The percent \"%1\" is not a valid number.";
         for (const char* typed : {"-10", "150", "100.01"})
-            QTest::newRow(typed) << typed << outside.arg(typed) << "" << "";
+            QTest::newRow(typed) << typed << outside.arg(typed) << ""
+                                 << "";
         for (const char* typed : {"1e2", "5%0", "%50", "50%%"})
-            QTest::newRow(typed) << typed << notANumber.arg(typed) << "" << "";
-        QTest::newRow("0") << "0" << "" << "0.00" << "";
-        QTest::newRow("blanks around 50") << " 50 " << "" << "25.00" << "";
-        QTest::newRow("50%") << "50%" << "" << "25.00" << "";
-        QTest::newRow("50 %") << "50 %" << "" << "25.00" << "";
-        QTest::newRow("100") << "100" << "" << "50.00"
+            QTest::newRow(typed) << typed << notANumber.arg(typed) << ""
+                                 << "";
+        QTest::newRow("0") << "0"
+                           << ""
+                           << "0.00"
+                           << "";
+        QTest::newRow("blanks around 50") << " 50 "
+                                          << ""
+                                          << "25.00"
+                                          << "";
+        QTest::newRow("50%") << "50%"
+                             << ""
+                             << "25.00"
+                             << "";
+        QTest::newRow("50 %") << "50 %"
+                              << ""
+                              << "25.00"
+                              << "";
+        QTest::newRow("100") << "100"
+                             << ""
+                             << "50.00"
                              << "Please check the quantity or amount of the assessed items. Some entries have zero "
                                 "value!";
     }
