@@ -110,10 +110,7 @@ void registerPrintBufferProcedures(ProcedureRegistry& registry) {
                   }});
 
     registry.add(
-        {QStringLiteral("Pharma_DeleteCashPrint"), {textParam("@strUserID", 10)}, [](Database& db, const ProcArgs& a) {
-             db.execute(QStringLiteral("DELETE FROM tbPharmaCashPrint WHERE UserID = ?"), {a.text("strUserID")});
-             return Recordset();
-         }});
+        {QStringLiteral("Pharma_DeleteCashPrint"), {textParam("@strUserID", 10)}, suiteOwnRecord});
 }
 
 }  // namespace tablora
