@@ -293,7 +293,7 @@ QString Database::embeddedNowText() const {
 
 QDateTime Database::serverNow() {
     const QString sql = QStringLiteral("SELECT GETDATE()");
-    try {
+    return readServerClock(sql, [&]() -> QVariant {
         // Asked of the server as a statement of its own, counted so on either side; an embedded procedure's
         // clock is the procedure's own.
         if (m_procedureDepth == 0) {
@@ -306,14 +306,21 @@ QDateTime Database::serverNow() {
         if (isEmbedded()) return QDateTime::currentDateTime();
         QSqlQuery q(m_db);
         if (!q.exec(sql) || (!q.next() && q.lastError().isValid())) fail(q.lastError(), sql);
-        const QDateTime now = q.isValid() ? q.value(0).toDateTime() : QDateTime();
+        return q.isValid() ? q.value(0) : QVariant();
+    });
+}
+
+QDateTime Database::readServerClock(const QString& sql, const std::function<QVariant()>& read) {
+    try {
+        const QVariant answer = read();
+        const QDateTime now = answer.isNull() ? QDateTime() : toDateTime(answer);
         if (!now.isValid()) fail(QStringLiteral("The server gave no date and time."), sql);
         return now;
     } catch (const StatementCancelled&) {
         throw;
     } catch (const AppError& e) {
-        // What the time dates (a cash day, a patient's age) waits for the server's: the workstation's clock
-        // never stands in, and the failure ends no action's handler, nor the program.
+        // What the time dates (a cash day, a patient's age, a posting) waits for the server's: the workstation's
+        // clock never stands in, and the failure ends no action's handler, nor the program.
         throw StayingError(e.code(), e.source(),
                            QStringLiteral("The server's date and time could not be read (%1): this was not done. "
                                           "Try again once the server answers.")

@@ -221,6 +221,11 @@ public:
 
     // The server's clock; tests may set it.
     QDateTime serverNow();
+    // The server's date and time as `read` gives it, a statement `sql` asked of the server's clock: an answer
+    // without a row, a null or no date fails as the statement's failure, and every failure of the read is raised
+    // as a StayingError that says so (the handlers tell it and the program runs on); the workstation's clock
+    // never stands in. A cancelled read stays cancelled.
+    QDateTime readServerClock(const QString& sql, const std::function<QVariant()>& read);
     // The embedded clock as stored text, for GETDATE(): read and written once
     // per second, however many rows a statement stamps.
     QString embeddedNowText() const;

@@ -8,6 +8,8 @@
 #include "shared/frmPriceInOut.h"
 #include "support/Approval.h"
 #include "support/EmptyDates.h"
+#include "support/Fixture.h"
+#include "support/ServerForm.h"
 #include "support/TestRegistry.h"
 
 #include <QLabel>
@@ -187,6 +189,28 @@ private slots:
             nothingWritten(f, w, counter);
         else
             QCOMPARE(f.count("tbInvStockCard"), 0);
+        QVERIFY(w.grdItemList->isEnabled());
+    }
+
+    // A server whose clock answers no date (no row, a NULL) dates no posting: the save fails as told, the
+    // stock-card procedure is never sent a line, and the window keeps its lines.
+    void aServerClockWithoutADateDatesNoPosting() {
+        test::ManualFixture f;
+        frmEntry w;
+        test::showWindow(w);
+        find(w, kAdmission);
+        test::typeLine(w, 1, "10001", "TID", "4");
+        const QString counter = currentSlip();
+        f.db().setClock([] { return QDateTime(); });
+        Prompt::reset();
+        test::SentToServer sent;
+        w.cmdSave_Click();
+        const QStringList texts = sent.texts();
+        QVERIFY(std::none_of(texts.cbegin(), texts.cend(),
+                             [](const QString& s) { return s.contains(QLatin1String("Drug_AddStockCard")); }));
+        QCOMPARE(test::shownMessages(), QStringList{"The save failed: The server gave no date and time.\r\nNothing was "
+                                                    "saved. Your entries are kept on this window; call IT support."});
+        nothingWritten(f, w, counter);
         QVERIFY(w.grdItemList->isEnabled());
     }
 
