@@ -1,7 +1,9 @@
 #include "suite/StockCardLine.h"
 #include "database/Database.h"
 #include "database/Dialect.h"
+#include "platform/AppError.h"
 #include "platform/Numbers.h"
+#include "platform/Refusal.h"
 #include "platform/VbDate.h"
 
 namespace tablora {
@@ -55,9 +57,23 @@ void StockCardLine::requireInRange() const {
     for (double a : {amount, discount, vatAmount, netAmount, ownDiscount.value_or(0)}) requireAmountInRange(a);
 }
 
+void StockCardLine::requireItemFits(Database& db) const {
+    const ProcedureDef& writer = db.procedure(QString::fromLatin1(kWriter));
+    const int at = writer.indexOf(QStringLiteral("@strItemID"));
+    const int width = at >= 0 && writer.params[at].type == ParamType::Text ? writer.params[at].size : 0;
+    if (width <= 0 || itemId.size() <= width) return;
+    throw Refusal(QStringLiteral("The item code %1 has %2 characters; the stock card takes at most %3. Nothing was "
+                                 "saved: give the item a code of at most %3 characters in the item master.")
+                      .arg(itemId)
+                      .arg(itemId.size())
+                      .arg(width),
+                  QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+}
+
 void StockCardLine::write(Database& db) const {
     requireInRange();
-    db.callNamed(QStringLiteral("Drug_AddStockCard"), arguments());
+    requireItemFits(db);
+    db.callNamed(QString::fromLatin1(kWriter), arguments());
     if (!ownDiscount) return;
     // The procedure gives back no key: the row is the newest of its document's lines of the item, which no
     // other workstation writes while this save holds the document's number.
@@ -66,12 +82,19 @@ void StockCardLine::write(Database& db) const {
     QVariantList values{roundHalfAway(*ownDiscount, 2), discountBilled ? 1 : 0, refNum, itemId};
     if (!noMemo) values << creditMemoNum;
     values << postOrReturn;
-    db.execute(QStringLiteral("INSERT INTO tbPharmaLineDiscount (StockCardID, Discount, Billed) SELECT "
-                              "MAX(s.StockCardID), ?, ? FROM tbInvStockCard s WHERE s.RefNum = %1 AND s.ItemID = %1 "
-                              "AND %2 AND s.PostOrReturn = ?")
-                   .arg(textKey(), noMemo ? QStringLiteral("(s.CreditMemoNum IS NULL OR s.CreditMemoNum = '')")
-                                          : QStringLiteral("s.CreditMemoNum = %1").arg(textKey())),
-               values);
+    const int kept = db.execute(
+        QStringLiteral("INSERT INTO tbPharmaLineDiscount (StockCardID, Discount, Billed) SELECT w.StockCardID, ?, ? "
+                       "FROM (SELECT MAX(s.StockCardID) AS StockCardID FROM tbInvStockCard s WHERE s.RefNum = %1 AND "
+                       "s.ItemID = %1 AND %2 AND s.PostOrReturn = ?) w WHERE w.StockCardID IS NOT NULL")
+            .arg(textKey(), noMemo ? QStringLiteral("(s.CreditMemoNum IS NULL OR s.CreditMemoNum = '')")
+                                   : QStringLiteral("s.CreditMemoNum = %1").arg(textKey())),
+        values);
+    // Never kept without its row: the whole save fails in words of its own.
+    if (kept != 1)
+        throw AppError(kPassedOnErrorCode, QStringLiteral("StockCardLine.write"),
+                       QStringLiteral("The stock card holds no line of item %1 on %2 as it was written: its own "
+                                      "discount could not be kept.")
+                           .arg(itemId, refNum));
 }
 
 }  // namespace tablora
