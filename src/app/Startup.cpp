@@ -150,7 +150,14 @@ void Main() {
     connection.setCommandTimeout(240);
     connection.setDefaultDatabase(QStringLiteral("INVENTORY"));
     gDataReadOnly = connection.isReadOnly();
-    if (gDataReadOnly)
+    if (connection.isEarlierRelease())
+        Prompt::message(QStringLiteral("The data folder %1 was made by an earlier release of Tablora and cannot be "
+                                       "written to. Its records and reports can be looked at as this release reads "
+                                       "them, but nothing can be saved, and the folder is left as it was; call IT "
+                                       "support.")
+                            .arg(QDir::toNativeSeparators(connection.folder())),
+                        QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+    else if (gDataReadOnly)
         Prompt::message(QStringLiteral("The data folder %1 cannot be written to. Records can be looked at, but "
                                        "nothing can be saved; call IT support.")
                             .arg(QDir::toNativeSeparators(connection.folder())),
