@@ -67,9 +67,22 @@ void failedStart() {
 bool hasPharmacyTables(Database& connection) {
     const QStringList missing = missingPharmacyTables(connection);
     if (missing.isEmpty()) return true;
-    Prompt::message(QStringLiteral("The hospital's server lacks ") + missing.join(QStringLiteral(", ")) +
-                        QStringLiteral(": ask the database administrator to run db/server/PharmacyTables.sql."),
-                    QStringLiteral("Tablora"), Prompt::Icon::Critical);
+    const QString script = QStringLiteral("db/server/PharmacyTables.sql");
+    QStringList tables, columns;
+    for (const QString& m : missing) (m.contains(u'.') ? columns : tables) << m;
+    QStringList told;
+    // The catalogue lists a table only to a login with a right on it: one unseen may stand all the same.
+    if (!tables.isEmpty())
+        told << QStringLiteral("The hospital's server lacks %1, or the login has no right on %2: ask the database "
+                               "administrator to run %3, which makes Tablora's tables and grants their rights to "
+                               "the role TabloraPharmacy, and to make the login a member of that role in each "
+                               "database.")
+                    .arg(tables.join(QStringLiteral(", ")),
+                         tables.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"), script);
+    if (!columns.isEmpty())
+        told << QStringLiteral("The hospital's server lacks %1: ask the database administrator to run %2.")
+                    .arg(columns.join(QStringLiteral(", ")), script);
+    Prompt::message(told.join(u' '), QStringLiteral("Tablora"), Prompt::Icon::Critical);
     return false;
 }
 }  // namespace
