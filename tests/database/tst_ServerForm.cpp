@@ -599,6 +599,52 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
     }
 
+    // The README names each right the script grants: the tables' under their databases, and EXECUTE on each
+    // procedure and function it lists as called.
+    void theReadmeNamesEveryRightTheScriptGrants() {
+        const QString readme = readText(sourceFolder() + QStringLiteral("/README.md"));
+        const auto section = [&](const QString& from, const QString& to) {
+            const qsizetype at = readme.indexOf(from);
+            return at < 0 ? QString() : readme.mid(at, readme.indexOf(to, at) - at);
+        };
+        static const QRegularExpression backticked(QStringLiteral("`([\\w.]+)`"));
+        QSet<QString> named;
+        const QString calls = section(QStringLiteral("- The suite's stored procedures and functions Tablora calls."),
+                                      QStringLiteral("What Tablora relies on them to do"));
+        for (auto it = backticked.globalMatch(calls); it.hasNext();) {
+            const QStringList parts = it.next().captured(1).split(QStringLiteral(".."));
+            named << QStringLiteral("EXECUTE %1.%2")
+                         .arg(parts.size() > 1 ? parts.first().toUpper() : databaseNames().first(),
+                              parts.last().toUpper());
+        }
+        const QString tables = section(QStringLiteral("and on the tables:"),
+                                       QStringLiteral("- Indexes on the suite's tables for the reports"));
+        static const QRegularExpression item(QStringLiteral("\\n  - (\\w+): ([^\\n]*(?:\\n    [^\\n]*)*)"));
+        for (auto it = item.globalMatch(tables); it.hasNext();) {
+            const auto m = it.next();
+            for (const QString& part : m.captured(2).simplified().split(QStringLiteral("; "))) {
+                const qsizetype on = part.indexOf(QStringLiteral(" on "));
+                if (on < 0) continue;
+                for (auto t = backticked.globalMatch(part.mid(on)); t.hasNext();) {
+                    const QString table = t.next().captured(1).toUpper();
+                    for (const QString& right : part.left(on).split(QStringLiteral(", ")))
+                        named << right + u' ' + m.captured(1) + u'.' + table;
+                }
+            }
+        }
+        QStringList readmeOnly, scriptOnly;
+        const QSet<QString> granted =
+            grantsOf(readText(sourceFolder() + QStringLiteral("/db/server/PharmacyTables.sql")));
+        for (const QString& r : named)
+            if (!granted.contains(r)) readmeOnly << r;
+        for (const QString& r : granted)
+            if (!named.contains(r)) scriptOnly << r;
+        QVERIFY(named.size() > 150);
+        QVERIFY2(readmeOnly.isEmpty() && scriptOnly.isEmpty(),
+                 qPrintable(QStringLiteral("README only: ") + readmeOnly.join(u' ') + QStringLiteral("\nscript only: ") +
+                            scriptOnly.join(u' ')));
+    }
+
     // What the check reads as a statement's rights: a table read, written (an update or a delete reads it
     // too) or named by an alias, in its database, and a procedure or a function called.
     void eachStatementsRightsAreRead_data() {
