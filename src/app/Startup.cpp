@@ -73,10 +73,11 @@ bool hasPharmacyTables(Database& connection) {
     QStringList told;
     // The catalogue lists a table only to a login with a right on it: one unseen may stand all the same.
     if (!tables.isEmpty())
-        told << QStringLiteral("The hospital's server lacks %1, or the login has no right on %2: ask the database "
-                               "administrator to run %3, which makes Tablora's tables and grants their rights to "
-                               "the role TabloraPharmacy, and to make the login a member of that role in each "
-                               "database.")
+        told << QStringLiteral(
+                    "The hospital's server lacks %1, or the login has no right on %2: ask the database "
+                    "administrator to run %3, which makes Tablora's tables and grants their rights to "
+                    "the role TabloraPharmacy, and to make the login a member of that role in each "
+                    "database.")
                     .arg(tables.join(QStringLiteral(", ")),
                          tables.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"), script);
     if (!columns.isEmpty())

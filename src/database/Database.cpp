@@ -143,7 +143,8 @@ std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool wit
 }
 
 std::unique_ptr<Database> Database::openUpgradedCopy() {
-    auto copy = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("tablora-archive-XXXXXX")));
+    auto copy = std::make_unique<QTemporaryDir>(
+        QDir(QDir::tempPath()).filePath(QStringLiteral("tablora-archive-XXXXXX")));
     if (!copy->isValid())
         fail(QStringLiteral("No temporary folder could be made to read the earlier version's data folder in: ") +
                  copy->errorString(),
@@ -159,7 +160,8 @@ std::unique_ptr<Database> Database::openUpgradedCopy() {
     upgraded->m_connectionString = m_connectionString;
     // Nothing is saved where it would be lost with the copy.
     QSqlQuery readOnly(upgraded->m_db);
-    if (!readOnly.exec(QStringLiteral("PRAGMA query_only = ON"))) upgraded->fail(readOnly.lastError(), readOnly.lastQuery());
+    if (!readOnly.exec(QStringLiteral("PRAGMA query_only = ON")))
+        upgraded->fail(readOnly.lastError(), readOnly.lastQuery());
     return upgraded;
 }
 

@@ -485,9 +485,10 @@ private slots:
                "administrator to run db/server/PharmacyTables.sql, which makes Tablora's tables and grants their "
                "rights to the role TabloraPharmacy, and to make the login a member of that role in each database.";
         QTest::newRow("two tables and a column")
-            << QStringList{"tbPharmaSaveMark.MarkID", "tbPharmaSaveMark.SaveNumber", "tbPharmaSaveMark.MarkedOn",
-                           "tbPharmaLineDiscount.StockCardID", "tbPharmaLineDiscount.Discount",
-                           "tbPharmaLineDiscount.Billed", "tbPharmaRxMark.MarkDate"}
+            << QStringList{"tbPharmaSaveMark.MarkID",       "tbPharmaSaveMark.SaveNumber",
+                           "tbPharmaSaveMark.MarkedOn",     "tbPharmaLineDiscount.StockCardID",
+                           "tbPharmaLineDiscount.Discount", "tbPharmaLineDiscount.Billed",
+                           "tbPharmaRxMark.MarkDate"}
             << "The hospital's server lacks tbPharmaLineDiscount, tbPharmaSaveMark, or the login has no right on "
                "them: ask the database administrator to run db/server/PharmacyTables.sql, which makes Tablora's "
                "tables and grants their rights to the role TabloraPharmacy, and to make the login a member of that "

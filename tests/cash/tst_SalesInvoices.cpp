@@ -69,7 +69,8 @@ private slots:
                                       [](const QString& s) { return s.startsWith("INSERT INTO tbInvSalesInvoice"); });
         QVERIFY(own != texts.cend());
         QCOMPARE(sent.valuesOf(*own).mid(0, 4), (QVariantList{"SI000123", 70.0, 0.0, "SANTOS, ANA"}));
-        QVERIFY(std::any_of(texts.cbegin(), texts.cend(), [](const QString& s) { return s.startsWith("EXEC sp_Inv_SI_Save"); }));
+        QVERIFY(std::any_of(texts.cbegin(), texts.cend(),
+                            [](const QString& s) { return s.startsWith("EXEC sp_Inv_SI_Save"); }));
         QCOMPARE(w.mRefNum, QString("SI000123"));
         QCOMPARE(f.count("tbInvStockCard",
                          "RefNum = 'SI000123' AND SummaryCode = 'PH' AND RevenueID = 'PH' AND LocationID = '20' "

@@ -104,8 +104,8 @@ private slots:
         const QDateTime serverTime(QDate(2026, 12, 16), QTime(23, 50));
         test::Fixture f;
         test::ScriptedOdbc server;
-        gCurrentUser->useDatabase(
-            Database::openOdbc(QStringLiteral("DSN=HOSPITAL;UID=pharmacy"), QString::fromLatin1(test::ScriptedOdbc::kDriver)));
+        gCurrentUser->useDatabase(Database::openOdbc(QStringLiteral("DSN=HOSPITAL;UID=pharmacy"),
+                                                     QString::fromLatin1(test::ScriptedOdbc::kDriver)));
         QList<QVariantList> rows{{serverTime}};
         if (error == -1) rows = {{QVariant()}};
         if (error == -2) rows.clear();

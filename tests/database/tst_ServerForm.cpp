@@ -207,9 +207,11 @@ const QList<Form>& forms() {
          "GRANT SELECT, UPDATE ON dbo.tbCashAssessment TO TabloraPharmacy; "
          "GRANT EXECUTE ON dbo.sp_PARS_SaveCharges_Discount TO TabloraPharmacy",
          ""},
-        {"a grant on a table of another database", "USE STATION; GRANT SELECT ON dbo.tbCashAssessment TO TabloraPharmacy",
+        {"a grant on a table of another database",
+         "USE STATION; GRANT SELECT ON dbo.tbCashAssessment TO TabloraPharmacy",
          "a grant on STATION.tbCashAssessment, which the schema and the procedures do not know"},
-        {"EXECUTE on a table", "GRANT EXECUTE ON dbo.tbInvMaster TO TabloraPharmacy", "EXECUTE on the table tbInvMaster"},
+        {"EXECUTE on a table", "GRANT EXECUTE ON dbo.tbInvMaster TO TabloraPharmacy",
+         "EXECUTE on the table tbInvMaster"},
         {"a table right on a procedure", "GRANT SELECT ON dbo.Drug_AddStockCard TO TabloraPharmacy",
          "SELECT on the procedure Drug_AddStockCard"},
     };
@@ -358,8 +360,7 @@ QPair<QStringList, QStringList> templateStatements(QStringList* faults = nullptr
 
 // The rights needed that the DBA's script does not grant, each as the check names it.
 QStringList notGranted(const QStringList& needed) {
-    const QSet<QString> granted =
-        grantsOf(readText(sourceFolder() + QStringLiteral("/db/server/PharmacyTables.sql")));
+    const QSet<QString> granted = grantsOf(readText(sourceFolder() + QStringLiteral("/db/server/PharmacyTables.sql")));
     QStringList missing;
     for (const QString& right : needed)
         if (!granted.contains(right) && !missing.contains(right)) missing << right;
@@ -633,16 +634,16 @@ private slots:
             }
         }
         QStringList readmeOnly, scriptOnly;
-        const QSet<QString> granted =
-            grantsOf(readText(sourceFolder() + QStringLiteral("/db/server/PharmacyTables.sql")));
+        const QSet<QString> granted = grantsOf(
+            readText(sourceFolder() + QStringLiteral("/db/server/PharmacyTables.sql")));
         for (const QString& r : named)
             if (!granted.contains(r)) readmeOnly << r;
         for (const QString& r : granted)
             if (!named.contains(r)) scriptOnly << r;
         QVERIFY(named.size() > 150);
         QVERIFY2(readmeOnly.isEmpty() && scriptOnly.isEmpty(),
-                 qPrintable(QStringLiteral("README only: ") + readmeOnly.join(u' ') + QStringLiteral("\nscript only: ") +
-                            scriptOnly.join(u' ')));
+                 qPrintable(QStringLiteral("README only: ") + readmeOnly.join(u' ') +
+                            QStringLiteral("\nscript only: ") + scriptOnly.join(u' ')));
     }
 
     // What the check reads as a statement's rights: a table read, written (an update or a delete reads it
@@ -660,9 +661,10 @@ private slots:
             << "INSERT INTO tbPharmaLineDiscount (StockCardID) SELECT MAX(StockCardID) FROM tbInvStockCard"
             << QStringList{"INSERT INVENTORY.TBPHARMALINEDISCOUNT", "SELECT INVENTORY.TBINVSTOCKCARD"};
         QTest::newRow("a delete") << "DELETE FROM BILLING..tbCashCommunication WHERE RefNum = ?"
-                                  << QStringList{"DELETE BILLING.TBCASHCOMMUNICATION", "SELECT BILLING.TBCASHCOMMUNICATION"};
-        QTest::newRow("a procedure of another database")
-            << "EXEC BILLING..sp_PARS_SaveCharges_Discount ?, ?" << QStringList{"EXECUTE BILLING.SP_PARS_SAVECHARGES_DISCOUNT"};
+                                  << QStringList{"DELETE BILLING.TBCASHCOMMUNICATION",
+                                                 "SELECT BILLING.TBCASHCOMMUNICATION"};
+        QTest::newRow("a procedure of another database") << "EXEC BILLING..sp_PARS_SaveCharges_Discount ?, ?"
+                                                         << QStringList{"EXECUTE BILLING.SP_PARS_SAVECHARGES_DISCOUNT"};
         QTest::newRow("a function") << "SELECT INVENTORY.dbo.Fn_Inv_PDEASQL(?) AS PDEA"
                                     << QStringList{"EXECUTE INVENTORY.FN_INV_PDEASQL"};
         QTest::newRow("the catalogue") << "SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ?"
@@ -694,17 +696,25 @@ private slots:
             QSKIP("Run through CTest: the other test processes leave their statements there.");
         const QList<SentText> statements = statementsOfTheSuite();
         if (statements.isEmpty()) QSKIP("No test process left its statements.");
-        static const QStringList testsOwn{
-            "DELETE INVENTORY.TBINVENT",        "DELETE INVENTORY.TBINVUSERLOG",
-            "DELETE PATIENT_DATA.TBHOSPITALINFO", "INSERT BILLING.TBCASHASSESSMENT",
-            "INSERT INVENTORY.TBINVENT",        "INSERT INVENTORY.TBINVMASTER",
-            "INSERT INVENTORY.TBINVSTOCKCARD",  "INSERT INVENTORY.TBNOSUCHSTOCKCARD",
-            "INSERT INVENTORY.TBPHARMACHARGEPRINT", "INSERT PATIENT_DATA.TBMASTER",
-            "INSERT STATION.TBNURSECOMMUNICATIONFILE", "SELECT INVENTORY.T",
-            "SELECT INVENTORY.TBNOSUCHTABLE",   "SELECT INVENTORY.TBPHARMACHARGEPRINT_DUMP",
-            "UPDATE INVENTORY.TBINVENT",        "UPDATE INVENTORY.TBINVMASTER",
-            "UPDATE INVENTORY.TBNOSUCHTABLE",   "UPDATE INVENTORY.TBPHARMACARDTYPE",
-            "UPDATE PATIENT_DATA.TBHOSPITALINFO"};
+        static const QStringList testsOwn{"DELETE INVENTORY.TBINVENT",
+                                          "DELETE INVENTORY.TBINVUSERLOG",
+                                          "DELETE PATIENT_DATA.TBHOSPITALINFO",
+                                          "INSERT BILLING.TBCASHASSESSMENT",
+                                          "INSERT INVENTORY.TBINVENT",
+                                          "INSERT INVENTORY.TBINVMASTER",
+                                          "INSERT INVENTORY.TBINVSTOCKCARD",
+                                          "INSERT INVENTORY.TBNOSUCHSTOCKCARD",
+                                          "INSERT INVENTORY.TBPHARMACHARGEPRINT",
+                                          "INSERT PATIENT_DATA.TBMASTER",
+                                          "INSERT STATION.TBNURSECOMMUNICATIONFILE",
+                                          "SELECT INVENTORY.T",
+                                          "SELECT INVENTORY.TBNOSUCHTABLE",
+                                          "SELECT INVENTORY.TBPHARMACHARGEPRINT_DUMP",
+                                          "UPDATE INVENTORY.TBINVENT",
+                                          "UPDATE INVENTORY.TBINVMASTER",
+                                          "UPDATE INVENTORY.TBNOSUCHTABLE",
+                                          "UPDATE INVENTORY.TBPHARMACARDTYPE",
+                                          "UPDATE PATIENT_DATA.TBHOSPITALINFO"};
         QStringList missing = notGranted(rightsNeeded(statements));
         missing.removeIf([](const QString& right) { return testsOwn.contains(right); });
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));

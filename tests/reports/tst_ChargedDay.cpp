@@ -313,8 +313,9 @@ private slots:
             "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, RefNum, PostOrReturn, Quantity, Amount, "
             "RevenueID, InOut, TransDate, LocationID, Shift, UserID) VALUES ('PH', 'H1', '2026000101', '100002', "
             "'IP0002', 0, 3, 30.00, 'PH', 'I', '2026-03-10 11:00:00', '20', 2, '1001')");
-        f->exec("INSERT INTO tbPharmaLineDiscount (StockCardID, Discount, Billed) SELECT MAX(StockCardID), 4.50, 0 "
-                "FROM tbInvStockCard");
+        f->exec(
+            "INSERT INTO tbPharmaLineDiscount (StockCardID, Discount, Billed) SELECT MAX(StockCardID), 4.50, 0 "
+            "FROM tbInvStockCard");
         f->exec("DELETE FROM tbPharmaIncomeSummary");
         {
             UnitOfWork work(f->db());

@@ -87,7 +87,8 @@ QStringList folderAsItStands(const QString& folder) {
         QFile file(dir.filePath(name));
         found << name + u' ' +
                      (file.open(QIODevice::ReadOnly)
-                          ? QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex())
+                          ? QString::fromLatin1(
+                                QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex())
                           : QStringLiteral("unreadable"));
     }
     return found;

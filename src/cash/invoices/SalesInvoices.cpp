@@ -108,10 +108,10 @@ bool PostSalesInvoice(const SalesInvoice& invoice, const AssessmentHeader& heade
     // A sale without a discount stores an empty discount type, not NULL.
     const QString discountType = invoice.discountType.isNull() ? QStringLiteral("") : invoice.discountType;
     // The program's own row, which its checks and reports read, whatever the suite's procedure keeps.
-    db().execute(QStringLiteral("INSERT INTO tbInvSalesInvoice (SINumber, Total, Discount, Payee, CashierID, "
-                                "TransDate, DiscountType, Refund, isCancelled) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-                 {invoice.number, invoice.total, invoice.discount, invoice.payee, gUserCode, now, discountType,
-                  invoice.refund});
+    db().execute(
+        QStringLiteral("INSERT INTO tbInvSalesInvoice (SINumber, Total, Discount, Payee, CashierID, "
+                       "TransDate, DiscountType, Refund, isCancelled) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+        {invoice.number, invoice.total, invoice.discount, invoice.payee, gUserCode, now, discountType, invoice.refund});
     db().call(QStringLiteral("sp_Inv_SI_Save"), {invoice.number, invoice.total, invoice.discount, invoice.payee,
                                                  gUserCode, now.toString(kStamp), discountType, invoice.refund});
     for (const AssessmentLine& l : lines) {
@@ -167,9 +167,10 @@ bool CancelSalesInvoice(const QString& number, const QVector<InvoiceLine>& lines
     steps.post = [&] {
         const QString now = GetServerDate().toString(kStamp);
         for (const InvoiceLine& l : lines) gDrug->Drug.AppendStockCard(reversalLine(number, l, now));
-        db().execute(QStringLiteral("UPDATE tbInvSalesInvoice SET isCancelled = 1, CancelDate = GETDATE(), CancelBy = ? "
-                                    "WHERE SINumber = CAST(? AS VARCHAR(100))"),
-                     {gUserCode, number});
+        db().execute(
+            QStringLiteral("UPDATE tbInvSalesInvoice SET isCancelled = 1, CancelDate = GETDATE(), CancelBy = ? "
+                           "WHERE SINumber = CAST(? AS VARCHAR(100))"),
+            {gUserCode, number});
         db().call(QStringLiteral("sp_Inv_SI_Cancel"), {number, gUserCode});
         return Refusal();
     };

@@ -22,10 +22,8 @@ Recordset cashReprint(Database& db, const ProcArgs& a) {
 
 void registerMainCommandProcedures(ProcedureRegistry& registry) {
     const QVector<ProcParam> idNum{{QStringLiteral("@strIdNum"), ParamType::Text, 0}};
-    registry.add(
-        {QStringLiteral("Pharma_RxOn"), idNum, suiteOwnRecord});
-    registry.add(
-        {QStringLiteral("Pharma_RxOff"), idNum, suiteOwnRecord});
+    registry.add({QStringLiteral("Pharma_RxOn"), idNum, suiteOwnRecord});
+    registry.add({QStringLiteral("Pharma_RxOff"), idNum, suiteOwnRecord});
     registry.add(
         {QStringLiteral("Pharma_GetCashReprint"), {{QStringLiteral("@REFNUM"), ParamType::Text, 20}}, cashReprint});
 }

@@ -109,8 +109,7 @@ void registerPrintBufferProcedures(ProcedureRegistry& registry) {
                       return Recordset();
                   }});
 
-    registry.add(
-        {QStringLiteral("Pharma_DeleteCashPrint"), {textParam("@strUserID", 10)}, suiteOwnRecord});
+    registry.add({QStringLiteral("Pharma_DeleteCashPrint"), {textParam("@strUserID", 10)}, suiteOwnRecord});
 }
 
 }  // namespace tablora

@@ -10,7 +10,7 @@ namespace tablora {
 void rebuildIncomeSummary(Database& db, const QDate& first, const QDate& last) {
     const QVariantList days{first, last.addDays(1)};
     db.execute(QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = HOST_ID() AND (") +
-               emptyDate(QStringLiteral("TransDate")) + QStringLiteral(" OR TransDate >= ? AND TransDate < ?)"),
+                   emptyDate(QStringLiteral("TransDate")) + QStringLiteral(" OR TransDate >= ? AND TransDate < ?)"),
                days);
     db.execute(
         QStringLiteral("INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, RefNum, IDNum, ItemID, "
@@ -19,8 +19,7 @@ void rebuildIncomeSummary(Database& db, const QDate& first, const QDate& last) {
                        "SELECT HOST_ID(), p.PatientClass, p.TransDate, p.RefNum, p.IdNum, p.ItemID, p.Drug, "
                        "p.ItemClassificationID, p.SummaryCode, p.Qty, p.Gross, p.Discount, p.Net, "
                        "p.AverageCost * p.StockQty, p.UserID, p.IncomeShift, p.IncomeLocationID FROM (") +
-            postedLinesQuery() +
-            QStringLiteral(") p WHERE p.TransDate >= ? AND p.TransDate < ?"),
+            postedLinesQuery() + QStringLiteral(") p WHERE p.TransDate >= ? AND p.TransDate < ?"),
         days);
 }
 
