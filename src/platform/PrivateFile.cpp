@@ -53,8 +53,14 @@ bool isSymbolicLink(const QString& path) {
 #endif
 }
 
-PrivateRead readPrivateFile(const QString& path) {
+PrivateRead readPrivateFile(const QString& path, qint64 maxBytes) {
     PrivateRead r;
+    const auto tooLarge = [&] {
+        r.outcome = PrivateRead::TooLarge;
+        r.error = QStringLiteral("%1 is larger than Tablora writes it (over %2 bytes).").arg(shown(path)).arg(maxBytes);
+        r.bytes.clear();
+        return r;
+    };
 #ifdef Q_OS_UNIX
     PrivateDescriptor file;
     file.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -75,6 +81,7 @@ PrivateRead readPrivateFile(const QString& path) {
         r.error = QStringLiteral("%1 is not a plain file.").arg(shown(path));
         return r;
     }
+    if (maxBytes >= 0 && status.st_size > maxBytes) return tooLarge();
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
@@ -86,6 +93,8 @@ PrivateRead readPrivateFile(const QString& path) {
         }
         if (n == 0) break;
         r.bytes.append(buffer, n);
+        // It may have grown since it was measured.
+        if (maxBytes >= 0 && r.bytes.size() > maxBytes) return tooLarge();
     }
     r.outcome = PrivateRead::Read;
 #else
@@ -94,6 +103,8 @@ PrivateRead readPrivateFile(const QString& path) {
         r.outcome = PrivateRead::Missing;
     } else if (!file.open(QIODevice::ReadOnly)) {
         r.error = QStringLiteral("%1 could not be read: %2.").arg(shown(path), file.errorString());
+    } else if (maxBytes >= 0 && file.size() > maxBytes) {
+        return tooLarge();
     } else {
         r.bytes = file.readAll();
         r.outcome = PrivateRead::Read;

@@ -44,6 +44,20 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.json"});
     }
 
+    // A file larger than its bound is not read at all, and says so; one within it is read whole.
+    void aFileBeyondItsBoundIsNotRead() {
+        const QTemporaryDir dir;
+        const QString path = dir.filePath("list.json");
+        writeRaw(path, QByteArray(101, 'x'));
+        const PrivateRead beyond = readPrivateFile(path, 100);
+        QCOMPARE(beyond.outcome, PrivateRead::TooLarge);
+        QVERIFY(beyond.bytes.isEmpty());
+        QCOMPARE(beyond.error, QDir::toNativeSeparators(path) + " is larger than Tablora writes it (over 100 bytes).");
+        const PrivateRead within = readPrivateFile(path, 101);
+        QCOMPARE(within.outcome, PrivateRead::Read);
+        QCOMPARE(within.bytes, QByteArray(101, 'x'));
+    }
+
     // A missing file is told as missing, not as a failure, and reads nothing.
     void aMissingFileIsMissing() {
         const QTemporaryDir dir;
