@@ -353,6 +353,7 @@ GRANT SELECT ON dbo.tbPharmaPackageRequest TO TabloraPharmacy;
 GRANT SELECT, INSERT, UPDATE ON dbo.tbPharmaRxMark TO TabloraPharmacy;
 GRANT SELECT, INSERT, UPDATE ON dbo.tbPharmaSaveMark TO TabloraPharmacy;
 GRANT SELECT ON dbo.tbPharmaSwitch TO TabloraPharmacy;
+GRANT SELECT, INSERT ON dbo.tbPharmaTakeBackPart TO TabloraPharmacy;
 GRANT SELECT, INSERT, UPDATE ON dbo.tbPharmaUserSettings TO TabloraPharmacy;
 GRANT SELECT ON dbo.tbShiftDesc TO TabloraPharmacy;
 GRANT EXECUTE ON dbo.Drug_AddStockCard TO TabloraPharmacy;
