@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QDialog;
 class QWidget;
@@ -28,10 +29,16 @@ public:
         Buttons buttons = Buttons::Ok;
         // Shown while a unit of work held its locks (the guard was told).
         bool insideWork = false;
+        // A message box's answer as the program read it; none when a key pressed on it answered nothing.
+        std::optional<Answer> answer = std::nullopt;
     };
 
     static Answer message(const QString& text, const QString& title, Icon icon = Icon::None,
                           Buttons buttons = Buttons::Ok, int defaultButton = 1);
+    // A question whose Yes (or OK) deletes, cancels, revokes or removes (a request, a line, a document): No (or
+    // Cancel) is its default button, so Enter alone destroys nothing, and Esc answers it too.
+    static Answer askBeforeDestroying(const QString& text, const QString& title, Icon icon = Icon::Question,
+                                      Buttons buttons = Buttons::YesNo);
     // The text typed, or an empty text when the user cancels (as an input box does).
     static QString input(const QString& prompt, const QString& title, const QString& defaultText = {});
     static QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
@@ -49,7 +56,14 @@ public:
     using DialogHandler = std::function<void(QDialog*)>;
     static void setScripted(bool scripted);
     static bool scripted();
+    // How many questions (a message with a choice of buttons) and modal windows were put to the user so far: a
+    // step that put one can tell.
+    static quint64 asked();
+
     static void queueAnswer(Answer answer);
+    // The next message box no answer is queued for is shown and answered by this key (Qt::Key_Return,
+    // Qt::Key_Escape), pressed at once on the button that has the focus, as a person would.
+    static void queueKey(int key);
     static void queueInput(const QString& text);
     static void queueFile(const QString& path);
     // The next modal window is shown, handed to the handler (which fills it
