@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QDialog;
@@ -28,10 +29,16 @@ public:
         Buttons buttons = Buttons::Ok;
         // Shown while a unit of work held its locks (the guard was told).
         bool insideWork = false;
+        // What a list window listed under its heading (text).
+        QStringList items = {};
     };
 
     static Answer message(const QString& text, const QString& title, Icon icon = Icon::None,
                           Buttons buttons = Buttons::Ok, int defaultButton = 1);
+    // Many things told at once: one window listing them under a heading, which
+    // scrolls however many there are, closed by OK.
+    static void list(const QString& heading, const QStringList& items, const QString& title,
+                     Icon icon = Icon::None);
     // The text typed, or an empty text when the user cancels (as an input box does).
     static QString input(const QString& prompt, const QString& title, const QString& defaultText = {});
     static QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
@@ -57,6 +64,7 @@ public:
     static void queueDialog(const DialogHandler& handler);
     // What was shown while scripted, oldest first; an unscripted run keeps nothing.
     static const QList<Shown>& shown();
+    // Their texts, a list window's items each as a text of its own.
     static QStringList shownTexts();
     static void reset();
 };

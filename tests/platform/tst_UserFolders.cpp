@@ -210,7 +210,7 @@ private slots:
         file.close();
         QVERIFY(QFile::link(target, running.fileName()));
         QVERIFY(!running.acquire());
-        QCOMPARE(running.linkInPlace(),
+        QCOMPARE(running.notALock(),
                  QDir::toNativeSeparators(running.fileName()) +
                      " is a symbolic link, not a file of Tablora's: it was left as it is. Remove the link.");
         QCOMPARE(QFileInfo(running.fileName()).symLinkTarget(), target);
