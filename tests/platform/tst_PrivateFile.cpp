@@ -90,6 +90,35 @@ private slots:
         }
     }
 
+    // A file larger than the reader takes is not read at all: its size is told.
+    void aFileOverItsLimitIsNotRead() {
+        const QTemporaryDir dir;
+        const QString path = dir.filePath("list.json");
+        writeRaw(path, QByteArray(101, 'x'));
+        const PrivateRead over = readPrivateFile(path, 100);
+        QCOMPARE(over.outcome, PrivateRead::TooLarge);
+        QCOMPARE(over.size, qint64(101));
+        QVERIFY(over.bytes.isEmpty());
+        const PrivateRead within = readPrivateFile(path, 101);
+        QCOMPARE(within.outcome, PrivateRead::Read);
+        QCOMPARE(within.bytes.size(), 101);
+    }
+
+    // The new files a write began beside a file and never put in its place are found by their names; the
+    // file itself, other files and a link under such a name are not.
+    void aWriteLeftUnfinishedIsFound() {
+        const QTemporaryDir dir;
+        const QString path = dir.filePath("list.json");
+        writeRaw(path, "[]");
+        writeRaw(dir.filePath(".list.json.4242.0"), "[");
+        writeRaw(dir.filePath(".list.json.4242.x"), "[");
+        writeRaw(dir.filePath(".other.json.4242.0"), "[");
+        QVERIFY(QFile::link(path, dir.filePath(".list.json.4243.0")));
+        QCOMPARE(unfinishedWrites(path), QStringList{dir.filePath(".list.json.4242.0")});
+        QCOMPARE(writePrivateFile(path, "[1]"), QString());
+        QCOMPARE(unfinishedWrites(path), QStringList{dir.filePath(".list.json.4242.0")});
+    }
+
     // A plain file is no link; removed, it is gone.
     void aPlainFileIsRemoved() {
         const QTemporaryDir dir;
