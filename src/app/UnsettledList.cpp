@@ -1,6 +1,7 @@
 // The list of unsettled saves as a file: what an entry holds, how each is read field by field, and what is
 // set aside beside the list when it cannot be read.
 #include "app/UnsettledList.h"
+#include "app/TypedText.h"
 #include "app/UnsettledWords.h"
 #include "platform/PrivateFile.h"
 #include "platform/Settings.h"
@@ -32,7 +33,13 @@ QString SavedDocument::linesText() const {
            (amount.isEmpty() ? QString() : QStringLiteral(" Total: ") + amount + u'.');
 }
 
-MarkedDocument SavedDocument::marked() const { return MarkedDocument{kind, number, party, amount}.fitted(); }
+// As the server keeps it: a character outside its code page, which a patient's name typed at a cash window may
+// hold, is the server's "?" on both sides of the comparison.
+MarkedDocument SavedDocument::marked() const {
+    return MarkedDocument{keptByServer(kind.trimmed()), keptByServer(number.trimmed()), keptByServer(party.trimmed()),
+                          keptByServer(amount.trimmed())}
+        .fitted();
+}
 
 QString unsettledSavesFile() { return settingsFile(QStringLiteral("UnsettledSaves.json")); }
 
@@ -336,7 +343,8 @@ NotedList readNotedList() {
     if (read.outcome == PrivateRead::TooLarge) {
         const QString aside = asideName();
         if (!QFile::rename(path, aside)) {
-            list.error = QStringLiteral("%1 is larger than Tablora reads, and could not be set aside.").arg(shownPath(path));
+            list.error = QStringLiteral("%1 is larger than Tablora reads, and could not be set aside.")
+                             .arg(shownPath(path));
             return list;
         }
         list.told << overBoundWords(path, read.size, aside);

@@ -26,7 +26,7 @@ struct SavedDocument {
     QString name() const;
     // "Its lines: 100001 BIOGESIC 4 40.00; 00077 ALCOHOL 2 10.00. Total: 50.00." Empty without lines.
     QString linesText() const;
-    // What its save's mark names of it.
+    // What its save's mark names of it, as the server keeps it.
     MarkedDocument marked() const;
 };
 

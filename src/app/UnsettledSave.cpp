@@ -126,7 +126,8 @@ RunInstance<SettlingRun> g_run;
 SettlingRun& run() { return g_run.get(); }
 
 void refuseSavesOn(QWidget* window, const QString& refused) {
-    if (window && !window->inherits("QMainWindow")) run().storedWindows.emplace_back(new StoredEntries(window, refused));
+    if (window && !window->inherits("QMainWindow"))
+        run().storedWindows.emplace_back(new StoredEntries(window, refused));
 }
 
 QString dataSourceOf(const Database& connection) {
@@ -208,9 +209,7 @@ void tellSaveSettled(const Unsettled& u, const Verdict& v, QList<Told>& told) {
     const SavedDocument& d = u.document;
     const QString lost = QStringLiteral("The save whose answer the connection lost (") + d.name() + u')';
     switch (v.found) {
-    case Found::Unconfirmed:
-        told << Told{withLines(earlierRunWords(d) + unconfirmedWords(d, v.why), d)};
-        return;
+    case Found::Unconfirmed: told << Told{withLines(earlierRunWords(d) + unconfirmedWords(d, v.why), d)}; return;
     case Found::MarkRemoved:
         refuseSavesOn(u.window, QStringLiteral("It is not known whether this window's save was stored; it is not "
                                                "saved again. Check on the server, then close the window."));
@@ -219,9 +218,10 @@ void tellSaveSettled(const Unsettled& u, const Verdict& v, QList<Told>& told) {
     case Found::Stored: {
         refuseSavesOn(u.window, QStringLiteral("This window's save was stored when the connection was lost; it is "
                                                "not saved again. Close the window to go on."));
-        const QString stored =
-            u.earlierRun ? earlierRunWords(d) + storedAsWords(v.row)
-                         : lost + QStringLiteral(" was stored on the server; its entries are not saved again.");
+        const QString stored = u.earlierRun
+                                   ? earlierRunWords(d) + storedAsWords(v.row)
+                                   : lost +
+                                         QStringLiteral(" was stored on the server; its entries are not saved again.");
         // A save without lines (a mark, a setting, a card type) has no slip.
         told << Told{stored + (d.lines.isEmpty() ? QStringLiteral(" Nothing of it was printed.")
                                                  : QStringLiteral(" Nothing of it was printed: reprint its slip "
@@ -257,9 +257,16 @@ bool writeNotedLine(const Unsettled& u, const QDateTime& serverNow, QList<Told>&
         return true;
     }
     const AuditLine later{signedInUser(), laterAuditText(u.line), {}};
+    const int committed = UnitOfWork::committedCount();
     const bool written = runProgramWrite(QStringLiteral("prjTablora.mdlMain.SaveUserLog"), u.notDone,
                                          [later] { writeAuditLine(later); });
-    if (written) told << Told{auditLineWrittenWords(u.line), Prompt::Icon::Information};
+    // Its own answer lost in turn, it is written again as soon as the server answers: not told as written.
+    if (written)
+        told << (UnitOfWork::committedCount() > committed
+                     ? Told{auditLineWrittenWords(u.line), Prompt::Icon::Information}
+                     : Told{auditLineRefusedWords(u.line, QStringLiteral("the server stopped answering as it was "
+                                                                         "written; Tablora writes it as soon as the "
+                                                                         "server answers again"))});
     return written;
 }
 
@@ -282,6 +289,31 @@ bool actOnSettled(const Unsettled& u, const Verdict& v, const QDateTime& serverN
     else if (v.found == Found::NotStored && u.again)
         runProgramWrite(u.location, u.notDone, u.again);
     return true;
+}
+
+// What became of a unit of work of this connection's data source; Unknown while it cannot be told. An
+// earlier run's is judged by its mark as read (rows); this run's is looked for while the server is reached.
+Verdict lookFor(const Unsettled& u, Database& connection, const std::optional<QHash<QString, MarkRow>>& rows,
+                const QDateTime& now, bool& reached) {
+    if (u.earlierRun) {
+        // A line is dated against the server's time now: unknown, it waits.
+        if (u.notStored)
+            return {reached && !connection.linkLost() && now.isValid() ? Found::NotStored : Found::Unknown, {}, {}};
+        if (!rows) return {};
+        Verdict v = judge(u, *rows);
+        if (!u.persons && v.found == Found::NotStored && !now.isValid()) v.found = Found::Unknown;
+        return v;
+    }
+    if (!reached) return {};
+    if (u.notStored) {
+        // A write found not stored waits for this connection's own lost COMMIT: nothing commits before it.
+        if (connection.hasLostCommit()) return {};
+        reached = !connection.linkLost();
+        return {reached ? Found::NotStored : Found::Unknown, {}, {}};
+    }
+    const LostCommit outcome = connection.settleSave(u.mark);
+    reached = outcome != LostCommit::Unknown || connection.markStillHeld();
+    return fromOutcome(outcome);
 }
 
 // Looks for each unit of work left unsettled on this connection's data source, acts on those settled and
@@ -310,24 +342,9 @@ std::vector<Unsettled> lookAndAct(Database& connection, QList<Told>& told) {
     std::vector<std::pair<Unsettled, Verdict>> found;
     bool reached = keys.isEmpty() || rows || connection.markStillHeld();
     for (Unsettled& u : r.unsettled) {
-        Verdict v;
-        if (!ConnectionSettings::sameDataSource(u.dataSource, source)) {
-        } else if (u.earlierRun) {
-            // A line is dated against the server's time now: unknown, it waits.
-            if (u.notStored)
-                v.found = reached && !connection.linkLost() && now.isValid() ? Found::NotStored : Found::Unknown;
-            else if (rows)
-                v = judge(u, *rows);
-            if (!u.persons && v.found == Found::NotStored && !now.isValid()) v.found = Found::Unknown;
-        } else if (reached && u.notStored && !connection.hasLostCommit()) {
-            // A write found not stored waits for this connection's own lost COMMIT: nothing commits before it.
-            reached = !connection.linkLost();
-            if (reached) v.found = Found::NotStored;
-        } else if (reached && !u.notStored) {
-            const LostCommit outcome = connection.settleSave(u.mark);
-            reached = outcome != LostCommit::Unknown || connection.markStillHeld();
-            v = fromOutcome(outcome);
-        }
+        const Verdict v = ConnectionSettings::sameDataSource(u.dataSource, source)
+                              ? lookFor(u, connection, rows, now, reached)
+                              : Verdict{};
         if (v.found == Found::Unknown)
             waiting.push_back(std::move(u));
         else

@@ -59,15 +59,17 @@ QString listUnreadWords(const QString& error) {
 }
 
 QString setAsideWords(const QString& path, const QString& why, const QString& aside, const QString& read) {
-    return QStringLiteral("Tablora could not read its list of saves whose outcome was not known, %1: %2. "
-                          "It was set aside as %3, and %4.")
+    return QStringLiteral(
+               "Tablora could not read its list of saves whose outcome was not known, %1: %2. "
+               "It was set aside as %3, and %4.")
                .arg(shownPath(path), why, shownPath(aside), read) +
            kCheckOnServer;
 }
 
 QString overBoundWords(const QString& path, qint64 size, const QString& aside) {
-    return QStringLiteral("Tablora could not read its list of saves whose outcome was not known, %1: it holds %2 MB, "
-                          "more than the %3 MB Tablora reads of it. It was set aside unread as %4.")
+    return QStringLiteral(
+               "Tablora could not read its list of saves whose outcome was not known, %1: it holds %2 MB, "
+               "more than the %3 MB Tablora reads of it. It was set aside unread as %4.")
                .arg(shownPath(path))
                .arg(double(size) / (1024 * 1024), 0, 'f', 1)
                .arg(kListBound / (1024 * 1024))
@@ -76,9 +78,10 @@ QString overBoundWords(const QString& path, qint64 size, const QString& aside) {
 }
 
 QString unfinishedWriteWords(const QString& temporary, const QString& aside, const QString& read) {
-    return QStringLiteral("Tablora found %1, a copy of its list of saves whose outcome was not known that it was "
-                          "still writing when it ended; it may hold what the list does not. It was set aside as "
-                          "%2, and %3.")
+    return QStringLiteral(
+               "Tablora found %1, a copy of its list of saves whose outcome was not known that it was "
+               "still writing when it ended; it may hold what the list does not. It was set aside as "
+               "%2, and %3.")
                .arg(shownPath(temporary), shownPath(aside), read) +
            kCheckOnServer;
 }
@@ -93,9 +96,10 @@ QString notACopyLockWords(const QString& why) {
 }
 
 QString notClaimedWords(const QString& error, const QStringList& names) {
-    return QStringLiteral("Tablora could not take the saves noted in its list to settle them (%1): it settles none "
-                          "of them now, and tells of them again at the next sign-in. Check on the server whether "
-                          "these were stored before entering them again: %2.")
+    return QStringLiteral(
+               "Tablora could not take the saves noted in its list to settle them (%1): it settles none "
+               "of them now, and tells of them again at the next sign-in. Check on the server whether "
+               "these were stored before entering them again: %2.")
         .arg(error, namesTold(names));
 }
 
@@ -164,8 +168,9 @@ QString storedAsWords(const MarkRow& row) {
 }
 
 QString heldElsewhereWords(const SavedDocument& d) {
-    return QStringLiteral("Tablora, running elsewhere with these settings, has not yet found out whether "
-                          "this save was stored: ") +
+    return QStringLiteral(
+               "Tablora, running elsewhere with these settings, has not yet found out whether "
+               "this save was stored: ") +
            d.name() + QStringLiteral(", saved by ") + d.user + atTime(d) +
            QStringLiteral(". It is settled and told there; do not enter it again here.");
 }
@@ -173,8 +178,9 @@ QString heldElsewhereWords(const SavedDocument& d) {
 QString otherSourceWords(const NotedWork& work) {
     const QString where = ConnectionSettings::serverAndDatabase(work.dataSource);
     if (!work.persons)
-        return QStringLiteral("An audit line whose outcome was not known was noted on %1, which Tablora is not "
-                              "signed in to now: %2. Tablora writes it when signed in there; it stays noted.")
+        return QStringLiteral(
+                   "An audit line whose outcome was not known was noted on %1, which Tablora is not "
+                   "signed in to now: %2. Tablora writes it when signed in there; it stays noted.")
             .arg(where, ofLine(work.line));
     const SavedDocument& d = work.document;
     return withLines(QStringLiteral("A save whose outcome was not known was noted on %1, which Tablora is not signed "
@@ -201,8 +207,9 @@ QString laterAuditText(const AuditLine& line) {
 }
 
 QString auditLineWrittenWords(const AuditLine& line) {
-    return QStringLiteral("From this workstation's note, Tablora wrote to the audit log the line %1, which the "
-                          "server had not stored. It is dated now, and its text says %2.")
+    return QStringLiteral(
+               "From this workstation's note, Tablora wrote to the audit log the line %1, which the "
+               "server had not stored. It is dated now, and its text says %2.")
         .arg(ofLine(line), line.time.isValid() ? QStringLiteral("when it was noted")
                                                : QStringLiteral("that the time it was noted is not known"));
 }

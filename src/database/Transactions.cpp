@@ -251,16 +251,17 @@ std::optional<QHash<QString, MarkRow>> Database::readMarks(const QStringList& ke
     QHash<QString, MarkRow> rows;
     try {
         inKeyParts(keys, [&](const QStringList& part) {
-            Recordset rs = open(QStringLiteral("SELECT MarkID, SaveNumber, MarkedOn, DocumentKind, DocumentNo, PartyName, "
-                                               "Total FROM tbPharmaSaveMark WHERE MarkID IN (%1)")
-                                    .arg(textKeys(part.size())),
-                                QVariantList(part.cbegin(), part.cend()));
+            Recordset rs = open(
+                QStringLiteral("SELECT MarkID, SaveNumber, MarkedOn, DocumentKind, DocumentNo, PartyName, "
+                               "Total FROM tbPharmaSaveMark WHERE MarkID IN (%1)")
+                    .arg(textKeys(part.size())),
+                QVariantList(part.cbegin(), part.cend()));
             for (; !rs.eof(); rs.MoveNext())
                 rows.insert(rs.text(QStringLiteral("MarkID")).trimmed(),
                             MarkRow{rs.value(QStringLiteral("SaveNumber")).toInt(),
-                                    MarkedDocument{rs.text(QStringLiteral("DocumentKind")),
-                                                   rs.text(QStringLiteral("DocumentNo")),
-                                                   rs.text(QStringLiteral("PartyName")), rs.text(QStringLiteral("Total"))}
+                                    MarkedDocument{
+                                        rs.text(QStringLiteral("DocumentKind")), rs.text(QStringLiteral("DocumentNo")),
+                                        rs.text(QStringLiteral("PartyName")), rs.text(QStringLiteral("Total"))}
                                         .fitted(),
                                     rs.value(QStringLiteral("MarkedOn")).toDateTime()});
         });

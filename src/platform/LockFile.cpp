@@ -25,11 +25,11 @@ QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code
 // What stands in a lock's place when it is no plain file.
 QString notALock(const QString& path, mode_t mode) {
     if (S_ISLNK(mode)) return linkRefusedWords(path);
-    const char* what = S_ISDIR(mode)                     ? "a folder"
-                       : S_ISFIFO(mode)                  ? "a named pipe"
-                       : S_ISCHR(mode) || S_ISBLK(mode)  ? "a device"
-                       : S_ISSOCK(mode)                  ? "a socket"
-                                                         : "not a plain file";
+    const char* what = S_ISDIR(mode)                    ? "a folder"
+                       : S_ISFIFO(mode)                 ? "a named pipe"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                       : S_ISSOCK(mode)                 ? "a socket"
+                                                        : "not a plain file";
     return QStringLiteral("%1 is %2, not a lock file of Tablora's: it was left as it is. Remove it.")
         .arg(shown(path), QLatin1String(what));
 }
@@ -123,8 +123,8 @@ LockFile::Outcome LockFile::take(const QByteArray& holder) {
         m_fd = fd;
         if ((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR) {
             ::fchmod(fd, 0600);
-            if (!holder.isEmpty() &&
-                (::ftruncate(fd, 0) != 0 || ::pwrite(fd, holder.constData(), size_t(holder.size()), 0) != holder.size())) {
+            if (!holder.isEmpty() && (::ftruncate(fd, 0) != 0 ||
+                                      ::pwrite(fd, holder.constData(), size_t(holder.size()), 0) != holder.size())) {
                 m_why = QStringLiteral("%1 could not be written: %2.").arg(shown(m_path), systemError(errno));
                 release(true);
                 return Outcome::Failed;

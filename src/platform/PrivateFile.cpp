@@ -222,8 +222,8 @@ QStringList unfinishedWrites(const QString& path) {
     const QFileInfo info(path);
     const QDir folder = info.absoluteDir();
     // The names PrivateSaveFile gives: "." the name "." a process id "." an attempt.
-    const QRegularExpression begun(QStringLiteral("^\\.%1\\.\\d+\\.\\d+$")
-                                       .arg(QRegularExpression::escape(info.fileName())));
+    const QRegularExpression begun(
+        QStringLiteral("^\\.%1\\.\\d+\\.\\d+$").arg(QRegularExpression::escape(info.fileName())));
     QStringList found;
     for (const QString& name :
          folder.entryList({u'.' + info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System,

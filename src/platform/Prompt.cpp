@@ -6,17 +6,17 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QQueue>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <QFileDialog>
-#include <QInputDialog>
-#include <QMessageBox>
-#include <QProgressDialog>
-#include <QQueue>
 #include <utility>
 
 namespace tablora {
@@ -125,9 +125,9 @@ void Prompt::list(const QString& heading, const QStringList& items, const QStrin
         auto* picture = new QLabel(&window);
         const int side = window.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &window);
         const QStyle::StandardPixmap standard = icon == Icon::Information ? QStyle::SP_MessageBoxInformation
-                                             : icon == Icon::Critical  ? QStyle::SP_MessageBoxCritical
-                                             : icon == Icon::Question  ? QStyle::SP_MessageBoxQuestion
-                                                                       : QStyle::SP_MessageBoxWarning;
+                                                : icon == Icon::Critical  ? QStyle::SP_MessageBoxCritical
+                                                : icon == Icon::Question  ? QStyle::SP_MessageBoxQuestion
+                                                                          : QStyle::SP_MessageBoxWarning;
         picture->setPixmap(window.style()->standardIcon(standard, nullptr, &window).pixmap(side, side));
         top->addWidget(picture, 0, Qt::AlignTop);
     }

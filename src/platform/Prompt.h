@@ -37,8 +37,7 @@ public:
                           Buttons buttons = Buttons::Ok, int defaultButton = 1);
     // Many things told at once: one window listing them under a heading, which
     // scrolls however many there are, closed by OK.
-    static void list(const QString& heading, const QStringList& items, const QString& title,
-                     Icon icon = Icon::None);
+    static void list(const QString& heading, const QStringList& items, const QString& title, Icon icon = Icon::None);
     // The text typed, or an empty text when the user cancels (as an input box does).
     static QString input(const QString& prompt, const QString& title, const QString& defaultText = {});
     static QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);

@@ -99,8 +99,8 @@ QString reached(const QString& connection) {
         return QStringLiteral("files|") + QDir::cleanPath(firstValue(parts, {"Data Source"}));
     const QString server = firstValue(parts, {"SERVER", "Data Source", "Address", "Addr", "Network Address"});
     const QString dsn = firstValue(parts, {"DSN", "FILEDSN"});
-    return (QStringList{QStringLiteral("server"), server, firstValue(parts, {"PORT"}), server.isEmpty() ? dsn : QString(),
-                        firstValue(parts, {"DATABASE", "Initial Catalog"})})
+    return (QStringList{QStringLiteral("server"), server, firstValue(parts, {"PORT"}),
+                        server.isEmpty() ? dsn : QString(), firstValue(parts, {"DATABASE", "Initial Catalog"})})
         .join(u'|')
         .toLower();
 }

@@ -109,7 +109,9 @@ private slots:
             sentBeforeTheReport.mid(0, 6),
             (QStringList{"SET LOCK_TIMEOUT 15000; BEGIN TRANSACTION", "DELETE FROM Pharma_IncomeCash",
                          catalogueLookUps(QString(), ProcedureRegistry::instance().namesIn(QString())).constFirst().sql,
-                         load, "INSERT INTO tbPharmaSaveMark (MarkID, SaveNumber, MarkedOn, DocumentKind, DocumentNo, PartyName, Total) "
+                         load,
+                         "INSERT INTO tbPharmaSaveMark (MarkID, SaveNumber, MarkedOn, DocumentKind, DocumentNo, "
+                         "PartyName, Total) "
                          "VALUES (?, ?, GETDATE(), ?, ?, ?, ?)",
                          "COMMIT TRANSACTION; SET LOCK_TIMEOUT 2000"}));
         QCOMPARE(sent.valuesOf("DELETE FROM Pharma_IncomeCash"), QVariantList());

@@ -80,14 +80,17 @@ private slots:
     void whatIsNoLockIsRefusedAtOnce_data() {
         QTest::addColumn<QString>("thing");
         QTest::addColumn<QString>("words");  // "%1": the lock's path
-        QTest::newRow("a FIFO") << "fifo" << "%1 is a named pipe, not a lock file of Tablora's: it was left as it is. "
-                                             "Remove it.";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "%1 is a named pipe, not a lock file of Tablora's: it was left as it is. "
+                                   "Remove it.";
         QTest::newRow("a folder") << "folder"
                                   << "%1 is a folder, not a lock file of Tablora's: it was left as it is. Remove it.";
         QTest::newRow("a link to a device")
-            << "device" << "%1 is a symbolic link, not a file of Tablora's: it was left as it is. Remove the link.";
+            << "device"
+            << "%1 is a symbolic link, not a file of Tablora's: it was left as it is. Remove the link.";
         QTest::newRow("a link to a file")
-            << "file" << "%1 is a symbolic link, not a file of Tablora's: it was left as it is. Remove the link.";
+            << "file"
+            << "%1 is a symbolic link, not a file of Tablora's: it was left as it is. Remove the link.";
     }
     void whatIsNoLockIsRefusedAtOnce() {
         QFETCH(QString, thing);

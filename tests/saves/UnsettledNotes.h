@@ -1,11 +1,11 @@
 #pragma once
 // The list of saves whose outcome was not known, as the tests write it beside the settings, and the
 // marks its entries' saves left on the server.
+#include "app/SaveFailure.h"
 #include "app/UnsettledSave.h"
 #include "database/Database.h"
 #include "platform/Settings.h"
 #include "suite/ConnectionSettings.h"
-#include "app/SaveFailure.h"
 #include "support/Fixture.h"
 #include "support/TestServer.h"
 
@@ -93,8 +93,8 @@ inline QString asideFile(int n) { return settingsFile(QStringLiteral("UnsettledS
 inline void clearBeside() {
     const QString list = unsettledSavesFile();
     QDir settings = QFileInfo(list).dir();
-    for (const QString& name : settings.entryList({"UnsettledSaves*", ".UnsettledSaves*"},
-                                                  QDir::AllEntries | QDir::Hidden | QDir::System)) {
+    for (const QString& name :
+         settings.entryList({"UnsettledSaves*", ".UnsettledSaves*"}, QDir::AllEntries | QDir::Hidden | QDir::System)) {
         const QString path = settings.filePath(name);
         if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
             QDir(path).removeRecursively();
@@ -107,9 +107,10 @@ inline void clearBeside() {
 // document (as a save of this version writes it) or, unnamed, none (an earlier version's).
 inline void standMark(Fixture& f, const QJsonObject& entry, int number, bool named = true) {
     const auto text = [&](const char* key) { return named ? entry.value(key).toString() : QString(); };
-    f.exec("INSERT INTO tbPharmaSaveMark (MarkID, SaveNumber, MarkedOn, DocumentKind, DocumentNo, PartyName, Total) "
-           "VALUES (?, ?, '2026-12-16 23:50:00', ?, ?, ?, ?)",
-           {entry.value("markKey").toString(), number, text("kind"), text("number"), text("party"), text("amount")});
+    f.exec(
+        "INSERT INTO tbPharmaSaveMark (MarkID, SaveNumber, MarkedOn, DocumentKind, DocumentNo, PartyName, Total) "
+        "VALUES (?, ?, '2026-12-16 23:50:00', ?, ?, ?, ?)",
+        {entry.value("markKey").toString(), number, text("kind"), text("number"), text("party"), text("amount")});
 }
 
 // A person's save that inserts one audit line reading `text`: its document.

@@ -401,7 +401,8 @@ bool isPrivate(const QString& file) {
 }
 
 QList<QStringList> withoutMark(QList<QStringList> commits) {
-    for (QStringList& rows : commits) rows.removeIf([](const QString& row) { return row.contains("tbPharmaSaveMark"); });
+    for (QStringList& rows : commits)
+        rows.removeIf([](const QString& row) { return row.contains("tbPharmaSaveMark"); });
     return commits;
 }
 

@@ -47,8 +47,8 @@ namespace {
 constexpr int kSignInMs = 30000;
 
 // The system's own reason a folder refuses a file: its mode, a read-only mount, or the immutable mark.
-const QRegularExpression kWhyNotWritten(
-    QStringLiteral(" could not be (made|written): (Operation not permitted|Permission denied|Read-only file system)\\."));
+const QRegularExpression kWhyNotWritten(QStringLiteral(
+    " could not be (made|written): (Operation not permitted|Permission denied|Read-only file system)\\."));
 
 QString env(const char* name) { return qEnvironmentVariable(name); }
 
@@ -104,10 +104,10 @@ public:
         const Database::EmbeddedOnly testSql(*m_db);
         const Database::SettingUp testRows(*m_db);
         const auto text = [&](const char* key) { return named ? entry.value(key).toString() : QString(); };
-        m_db->execute("INSERT INTO tbPharmaSaveMark (MarkID, SaveNumber, MarkedOn, DocumentKind, DocumentNo, "
-                      "PartyName, Total) VALUES (?, ?, '2026-12-16 23:50:00', ?, ?, ?, ?)",
-                      {entry.value("markKey").toString(), number, text("kind"), text("number"), text("party"),
-                       text("amount")});
+        m_db->execute(
+            "INSERT INTO tbPharmaSaveMark (MarkID, SaveNumber, MarkedOn, DocumentKind, DocumentNo, "
+            "PartyName, Total) VALUES (?, ?, '2026-12-16 23:50:00', ?, ?, ?, ?)",
+            {entry.value("markKey").toString(), number, text("kind"), text("number"), text("party"), text("amount")});
     }
     // The audit log's lines written from a note.
     int notedLines() {
@@ -209,7 +209,8 @@ private slots:
         settleEarlierRuns();
         QJsonArray shown;
         for (const Prompt::Shown& s : Prompt::shown())
-            shown.append(QJsonObject{{"kind", s.kind}, {"text", s.text}, {"items", QJsonArray::fromStringList(s.items)}});
+            shown.append(
+                QJsonObject{{"kind", s.kind}, {"text", s.text}, {"items", QJsonArray::fromStringList(s.items)}});
         writeWhole(told, QJsonDocument(shown).toJson());
         resetRunState();
     }
@@ -291,8 +292,9 @@ private slots:
         case InPlace::Empty: writeWhole(lock, {}); break;
         case InPlace::AnotherProcess: {
             const QString held = tempFolder() + QStringLiteral(".held");
-            holder = std::make_unique<Child>(QMap<QString, QString>{
-                {"TABLORA_UNSETTLED_ROLE", "hold"}, {"TABLORA_UNSETTLED_HOLD", lock}, {"TABLORA_UNSETTLED_TOLD", held}});
+            holder = std::make_unique<Child>(QMap<QString, QString>{{"TABLORA_UNSETTLED_ROLE", "hold"},
+                                                                    {"TABLORA_UNSETTLED_HOLD", lock},
+                                                                    {"TABLORA_UNSETTLED_TOLD", held}});
             QVERIFY(waitForFile(held, kSignInMs));
             break;
         }
@@ -351,10 +353,11 @@ private slots:
             std::vector<std::unique_ptr<Child>> copies;
             for (int c = 0; c < 2; ++c) {
                 told << tempFolder() + QStringLiteral(".told.json");
-                copies.push_back(std::make_unique<Child>(QMap<QString, QString>{{"TABLORA_UNSETTLED_ROLE", "sign-in"},
-                                                                                {"TABLORA_UNSETTLED_DATA", data.folder()},
-                                                                                {"TABLORA_UNSETTLED_TOLD", told.last()},
-                                                                                {"TABLORA_UNSETTLED_GO", go}}));
+                copies.push_back(
+                    std::make_unique<Child>(QMap<QString, QString>{{"TABLORA_UNSETTLED_ROLE", "sign-in"},
+                                                                   {"TABLORA_UNSETTLED_DATA", data.folder()},
+                                                                   {"TABLORA_UNSETTLED_TOLD", told.last()},
+                                                                   {"TABLORA_UNSETTLED_GO", go}}));
             }
             for (const QString& t : told) QVERIFY(waitForFile(t + QStringLiteral(".ready"), kSignInMs));
             writeWhole(go, "go");
@@ -400,9 +403,9 @@ private slots:
             const QStringList shown = test::shownTexts();
             QCOMPARE(shown.size(), 1);
             told = shown.first();
-            QVERIFY2(!told.contains("another Tablora") && !told.contains("enter it again.") &&
-                         told.contains(kWhyNotWritten),
-                     qPrintable(told));
+            QVERIFY2(
+                !told.contains("another Tablora") && !told.contains("enter it again.") && told.contains(kWhyNotWritten),
+                qPrintable(told));
             QCOMPARE(contentOf(unsettledSavesFile()), list);
 
             // A save whose answer is lost now cannot be noted, and is told so with the reason.
@@ -413,8 +416,7 @@ private slots:
             saveLine(f.db(), QStringLiteral("a save in doubt"));
             const QStringList notNoted = holding(test::shownTexts(), "could not be noted for the next start");
             QCOMPARE(notNoted.size(), 1);
-            QVERIFY2(notNoted.first().contains(kWhyNotWritten) &&
-                         !notNoted.first().contains("another Tablora"),
+            QVERIFY2(notNoted.first().contains(kWhyNotWritten) && !notNoted.first().contains("another Tablora"),
                      qPrintable(notNoted.first()));
             QCOMPARE(contentOf(unsettledSavesFile()), list);
         }

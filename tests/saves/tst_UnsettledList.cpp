@@ -166,9 +166,8 @@ private slots:
             << bytesOf(QJsonArray{good, series}) << false << QStringList{"it names a call to the database"}
             << QStringList{"sp_Inv_Save_Update_Sequence_Num", "DELETE FROM"};
         // The audit line an earlier version noted as its call: told as the line it was, never written from it.
-        const QJsonObject logout =
-            with(with(rates, "procedure", "sp_Inv_SaveUserLog"), "params",
-                 QJsonArray{"1001", "Pharmacy", "Logout User : SANTIAGO, ROBERTO"});
+        const QJsonObject logout = with(with(rates, "procedure", "sp_Inv_SaveUserLog"), "params",
+                                        QJsonArray{"1001", "Pharmacy", "Logout User : SANTIAGO, ROBERTO"});
         QTest::newRow("an earlier version's audit line")
             << bytesOf(QJsonArray{good, logout}) << false
             << QStringList{"it is an audit line an earlier version of Tablora noted, \"Logout User : SANTIAGO, "
@@ -224,11 +223,10 @@ private slots:
             QCOMPARE(shown.size(), whole ? 1 : 2);
             QVERIFY(!QFile::exists(unsettledSavesFile()));
             // Nothing read from the file reached the database: the sign-in wrote its own mark alone.
-            QCOMPARE(sentBesidesTheMark(server, forged.isEmpty() ? QStringList{"INSERT", "UPDATE", "DELETE", "EXEC"}
-                                                                  : forged),
+            QCOMPARE(sentBesidesTheMark(server,
+                                        forged.isEmpty() ? QStringList{"INSERT", "UPDATE", "DELETE", "EXEC"} : forged),
                      QStringList{});
-            for (const QString& row : server.committed())
-                QVERIFY2(row.contains("tbPharmaSaveMark"), qPrintable(row));
+            for (const QString& row : server.committed()) QVERIFY2(row.contains("tbPharmaSaveMark"), qPrintable(row));
             QCOMPARE(guardedRows(f), before);
         }
 
@@ -264,8 +262,15 @@ private slots:
                                    "no. 0000012, total 40.00, at 12/16/2026 23:50. Nothing of it was printed: reprint "
                                    "its slip from its list if it needs one."
                                 << QStringList{"enter it again", "cannot confirm"};
+        // The server keeps "?" for a letter beyond its code page: the mark is that save's all the same.
+        QTest::newRow("stored, its patient's name beyond the server's code page")
+            << "beyond" << 1 << "as the server keeps it"
+            << "It was stored on the server: Employee Medicines for SANTOS, ANA ? (2026000301B), no. 0000012, total "
+               "40.00, at 12/16/2026 23:50."
+            << QStringList{"enter it again", "cannot confirm"};
         QTest::newRow("not stored, an earlier save's mark standing")
-            << "" << 0 << "none" << "It was not stored: enter it again. Its lines: 100001 BIOGESIC 4 40.00. Total: 40.00."
+            << "" << 0 << "none"
+            << "It was not stored: enter it again. Its lines: 100001 BIOGESIC 4 40.00. Total: 40.00."
             << QStringList{"cannot confirm", "stored on the server"};
         QTest::newRow("a mark no save wrote")
             << "" << -1 << "none"
@@ -281,8 +286,9 @@ private slots:
         QTest::newRow("a later save's mark standing")
             << "" << 2 << "none" << unconfirmed + "the server's mark of that connection names a later save. " + check
             << neither;
-        QTest::newRow("an older list's entry, not stored") << "older" << 2 << "none" << "It was not stored: enter it again."
-                                                           << QStringList{"cannot confirm"};
+        QTest::newRow("an older list's entry, not stored")
+            << "older" << 2 << "none"
+            << "It was not stored: enter it again." << QStringList{"cannot confirm"};
         // The mark an earlier version wrote names no document: nothing says it is this one.
         QTest::newRow("an older list's entry, its mark naming none")
             << "older" << 3 << "none"
@@ -306,6 +312,8 @@ private slots:
             for (const char* key : {"what", "markStood"}) entry.remove(QLatin1String(key));
             entry.insert("saveNumber", 3);
         }
+        if (change == QLatin1String("beyond"))
+            entry.insert("party", QStringLiteral("SANTOS, ANA \U0001F600 (2026000301B)"));
         if (change == QLatin1String("no lines")) {
             entry = with(with(entry, "lines", QJsonArray{}), "party", "");
             entry.insert("kind", "Card Type");
@@ -313,6 +321,8 @@ private slots:
         if (markRow >= 0) {
             if (markNames == QLatin1String("another's"))
                 standMark(f, with(entry, "party", "REYES, LITO (2026000777C)"), markRow);
+            else if (markNames == QLatin1String("as the server keeps it"))
+                standMark(f, with(entry, "party", "SANTOS, ANA ? (2026000301B)"), markRow);
             else
                 standMark(f, entry, markRow, markNames == QLatin1String("its own"));
         }
@@ -508,9 +518,11 @@ private slots:
         QCOMPARE(test::shownTexts(), (QStringList{wrote.arg("Login"), wrote.arg("Logout")}));
         QCOMPARE(Prompt::shown().size(), 1);
         QVERIFY(!QFile::exists(unsettledSavesFile()));
-        const QString noted = QStringLiteral(
-            "1001|Noted on this workstation by user 1001 at 12/16/2026 23:50, written at a later start: %1 User : "
-            "DELA CRUZ, JUAN|") + minute(nextStartTime());
+        const QString noted =
+            QStringLiteral(
+                "1001|Noted on this workstation by user 1001 at 12/16/2026 23:50, written at a later start: %1 User : "
+                "DELA CRUZ, JUAN|") +
+            minute(nextStartTime());
         QCOMPARE(auditLog(f).filter("User : DELA CRUZ"), (QStringList{noted.arg("Login"), noted.arg("Logout")}));
     }
 
@@ -576,18 +588,21 @@ private slots:
         QTest::addColumn<QString>("told");
         QTest::addColumn<QString>("written");  // the line's text; empty: none
         QTest::newRow("another user's line of another day")
-            << "1002" << "2026-11-02T08:00:00" << true
+            << "1002"
+            << "2026-11-02T08:00:00" << true
             << "From this workstation's note, Tablora wrote to the audit log the line \"Cancelled Request ItemID# : "
                "100001\" of user 1002 (11/02/2026 08:00), which the server had not stored."
             << "Noted on this workstation by user 1002 at 11/02/2026 08:00, written at a later start: Cancelled "
                "Request ItemID# : 100001";
         QTest::newRow("a line dated after the server's now")
-            << "1002" << "2099-01-01T00:00:00" << true
+            << "1002"
+            << "2099-01-01T00:00:00" << true
             << "Tablora did not write to the audit log the line \"Cancelled Request ItemID# : 100001\" of user 1002 "
                "(01/01/2099 00:00) from this workstation's note: its time is after the server's time now."
             << "";
         QTest::newRow("a line by a mark no save wrote")
-            << "1001" << "2026-12-16T23:50:00" << false
+            << "1001"
+            << "2026-12-16T23:50:00" << false
             << "Tablora did not write to the audit log the line \"Cancelled Request ItemID# : 100001\" of user 1001 "
                "(12/16/2026 23:50) from this workstation's note: it cannot be confirmed from the server that it was "
                "not stored: the server holds no mark of that save"
@@ -608,8 +623,8 @@ private slots:
         const QStringList shown = test::shownTexts();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().startsWith(told), qPrintable(shown.first()));
-        QCOMPARE(auditLog(f), written.isEmpty() ? QStringList{}
-                                                : QStringList{"1001|" + written + u'|' + minute(nextStartTime())});
+        QCOMPARE(auditLog(f),
+                 written.isEmpty() ? QStringList{} : QStringList{"1001|" + written + u'|' + minute(nextStartTime())});
         QVERIFY(!QFile::exists(unsettledSavesFile()));
     }
 
@@ -720,8 +735,8 @@ private slots:
         Fixture f;
         QJsonArray entries;
         for (int i = 0; i < 1000; ++i) {
-            const QJsonObject entry =
-                savedEntry(f.db(), QStringLiteral("PATIENT %1 (2026%2)").arg(i).arg(i, 6, 10, QChar(u'0')));
+            const QJsonObject entry = savedEntry(
+                f.db(), QStringLiteral("PATIENT %1 (2026%2)").arg(i).arg(i, 6, 10, QChar(u'0')));
             standMark(f, entry, i % 2 == 0 ? 1 : 0, i % 2 == 0);
             entries.append(entry);
         }
@@ -774,8 +789,9 @@ private slots:
         settleEarlierRuns();
         const QStringList shown = test::shownTexts();
         QVERIFY(!QFile::exists(temporary));
-        const QStringList aside = holding(shown, "a copy of its list of saves whose outcome was not known that it was "
-                                                 "still writing when it ended");
+        const QStringList aside = holding(shown,
+                                          "a copy of its list of saves whose outcome was not known that it was "
+                                          "still writing when it ended");
         QCOMPARE(aside.size(), holdsMore ? 1 : 0);
         if (holdsMore) {
             QVERIFY2(aside.first().startsWith("Tablora found " + QDir::toNativeSeparators(temporary)) &&
@@ -784,7 +800,8 @@ private slots:
                      qPrintable(aside.first()));
             QCOMPARE(contentOf(asideFile(1)), left);
         }
-        QCOMPARE(holding(holding(shown, "It was not stored: enter it again."), "REYES, LITO").size(), listStands ? 1 : 0);
+        QCOMPARE(holding(holding(shown, "It was not stored: enter it again."), "REYES, LITO").size(),
+                 listStands ? 1 : 0);
     }
 };
 

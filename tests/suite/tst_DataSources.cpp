@@ -15,12 +15,13 @@ private slots:
         QTest::addColumn<QString>("noted");
         QTest::addColumn<QString>("now");
         QTest::addColumn<bool>("same");
-        const QString server = QStringLiteral("DRIVER={FreeTDS};SERVER=sql01.hospital.local;PORT=1433;"
-                                              "DATABASE=INVENTORY;UID=pharmacy");
+        const QString server = QStringLiteral(
+            "DRIVER={FreeTDS};SERVER=sql01.hospital.local;PORT=1433;"
+            "DATABASE=INVENTORY;UID=pharmacy");
         QTest::newRow("as written") << server << server << true;
         QTest::newRow("keywords and names in another case, another order")
-            << server
-            << "driver={FreeTDS};database=inventory;uid=pharmacy;port=1433;server=SQL01.HOSPITAL.LOCAL" << true;
+            << server << "driver={FreeTDS};database=inventory;uid=pharmacy;port=1433;server=SQL01.HOSPITAL.LOCAL"
+            << true;
         QTest::newRow("with its password") << server << server + ";PWD={s;cret}" << true;
         QTest::newRow("another login") << server << QString(server).replace("UID=pharmacy", "UID=cashier") << true;
         QTest::newRow("another server") << server
