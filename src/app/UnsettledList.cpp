@@ -407,7 +407,7 @@ QString writeNotedList(const QJsonArray& kept) {
     if (bytes.size() > kListBound)
         return QStringLiteral("%1 would grow beyond the %2 MB Tablora reads of it.")
             .arg(shownPath(path))
-            .arg(kListBound / (1024 * 1024));
+            .arg(kListBoundMb);
     return writePrivateFile(path, bytes);
 }
 

@@ -48,8 +48,9 @@ struct NotedWork {
     QString notDone;
 };
 
-// The most of the list that is read: a larger file is set aside unread.
-constexpr qint64 kListBound = qint64(16) * 1024 * 1024;
+// The most of the list that is read, in megabytes and bytes: a larger file is set aside unread.
+constexpr qint64 kListBoundMb = 16;
+constexpr qint64 kListBound = kListBoundMb * 1024 * 1024;
 
 QJsonObject toJson(const NotedWork& work);
 

@@ -31,7 +31,6 @@ public:
 private:
     std::unique_ptr<LockFile> m_lock;
     bool m_held = false;
-    bool m_nested = false;
     QString m_why;
 };
 

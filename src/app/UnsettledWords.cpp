@@ -72,7 +72,7 @@ QString overBoundWords(const QString& path, qint64 size, const QString& aside) {
                "more than the %3 MB Tablora reads of it. It was set aside unread as %4.")
                .arg(shownPath(path))
                .arg(double(size) / (1024 * 1024), 0, 'f', 1)
-               .arg(kListBound / (1024 * 1024))
+               .arg(kListBoundMb)
                .arg(shownPath(aside)) +
            kCheckOnServer;
 }

@@ -190,7 +190,7 @@ private slots:
             QCOMPARE(lock.take(holderOf(QCoreApplication::applicationPid())), LockFile::Outcome::Held);
             writeWhole(told, "held");
             // Held until ended by the test, or for as long as a sign-in may take.
-            QThread::msleep(2 * kSignInMs);
+            QThread::msleep(2UL * kSignInMs);
             return;
         }
         resetRunState();
