@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
@@ -290,12 +291,19 @@ QString asideName() {
     }
 }
 
-// Why entries cannot be read: the first few, and how many more.
+// Why entries cannot be read: each reason once, with how many it holds for, the first few of them.
 QString whysOf(const QStringList& whys) {
     constexpr qsizetype kNamed = 5;
-    QString named = whys.mid(0, kNamed).join(QStringLiteral("; "));
-    if (whys.size() > kNamed) named += QStringLiteral("; and %1 more").arg(whys.size() - kNamed);
-    return named;
+    QStringList reasons;
+    QHash<QString, int> counts;
+    for (const QString& why : whys)
+        if (counts[why]++ == 0) reasons << why;
+    QStringList named;
+    for (const QString& reason : reasons.mid(0, kNamed))
+        named << (counts.value(reason) == 1 ? reason
+                                            : QStringLiteral("%1 (%2 entries)").arg(reason).arg(counts.value(reason)));
+    if (reasons.size() > kNamed) named << QStringLiteral("and %1 more reasons").arg(reasons.size() - kNamed);
+    return named.join(QStringLiteral("; "));
 }
 
 // The ids of the entries of a list as written, whatever else they hold.

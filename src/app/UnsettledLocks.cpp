@@ -4,7 +4,9 @@
 #include "suite/ConnectionSettings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHash>
 #include <QSysInfo>
 #include <QThread>
@@ -97,6 +99,16 @@ Holding holderOf(const QString& copy, const RunningCopy& mine) {
     return {};
 }
 
+// The locks beside the list that copies which ended left behind (a copy's lock file outlives it; only the
+// system's lock on it ends with it): removed, so the folder holds no more locks than copies running.
+void removeLocksLeftBehind(const RunningCopy& mine) {
+    const QDir folder = QFileInfo(unsettledSavesFile()).dir();
+    for (const QString& name : folder.entryList({QStringLiteral("UnsettledSaves.*.lock")}, QDir::Files)) {
+        const QString copy = name.section(u'.', 1, -2);
+        if (copy != mine.id() && !QUuid::fromString(copy).isNull()) LockFile(folder.filePath(name)).probe(true);
+    }
+}
+
 QStringList namesOf(const std::vector<NotedWork>& entries, const std::vector<qsizetype>& which) {
     QStringList names;
     for (const qsizetype i : which) {
@@ -121,6 +133,7 @@ Claimed claimEntries(RunningCopy& copy, const QString& dataSource, const QSet<QS
         claimed.told << Told{listUnreadWords(list.error)};
         return claimed;
     }
+    removeLocksLeftBehind(copy);
     QHash<QString, Holding> holders;
     std::vector<qsizetype> free;
     for (std::size_t i = 0; i < list.entries.size(); ++i) {

@@ -137,6 +137,7 @@ void Prompt::list(const QString& heading, const QStringList& items, const QStrin
     layout->addLayout(top);
     auto* listed = new QPlainTextEdit(items.join(QStringLiteral("\n\n")), &window);
     listed->setReadOnly(true);
+    listed->setTabChangesFocus(true);
     layout->addWidget(listed, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &window);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &window, &QDialog::accept);

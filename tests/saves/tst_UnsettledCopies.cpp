@@ -311,7 +311,8 @@ private slots:
         const QStringList shown = signInElsewhere(data, more, &ended);
         QVERIFY2(ended, "the sign-in did not end in time");
         const QString path = QDir::toNativeSeparators(lock);
-        if (!told.isEmpty()) QVERIFY2(shown.contains(told.arg(path)), qPrintable(shown.join(" | ")));
+        if (!told.isEmpty())
+            QVERIFY2(shown.contains(told.contains("%1") ? told.arg(path) : told), qPrintable(shown.join(" | ")));
         QCOMPARE(holding(shown, "It was not stored: enter it again.").size(), settled ? 1 : 0);
         QCOMPARE(holding(shown, "wrote to the audit log").size(), settled ? 1 : 0);
         QCOMPARE(shown.size(), (settled ? 2 : 0) + (told.isEmpty() ? 0 : 1));

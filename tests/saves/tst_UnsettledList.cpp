@@ -413,6 +413,25 @@ private slots:
         QVERIFY(!QFile::exists(copyLockFile(copy)));
     }
 
+    // A copy's lock file outlives the copy: one that no running copy holds is removed at the next sign-in,
+    // whatever it holds, and a running copy's stays.
+    void theLocksOfCopiesThatEndedAreRemovedAtTheNextSignIn() {
+        Fixture f;
+        const QString ended = copyLockFile(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        {
+            QFile left(ended);
+            QVERIFY(left.open(QIODevice::WriteOnly));
+            left.write("4242\nTablora\nelsewhere\n");
+        }
+        LockFile running(copyLockFile(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+        QCOMPARE(running.take("running"), LockFile::Outcome::Held);
+        Prompt::reset();
+        settleEarlierRuns();
+        QCOMPARE(test::shownTexts(), QStringList{});
+        QVERIFY(!QFile::exists(ended));
+        QVERIFY(QFile::exists(running.path()));
+    }
+
     // Two windows' saves are found stored, one after the other: each window keeps refusing its own Save,
     // and each document stands once.
     void eachWindowKeepsItsStoredSaveRefused() {
@@ -724,8 +743,9 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().size() < 2500, qPrintable(QString::number(shown.first().size())));
         QVERIFY(shown.first().contains("It was set aside as " + QDir::toNativeSeparators(asideFile(1))));
-        QVERIFY(shown.first().contains("its saveNumber is not a whole number from 1; its saveNumber is not"));
-        QVERIFY(shown.first().contains("; and 2495 more)"));
+        QVERIFY(
+            shown.first().contains("entries of it cannot be read (its saveNumber is not a whole number from 1 "
+                                   "(2500 entries))"));
         QCOMPARE(QJsonDocument::fromJson(contentOf(asideFile(1))).array().size(), 2500);
     }
 
