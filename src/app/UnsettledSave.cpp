@@ -2,10 +2,13 @@
 // for each by its mark, and what is done and told once it is known.
 #include "app/UnsettledSave.h"
 #include "app/SaveFailure.h"
+#include "app/TypedText.h"
 #include "app/UnsettledLocks.h"
 #include "app/UnsettledWords.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "database/ProcedureRegistry.h"
+#include "database/Schema.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "platform/RunState.h"
@@ -256,7 +259,10 @@ bool writeNotedLine(const Unsettled& u, const QDateTime& serverNow, QList<Told>&
         told << Told{auditLineRefusedWords(u.line, QStringLiteral("its time is after the server's time now"))};
         return true;
     }
-    const AuditLine later{signedInUser(), laterAuditText(u.line), {}};
+    // As the server keeps it: its code page, and the log's column (the note's own text comes last).
+    const int width = std::min(columnWidth(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText")),
+                               parameterWidth(QStringLiteral("sp_Inv_SaveUserLog"), QStringLiteral("@Remarks")));
+    const AuditLine later{signedInUser(), keptByServer(laterAuditText(u.line), width), {}};
     const int committed = UnitOfWork::committedCount();
     const bool written = runProgramWrite(QStringLiteral("prjTablora.mdlMain.SaveUserLog"), u.notDone,
                                          [later] { writeAuditLine(later); });

@@ -601,26 +601,38 @@ private slots:
     // as the signed-in user's line, stamped by the server, saying whose note it was and when; one dated
     // after the server's time now, or by a mark no save wrote, is not written; each is told.
     void anAuditLineFromTheFileIsWrittenOnlyAsTheSignedInUsersNote_data() {
+        QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("time");
         QTest::addColumn<bool>("notStored");
         QTest::addColumn<QString>("told");
         QTest::addColumn<QString>("written");  // the line's text; empty: none
+        const QString cancelled = QStringLiteral("Cancelled Request ItemID# : 100001");
         QTest::newRow("another user's line of another day")
-            << "1002"
+            << cancelled << "1002"
             << "2026-11-02T08:00:00" << true
             << "From this workstation's note, Tablora wrote to the audit log the line \"Cancelled Request ItemID# : "
                "100001\" of user 1002 (11/02/2026 08:00), which the server had not stored."
             << "Noted on this workstation by user 1002 at 11/02/2026 08:00, written at a later start: Cancelled "
                "Request ItemID# : 100001";
         QTest::newRow("a line dated after the server's now")
-            << "1002"
+            << cancelled << "1002"
             << "2099-01-01T00:00:00" << true
             << "Tablora did not write to the audit log the line \"Cancelled Request ItemID# : 100001\" of user 1002 "
                "(01/01/2099 00:00) from this workstation's note: its time is after the server's time now."
             << "";
+        // Said whose note it was, a line as long as the log keeps is cut at the log's width, its end first.
+        const QString longLine = QStringLiteral("Saved Request Under Patient : ") + QString(225, u'X');
+        QTest::newRow("a line as long as the log keeps")
+            << longLine << "1002"
+            << "2026-11-02T08:00:00" << true
+            << "From this workstation's note, Tablora wrote to the audit log the line \"" + longLine + "\""
+            << QStringLiteral(
+                   "Noted on this workstation by user 1002 at 11/02/2026 08:00, written at a later start: %1")
+                   .arg(longLine)
+                   .left(255);
         QTest::newRow("a line by a mark no save wrote")
-            << "1001"
+            << cancelled << "1001"
             << "2026-12-16T23:50:00" << false
             << "Tablora did not write to the audit log the line \"Cancelled Request ItemID# : 100001\" of user 1001 "
                "(12/16/2026 23:50) from this workstation's note: it cannot be confirmed from the server that it was "
@@ -628,6 +640,7 @@ private slots:
             << "";
     }
     void anAuditLineFromTheFileIsWrittenOnlyAsTheSignedInUsersNote() {
+        QFETCH(QString, text);
         QFETCH(QString, user);
         QFETCH(QString, time);
         QFETCH(bool, notStored);
@@ -635,8 +648,7 @@ private slots:
         QFETCH(QString, written);
         Fixture f;
         f.db().setClock(nextStartTime);
-        writeList(bytesOf(QJsonArray{
-            auditEntry(f.db(), QStringLiteral("Cancelled Request ItemID# : 100001"), user, time, notStored)}));
+        writeList(bytesOf(QJsonArray{auditEntry(f.db(), text, user, time, notStored)}));
         Prompt::reset();
         settleEarlierRuns();
         const QStringList shown = test::shownTexts();
