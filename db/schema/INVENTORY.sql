@@ -623,6 +623,20 @@ CREATE TABLE IF NOT EXISTS tbPharmaLineDiscount (
     Billed INTEGER DEFAULT 0
 );
 
+-- Where a take-back's units came from: one row for each issue row of its
+-- slip's item it took units of, with what those units charged and were
+-- discounted (as the issue row's tbPharmaLineDiscount; none when that row
+-- kept no discount of its own).
+CREATE TABLE IF NOT EXISTS tbPharmaTakeBackPart (
+    StockCardID INT NOT NULL,
+    IssueStockCardID INT NOT NULL,
+    Quantity REAL DEFAULT 0,
+    Amount NUMERIC DEFAULT 0,
+    Discount NUMERIC,
+    Billed INTEGER DEFAULT 0,
+    PRIMARY KEY (StockCardID, IssueStockCardID)
+);
+
 -- Rx mark of an admission, shown as "(RX)-" in the unit-dose list.
 CREATE TABLE IF NOT EXISTS tbPharmaRxMark (
     IDNum VARCHAR(30) NOT NULL PRIMARY KEY,

@@ -222,6 +222,23 @@ IF OBJECT_ID(N'dbo.tbPharmaLineDiscount', N'U') IS NULL
         Billed INT NULL DEFAULT (0)
     );
 
+-- Where a take-back's units came from: one row for each issue row of its
+-- slip's item it took units of, with what those units charged (Amount) and
+-- were discounted (Discount, as the issue row's tbPharmaLineDiscount, Billed
+-- alike; none when that row kept no discount of its own). Written beside the
+-- take-back's tbPharmaLineDiscount row; a take-back saved before this table,
+-- or of a slip whose lines kept no discounts, has none.
+IF OBJECT_ID(N'dbo.tbPharmaTakeBackPart', N'U') IS NULL
+    CREATE TABLE dbo.tbPharmaTakeBackPart (
+        StockCardID INT NOT NULL,
+        IssueStockCardID INT NOT NULL,
+        Quantity FLOAT NULL DEFAULT (0),
+        Amount MONEY NULL DEFAULT (0),
+        Discount MONEY NULL,
+        Billed INT NULL DEFAULT (0),
+        CONSTRAINT PK_tbPharmaTakeBackPart PRIMARY KEY (StockCardID, IssueStockCardID)
+    );
+
 IF OBJECT_ID(N'dbo.tbPharmaMarkUpGroup', N'U') IS NULL
     CREATE TABLE dbo.tbPharmaMarkUpGroup (
         MarkUpGroupID VARCHAR(30) NOT NULL PRIMARY KEY,

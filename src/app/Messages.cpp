@@ -14,8 +14,8 @@ void ShowError(const QString& text) {
 }
 
 bool confirmExitUnsaved(Prompt::Icon icon) {
-    return Prompt::message(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), QStringLiteral("Tablora"),
-                           icon, Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
+    return Prompt::askBeforeDestroying(QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
+                                       QStringLiteral("Tablora"), icon, Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
 }
 
 namespace {

@@ -125,14 +125,21 @@ QString slipTakenBackWorth(const char* upTo) {
         .arg(QLatin1String(upTo), slipIssueRows("o"));
 }
 
-// What the lines of s's document weigh in its credit; `upTo` ("<=", "<" or none) keeps those up to s.
-// An issue's slip lines weigh their gross on the stock card. A take-back's lines of its memo or
-// adjustment slip weigh what the take-back gave back of its own slip's credit, as the return works
-// it out: the credit's part of what the slip's take-backs up to the line are worth less its part of
+// A line o of the document that keeps its own part of the credit (its billed row in ld): the document's
+// other lines share only what is left of the credit, among themselves.
+const char* const kSharingLine =
+    " AND NOT EXISTS (SELECT 1 FROM INVENTORY..tbPharmaLineDiscount kept WHERE kept.StockCardID = o.StockCardID "
+    "AND kept.Billed = 1)";
+
+// What the lines of s's document weigh in its credit, those that keep no part of their own; `upTo` ("<=", "<"
+// or none) keeps those up to s. An issue's slip lines weigh their gross on the stock card. A take-back's lines
+// of its memo or adjustment slip weigh what the take-back gave back of its own slip's credit, as the return
+// works it out: the credit's part of what the slip's take-backs up to the line are worth less its part of
 // those before, each to the centavo (none when the slip was not credited).
 QString documentWeight(const char* upTo = nullptr) {
-    const QString line = upTo ? QStringLiteral(" AND o.StockCardID %1 s.StockCardID").arg(QLatin1String(upTo))
-                              : QString();
+    const QString line = (upTo ? QStringLiteral(" AND o.StockCardID %1 s.StockCardID").arg(QLatin1String(upTo))
+                               : QString()) +
+                         QLatin1String(kSharingLine);
     return QStringLiteral(
                "CASE s.SummaryCode WHEN 'PH' THEN (SELECT SUM(ISNULL(o.Amount, 0)) FROM INVENTORY..tbInvStockCard o "
                "WHERE o.RefNum = s.RefNum AND o.IdNum = s.IdNum AND o.SummaryCode = 'PH'%1) "
@@ -146,12 +153,26 @@ QString documentWeight(const char* upTo = nullptr) {
              slipTakenBackWorth("<"));
 }
 
-// The stock-card line s's share of what billing credited its document, before its sign: the credit's part up
-// to and including the line less its part before it, by the lines' weights, each to the centavo, so the shares
-// add up to the credit. Where billing holds what each take-back gave back, a take-back's share is that. The
-// credit is summed once for the line, and the weights read only where there is one.
+// What the lines of s's document that keep their own part of its credit hold of it, before its sign.
+QString keptParts() {
+    const QString kept = QStringLiteral(
+        "(SELECT SUM(kept.Discount) FROM INVENTORY..tbInvStockCard o JOIN INVENTORY..tbPharmaLineDiscount kept ON "
+        "kept.StockCardID = o.StockCardID AND kept.Billed = 1 WHERE o.IdNum = s.IdNum AND %1)");
+    return QStringLiteral("CASE s.SummaryCode WHEN 'PH' THEN %1 ELSE %2 END")
+        .arg(kept.arg(QStringLiteral("o.RefNum = s.RefNum AND o.SummaryCode = 'PH'")),
+             kept.arg(QStringLiteral("o.CreditMemoNum = s.CreditMemoNum AND (o.SummaryCode = 'PC' OR "
+                                     "(ISNULL(o.SummaryCode, '') = '' AND o.PostOrReturn = 3))")));
+}
+
+// The stock-card line s's share of what billing credited its document, before its sign: of the credit less what
+// the lines keeping their own part hold (a memo over a slip saved before they kept one and a slip saved after),
+// the part up to and including the line less its part before it, by the other lines' weights, each to the
+// centavo, so the shares add up to the credit. The credit is summed once for the line, and the weights read only
+// where there is one.
 QString billedShare() {
-    const QString credit = QStringLiteral("CASE s.SummaryCode WHEN 'PH' THEN c.Credit ELSE -c.Credit END");
+    const QString credit = QStringLiteral(
+                               "CASE s.SummaryCode WHEN 'PH' THEN c.Credit ELSE -c.Credit END - ISNULL(%1, 0)")
+                               .arg(keptParts());
     const QString part = QStringLiteral("ROUND(1.0 * (%1) * ISNULL(%2, 0) / NULLIF(%3, 0), 2)");
     return QStringLiteral(
                "(SELECT CASE WHEN ISNULL(c.Credit, 0) = 0 THEN 0 ELSE ISNULL(%1 - %2, 0) END FROM (SELECT "

@@ -616,9 +616,9 @@ void PharmaCommands::RevokeAssessment(const QString& strRefNum) {
         if (strRefNum.isEmpty()) return;
         scope.line(2);
         // The question names the assessment, so that the one revoked is the one meant.
-        if (Prompt::message(QStringLiteral("Are you sure to revoke this request?\r\n\r\nAssessment No.: ") + strRefNum,
-                            QStringLiteral("Message"), Prompt::Icon::Question,
-                            Prompt::Buttons::YesNo) == Prompt::Answer::Yes) {
+        if (Prompt::askBeforeDestroying(
+                QStringLiteral("Are you sure to revoke this request?\r\n\r\nAssessment No.: ") + strRefNum,
+                QStringLiteral("Message"), Prompt::Icon::Question, Prompt::Buttons::YesNo) == Prompt::Answer::Yes) {
             scope.line(3);
             clsCashInfo::shared().Revoke_Assessment(strRefNum,
                                                     QStringLiteral("Revoked Assessment. AssessSlip# : ") + strRefNum);

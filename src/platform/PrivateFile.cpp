@@ -54,8 +54,15 @@ bool isSymbolicLink(const QString& path) {
 #endif
 }
 
-PrivateRead readPrivateFile(const QString& path, qint64 limit) {
+PrivateRead readPrivateFile(const QString& path, qint64 maxBytes) {
     PrivateRead r;
+    const auto tooLarge = [&](qint64 size) {
+        r.outcome = PrivateRead::TooLarge;
+        r.size = size;
+        r.error = QStringLiteral("%1 is larger than Tablora writes it (over %2 bytes).").arg(shown(path)).arg(maxBytes);
+        r.bytes.clear();
+        return r;
+    };
 #ifdef Q_OS_UNIX
     PrivateDescriptor file;
     file.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -76,11 +83,7 @@ PrivateRead readPrivateFile(const QString& path, qint64 limit) {
         r.error = QStringLiteral("%1 is not a plain file.").arg(shown(path));
         return r;
     }
-    if (limit >= 0 && status.st_size > limit) {
-        r.outcome = PrivateRead::TooLarge;
-        r.size = status.st_size;
-        return r;
-    }
+    if (maxBytes >= 0 && status.st_size > maxBytes) return tooLarge(status.st_size);
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
@@ -92,13 +95,8 @@ PrivateRead readPrivateFile(const QString& path, qint64 limit) {
         }
         if (n == 0) break;
         r.bytes.append(buffer, n);
-        // It grew as it was read: what is read stays within the limit.
-        if (limit >= 0 && r.bytes.size() > limit) {
-            r.outcome = PrivateRead::TooLarge;
-            r.size = r.bytes.size();
-            r.bytes.clear();
-            return r;
-        }
+        // It may have grown since it was measured.
+        if (maxBytes >= 0 && r.bytes.size() > maxBytes) return tooLarge(r.bytes.size());
     }
     r.outcome = PrivateRead::Read;
 #else
@@ -107,9 +105,8 @@ PrivateRead readPrivateFile(const QString& path, qint64 limit) {
         r.outcome = PrivateRead::Missing;
     } else if (!file.open(QIODevice::ReadOnly)) {
         r.error = QStringLiteral("%1 could not be read: %2.").arg(shown(path), file.errorString());
-    } else if (limit >= 0 && file.size() > limit) {
-        r.outcome = PrivateRead::TooLarge;
-        r.size = file.size();
+    } else if (maxBytes >= 0 && file.size() > maxBytes) {
+        return tooLarge(file.size());
     } else {
         r.bytes = file.readAll();
         r.outcome = PrivateRead::Read;

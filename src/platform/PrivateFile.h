@@ -20,12 +20,12 @@ struct PrivateRead {
     enum Outcome { Read, Missing, Link, Failed, TooLarge };
     Outcome outcome = Failed;
     QByteArray bytes;  // the whole file, when Read
-    QString error;     // why not, in words a user reads, when Link or Failed
+    QString error;     // why not, in words a user reads, when Link, Failed or TooLarge
     qint64 size = 0;   // its size, when TooLarge
 };
-// The whole file, or why it could not be read whole. A file larger than
-// `limit` bytes (when given) is not read at all: TooLarge.
-PrivateRead readPrivateFile(const QString& path, qint64 limit = -1);
+// The whole file, or why it could not be read whole; a file larger than
+// maxBytes (none: any size) is not read at all: the program never wrote it so.
+PrivateRead readPrivateFile(const QString& path, qint64 maxBytes = -1);
 
 // Writes the whole file, the user's only (0600): a new file beside it, flushed,
 // then renamed over the old one and the folder flushed, so a reader finds the

@@ -3,12 +3,14 @@
 #include "platform/Logging.h"
 #include "platform/TaskProgress.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -25,11 +27,13 @@ namespace {
 struct Script {
     bool scripted = false;
     QQueue<Prompt::Answer> answers;
+    QQueue<int> keys;
     QQueue<QString> inputs;
     QQueue<QString> files;
     QQueue<Prompt::DialogHandler> dialogs;
     QQueue<ScriptedProgress> progresses;
     QList<Prompt::Shown> shown;
+    quint64 asked = 0;
 };
 
 Script& script() {
@@ -90,25 +94,64 @@ QMessageBox::StandardButton toQt(Prompt::Answer a) {
     return QMessageBox::Ok;
 }
 
+// A scripted run keeps the answer beside what was shown.
+Prompt::Answer answered(Prompt::Answer answer) {
+    if (script().scripted && !script().shown.isEmpty()) script().shown.last().answer = answer;
+    return answer;
+}
+
+// The key pressed on the box shown, at its focused button: the standard button it pressed, or none.
+std::optional<QMessageBox::StandardButton> pressOn(QMessageBox& box, int key) {
+    box.show();
+    QCoreApplication::processEvents();
+    QWidget* target = box.focusWidget() ? box.focusWidget() : static_cast<QWidget*>(&box);
+    const QString text = key == Qt::Key_Escape ? QStringLiteral("\x1b") : QStringLiteral("\r");
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QCoreApplication::processEvents();
+    QAbstractButton* pressed = box.clickedButton();
+    if (box.isVisible()) box.hide();
+    if (pressed == nullptr) return std::nullopt;
+    return box.standardButton(pressed);
+}
+
+Prompt::Answer ask(const QString& text, const QString& title, Prompt::Icon icon, Prompt::Buttons buttons,
+                   int defaultButton, bool escapeAnswersDefault) {
+    Script& s = script();
+    show({QStringLiteral("message"), text, title, icon, buttons});
+    const QList<Prompt::Answer> allowed = answersOf(buttons);
+    if (allowed.size() > 1) ++s.asked;
+    const Prompt::Answer byDefault = allowed.value(qBound(1, defaultButton, int(allowed.size())) - 1);
+    if (s.scripted && !s.answers.isEmpty()) return answered(s.answers.dequeue());
+    // Unscripted box in a test: the default button, as Enter would choose.
+    if (s.scripted && s.keys.isEmpty()) return answered(byDefault);
+    QMessageBox box(toQt(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
+    for (Prompt::Answer a : allowed) box.addButton(toQt(a));
+    box.setDefaultButton(toQt(byDefault));
+    if (escapeAnswersDefault) box.setEscapeButton(box.button(toQt(byDefault)));
+    std::optional<int> result;
+    if (s.scripted) {
+        if (const auto pressed = pressOn(box, s.keys.dequeue())) result = *pressed;
+    } else {
+        result = box.exec();
+    }
+    for (Prompt::Answer a : allowed)
+        if (result == toQt(a)) return answered(a);
+    // Closed by its title bar: what the box's Cancel, else its last button, answers.
+    return allowed.contains(Prompt::Answer::Cancel) ? Prompt::Answer::Cancel : allowed.last();
+}
+
 }  // namespace
 
 Prompt::Answer Prompt::message(const QString& text, const QString& title, Icon icon, Buttons buttons,
                                int defaultButton) {
-    Script& s = script();
-    show({QStringLiteral("message"), text, title, icon, buttons});
+    return ask(text, title, icon, buttons, defaultButton, false);
+}
+
+Prompt::Answer Prompt::askBeforeDestroying(const QString& text, const QString& title, Icon icon, Buttons buttons) {
     const QList<Answer> allowed = answersOf(buttons);
-    if (s.scripted) {
-        if (!s.answers.isEmpty()) return s.answers.dequeue();
-        // Unscripted box in a test: the default button, as Enter would choose.
-        return allowed.value(qBound(1, defaultButton, int(allowed.size())) - 1);
-    }
-    QMessageBox box(toQt(icon), title, text, QMessageBox::NoButton, QApplication::activeWindow());
-    for (Answer a : allowed) box.addButton(toQt(a));
-    box.setDefaultButton(toQt(allowed.value(qBound(1, defaultButton, int(allowed.size())) - 1)));
-    const int result = box.exec();
-    for (Answer a : allowed)
-        if (result == toQt(a)) return a;
-    return allowed.contains(Answer::Cancel) ? Answer::Cancel : allowed.last();
+    const qsizetype no = allowed.contains(Answer::No) ? allowed.indexOf(Answer::No) : allowed.indexOf(Answer::Cancel);
+    return ask(text, title, icon, buttons, int(no < 0 ? allowed.size() : no + 1), true);
 }
 
 void Prompt::list(const QString& heading, const QStringList& items, const QString& title, Icon icon) {
@@ -174,6 +217,7 @@ QString Prompt::openFileName(QWidget* parent, const QString& caption, const QStr
 
 int Prompt::exec(QDialog* dialog) {
     Script& s = script();
+    ++s.asked;
     show({QStringLiteral("dialog"), dialog->objectName(), dialog->windowTitle(), Icon::None, Buttons::Ok});
     if (!s.scripted) return dialog->exec();
     if (s.dialogs.isEmpty()) {
@@ -195,9 +239,12 @@ Prompt::OpenWorkGuard Prompt::setOpenWorkGuard(OpenWorkGuard guard) {
     return std::exchange(openWorkGuard(), std::move(guard));
 }
 
+quint64 Prompt::asked() { return script().asked; }
+
 void Prompt::setScripted(bool scripted) { script().scripted = scripted; }
 bool Prompt::scripted() { return script().scripted; }
 void Prompt::queueAnswer(Answer answer) { script().answers.enqueue(answer); }
+void Prompt::queueKey(int key) { script().keys.enqueue(key); }
 void Prompt::queueInput(const QString& text) { script().inputs.enqueue(text); }
 void Prompt::queueFile(const QString& path) { script().files.enqueue(path); }
 void Prompt::queueDialog(const DialogHandler& handler) { script().dialogs.enqueue(handler); }
@@ -212,6 +259,7 @@ QStringList Prompt::shownTexts() {
 void Prompt::reset() {
     Script& s = script();
     s.answers.clear();
+    s.keys.clear();
     s.inputs.clear();
     s.files.clear();
     s.dialogs.clear();

@@ -9,7 +9,7 @@ namespace tablora {
 
 namespace {
 // Where the posted-drugs recordset has the values.
-const int kItemCol = 4, kKindCol = 5, kAmountCol = 7, kGrossCol = 13;
+const int kItemCol = 4, kKindCol = 5, kAmountCol = 7, kGrossCol = 13, kUndiscountedCol = 14;
 }  // namespace
 
 QVector<PostedLine> PostedLines(const Recordset& list) {
@@ -22,6 +22,8 @@ QVector<PostedLine> PostedLines(const Recordset& list) {
         line.amount = readPostedAmount(text(kAmountCol));
         line.gross = readPostedAmount(text(kGrossCol));
         line.taken = roundHalfAway(qMax(0.0, line.gross - line.amount), 2);
+        if (const QString undiscounted = text(kUndiscountedCol); !undiscounted.trimmed().isEmpty())
+            line.undiscounted = readPostedAmount(undiscounted);
         lines.append(line);
     }
     return lines;
@@ -49,9 +51,9 @@ PostedTotals SumPostedRows(const QVector<PostedLine>& lines, bool outPatient) {
 SeniorTotals ApplySeniorDiscount(QVector<PostedLine>& lines, bool apply, double percent) {
     SeniorTotals t;
     for (PostedLine& line : lines) {
-        const double taken = line.taken;
-        const bool discounted = taken == 0 && IsSeniorDiscounted(line.itemId);
-        const double d = taken != 0 ? taken : discounted && apply ? percent / 100.0 * line.gross : 0.0;
+        const double open = line.undiscounted.value_or(line.taken == 0 ? line.gross : 0.0);
+        const bool discounted = apply && open != 0 && IsSeniorDiscounted(line.itemId);
+        const double d = line.taken + (discounted ? percent / 100.0 * open : 0.0);
         line.amount = line.gross - d;
         const int sign = line.kind == QLatin1String("ISSUED") ? 1 : -1;
         t.total += sign * line.amount;

@@ -15,8 +15,11 @@ struct PostedLine {
     double gross = 0;   // the amount before any senior-citizen discount
     // What its posting took off the line already: the amount before the discount less what was charged.
     double taken = 0;
+    // The part of the gross no discount was taken off at its posting, where the line says (a take-back of
+    // units of several issue lines); otherwise the whole gross of a line that took none, else none.
+    std::optional<double> undiscounted;
 };
-// The lines of a posted-drugs recordset (item at column 4, kind 5, amount 7, gross 13).
+// The lines of a posted-drugs recordset (item at column 4, kind 5, amount 7, gross 13, undiscounted 14).
 QVector<PostedLine> PostedLines(const Recordset& list);
 
 // Running totals of a posted list, of the amounts before any senior-citizen discount.
@@ -37,7 +40,8 @@ struct SeniorTotals {
 // Sets every line's amount from its gross, less the senior-citizen discount on
 // the items that take it when apply is set; issues add, every other kind subtracts.
 // A line discounted at its posting shows what it was charged, its discount the
-// one it took, whatever the mark: it is not discounted again.
+// one it took, whatever the mark: it is not discounted again; the mark
+// discounts only its part that took none.
 SeniorTotals ApplySeniorDiscount(QVector<PostedLine>& lines, bool apply, double percent);
 
 // "###,###,##0.00", the mask of every figure of the lists.

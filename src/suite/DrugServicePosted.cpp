@@ -33,7 +33,9 @@ Recordset DrugService::DrugObject::ListPostedDrugs(const QString& patientId, qin
                        "ISNULL(d.DispenserName, '') AS DispenserName, s.DispenserCode, x.FirstName AS DispenserFirst, "
                        "x.LastName AS DispenserLast, m.ItemName, m.ItemDesc, "
                        "e.FirstName, e.LastName, CASE WHEN ISNULL(ld.Billed, 0) = 0 THEN ISNULL(ld.Discount, 0) "
-                       "ELSE 0 END AS TakenDiscount FROM tbInvStockCard s "
+                       "ELSE 0 END AS TakenDiscount, (SELECT SUM(CASE WHEN p.Discount IS NULL OR p.Billed = 1 THEN "
+                       "p.Amount ELSE 0 END) FROM tbPharmaTakeBackPart p WHERE p.StockCardID = s.StockCardID) AS "
+                       "Undiscounted FROM tbInvStockCard s "
                        "LEFT JOIN tbInvMaster m ON m.ItemID = s.ItemID "
                        "LEFT JOIN tbPharmaDispenser d ON d.Code = CAST(s.DispenserCode AS VARCHAR(20)) "
                        "LEFT JOIN PASSWORD..tbPasswordMaster x ON x.EmployeeID = CAST(s.DispenserCode AS VARCHAR(20)) "
@@ -54,6 +56,8 @@ Recordset DrugService::DrugObject::ListPostedDrugs(const QString& patientId, qin
         const double amount = rs.value(QStringLiteral("Amount")).toDouble();
         // A line charged less a discount at its posting is before it what it was charged and what it took off.
         const double gross = amount + rs.value(QStringLiteral("TakenDiscount")).toDouble();
+        // A take-back that kept where its units came from: the part of them no discount was taken off.
+        const QVariant undiscounted = rs.value(QStringLiteral("Undiscounted"));
         const QString drug = (rs.text(QStringLiteral("ItemName")) + u' ' + rs.text(QStringLiteral("ItemDesc")))
                                  .trimmed();
         const QString encoder = (rs.text(QStringLiteral("FirstName")) + u' ' + rs.text(QStringLiteral("LastName")))
@@ -66,14 +70,15 @@ Recordset DrugService::DrugObject::ListPostedDrugs(const QString& patientId, qin
              formatNumber(amount, QStringLiteral("###,###,##0.00")),
              encoder.isEmpty() ? rs.text(QStringLiteral("UserID")) : encoder, rs.text(QStringLiteral("Remark")),
              rs.text(QStringLiteral("RoomID")), rs.text(QStringLiteral("StationID")),
-             rs.text(QStringLiteral("StockCardID")), QString::number(gross, 'f', 2)});
+             rs.text(QStringLiteral("StockCardID")), QString::number(gross, 'f', 2),
+             undiscounted.isNull() ? QString() : QString::number(undiscounted.toDouble(), 'f', 2)});
     }
-    return Recordset(
-        {QStringLiteral("Trans. Date"), QStringLiteral("Ref. #"), QStringLiteral("Issued by"),
-         QStringLiteral("Drug Name"), QStringLiteral("Drug Code"), QStringLiteral("Transaction"),
-         QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("Encoder"), QStringLiteral("Remarks"),
-         QStringLiteral("Room"), QStringLiteral("Station"), QStringLiteral("Line"), QStringLiteral("Gross Amount")},
-        rows);
+    return Recordset({QStringLiteral("Trans. Date"), QStringLiteral("Ref. #"), QStringLiteral("Issued by"),
+                      QStringLiteral("Drug Name"), QStringLiteral("Drug Code"), QStringLiteral("Transaction"),
+                      QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("Encoder"),
+                      QStringLiteral("Remarks"), QStringLiteral("Room"), QStringLiteral("Station"),
+                      QStringLiteral("Line"), QStringLiteral("Gross Amount"), QStringLiteral("Undiscounted Amount")},
+                     rows);
 }
 
 double DrugService::DrugObject::QuantityIssued(const QString& patientId, const QString& itemCode) const {

@@ -53,25 +53,54 @@ NamedValues StockCardLine::arguments() const {
 void StockCardLine::requireInRange() const {
     for (double q : {quantity, quantityRec}) requireQuantityInRange(q);
     for (double a : {amount, discount, vatAmount, netAmount, ownDiscount.value_or(0)}) requireAmountInRange(a);
+    for (const TakenFrom& part : takenFrom) {
+        requireQuantityInRange(part.quantity);
+        for (double a : {part.amount, part.discount.value_or(0)}) requireAmountInRange(a);
+    }
 }
 
 void StockCardLine::write(Database& db) const {
     requireInRange();
     db.callNamed(QStringLiteral("Drug_AddStockCard"), arguments());
-    if (!ownDiscount) return;
+    if (!ownDiscount && takenFrom.isEmpty()) return;
     // The procedure gives back no key: the row is the newest of its document's lines of the item, which no
     // other workstation writes while this save holds the document's number.
     // The column itself is compared, so the card's index on the memo number can answer too.
     const bool noMemo = creditMemoNum.isEmpty();
-    QVariantList values{roundHalfAway(*ownDiscount, 2), discountBilled ? 1 : 0, refNum, itemId};
-    if (!noMemo) values << creditMemoNum;
-    values << postOrReturn;
-    db.execute(QStringLiteral("INSERT INTO tbPharmaLineDiscount (StockCardID, Discount, Billed) SELECT "
-                              "MAX(s.StockCardID), ?, ? FROM tbInvStockCard s WHERE s.RefNum = %1 AND s.ItemID = %1 "
-                              "AND %2 AND s.PostOrReturn = ?")
-                   .arg(textKey(), noMemo ? QStringLiteral("(s.CreditMemoNum IS NULL OR s.CreditMemoNum = '')")
-                                          : QStringLiteral("s.CreditMemoNum = %1").arg(textKey())),
-               values);
+    const QString newRow = QStringLiteral(
+                               "SELECT MAX(s.StockCardID) AS StockCardID FROM tbInvStockCard s WHERE s.RefNum = %1 AND "
+                               "s.ItemID = %1 AND %2 AND s.PostOrReturn = ?")
+                               .arg(textKey(), noMemo
+                                                   ? QStringLiteral("(s.CreditMemoNum IS NULL OR s.CreditMemoNum = '')")
+                                                   : QStringLiteral("s.CreditMemoNum = %1").arg(textKey()));
+    QVariantList rowKey{refNum, itemId};
+    if (!noMemo) rowKey << creditMemoNum;
+    rowKey << postOrReturn;
+    if (ownDiscount)
+        db.execute(QStringLiteral("INSERT INTO tbPharmaLineDiscount (StockCardID, Discount, Billed) SELECT "
+                                  "k.StockCardID, ?, ? FROM (%1) k")
+                       .arg(newRow),
+                   QVariantList{roundHalfAway(*ownDiscount, 2), discountBilled ? 1 : 0} + rowKey);
+    // Each part's five values bound, in statements under the server's limit of values.
+    constexpr qsizetype kPartsPerStatement = 400;
+    for (qsizetype from = 0; from < takenFrom.size(); from += kPartsPerStatement) {
+        QStringList rows;
+        QVariantList values;
+        for (const TakenFrom& part : takenFrom.mid(from, kPartsPerStatement)) {
+            rows << (rows.isEmpty() ? QStringLiteral("SELECT ? AS IssueStockCardID, ? AS Quantity, ? AS Amount, ? AS "
+                                                     "Discount, ? AS Billed")
+                                    : QStringLiteral("SELECT ?, ?, ?, ?, ?"));
+            values << part.issueRow << part.quantity << roundHalfAway(part.amount, 2)
+                   << (part.discount ? QVariant(roundHalfAway(*part.discount, 2))
+                                     : QVariant(QMetaType::fromType<double>()))
+                   << (part.billed ? 1 : 0);
+        }
+        db.execute(QStringLiteral("INSERT INTO tbPharmaTakeBackPart (StockCardID, IssueStockCardID, Quantity, Amount, "
+                                  "Discount, Billed) SELECT k.StockCardID, p.IssueStockCardID, p.Quantity, p.Amount, "
+                                  "p.Discount, p.Billed FROM (%1) p CROSS JOIN (%2) k")
+                       .arg(rows.join(QStringLiteral(" UNION ALL ")), newRow),
+                   values + rowKey);
+    }
 }
 
 }  // namespace tablora

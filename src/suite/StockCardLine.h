@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <optional>
 #include "database/ProcedureRegistry.h"
@@ -54,6 +55,17 @@ struct StockCardLine {
     // document and the amount is before it; otherwise the amount is already less it.
     std::optional<double> ownDiscount;
     bool discountBilled = false;
+    // Of a take-back of a slip whose lines kept their own discounts: the units it takes from each issue row of
+    // the slip's item, what they charged and what they were discounted (none from a row that kept none), kept
+    // beside its row (tbPharmaTakeBackPart).
+    struct TakenFrom {
+        qint64 issueRow = 0;  // the issue row's StockCardID
+        double quantity = 0;
+        double amount = 0;
+        std::optional<double> discount;
+        bool billed = false;
+    };
+    QList<TakenFrom> takenFrom;
 
     // The values bound by name to the stock-card procedure.
     NamedValues arguments() const;

@@ -15,19 +15,27 @@
 #include "platform/SingleInstance.h"
 #include "platform/UserFolders.h"
 #include "posting/posted/frmListPosted.h"
+#include "reports/engine/LeftPrintJobs.h"
+#include "reports/engine/PrintOutcome.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/ReportPainter.h"
 #include "suite/ConnectionSettings.h"
 #include "suite/DrugPicker.h"
 #include "suite/GenericDrugPicker.h"
 #include "suite/PatientService.h"
 #include "suite/SessionLogin.h"
 #include "suite/frmSessionLogin.h"
+#include "support/FailingPrintouts.h"
+#include "support/PrintServer.h"
 #include "support/PrivateFiles.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ScriptedOdbc.h"
+#include "support/SourcePaths.h"
 #include "support/StartupFixture.h"
 #include "support/TestRegistry.h"
 #include "support/TestServer.h"
 
+#include <cups/cups.h>
 #include <pwd.h>
 #include <unistd.h>
 #include <QCryptographicHash>
@@ -209,6 +217,68 @@ private slots:
                                          " belongs to another user of this computer. Tablora keeps its settings only "
                                          "in a folder of the user's own."});
         QVERIFY(!gMainForm);
+    }
+
+    // A printout given up on while the print server held it is named by the question at close, and cancelled
+    // at the next start once the server proves it that print's. A server not answering at the start is told,
+    // and the job is cancelled at the next print there.
+    void aPrintoutGivenUpOnIsCancelledAtTheNextStart_data() {
+        QTest::addColumn<bool>("serverAway");
+        QTest::newRow("the print server answers") << false;
+        QTest::newRow("the print server away at the start") << true;
+    }
+    void aPrintoutGivenUpOnIsCancelledAtTheNextStart() {
+        QFETCH(bool, serverAway);
+        StartupFixture f;
+        test::useSourceReports();
+        StartupFixture::queueSignIn("1003", "maria");
+        QVERIFY(!StartupFixture::runMain());
+        const test::PrintoutsFolder folder(false);
+        const test::ShortPrintServerWaits waits;
+        test::PrintServer server({{"Ward_Laser", true}});
+        // The printout's answer comes past the limit, once.
+        bool held = false;
+        const test::AnswerProxy proxy(server, [&](int asked, int) {
+            const bool hold = asked == IPP_OP_SEND_DOCUMENT && !held;
+            held = held || hold;
+            return test::AnswerProxy::Fate{hold ? 4000 : 0, 0, false};
+        });
+        QTemporaryDir dir;
+        const QString slip = dir.filePath("Slip.rpt");
+        QFile file(slip);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "[report]\ntitle = Left Slip\n[query]\nSELECT LogText FROM tbInvUserLog\n[columns]\n"
+            "LogText | Text | 100 | left\n");
+        file.close();
+        QVERIFY(!printOrTell("slip", [&] { PrintOut(*Report::open(slip)); }));
+        QCOMPARE(server.jobs().first().state, QString("pending-held"));
+        Prompt::queueAnswer(Prompt::Answer::No);
+        gMainForm->close();
+        QCOMPARE(Prompt::shown().last().text,
+                 QString("Tablora gave up on printouts that may still be held on a print server: \"Left Slip\" on "
+                         "Ward_Laser. It cancels them at the next start; until then, do not let held jobs go there."
+                         "\r\nAre you sure to close this program?"));
+        if (serverAway) server.freeze();
+        QVERIFY(startedAgain());
+        if (!serverAway) {
+            QCOMPARE(messages(), QStringList());
+            QCOMPARE(server.jobs().first().state, QString("canceled"));
+            QVERIFY(!QFileInfo::exists(leftPrintJobsFile()));
+            return;
+        }
+        QCOMPARE(messages(), QStringList{"Tablora gave up on printouts that may still be held at the print server " +
+                                         QString::fromUtf8(cupsServer()) +
+                                         ", and could not cancel them now: The print server does not answer. They "
+                                         "are \"Left Slip\" on Ward_Laser. Tablora cancels them at the next start, "
+                                         "or at the next print there; until then, do not let held jobs go there."});
+        server.thaw();
+        QVERIFY(printOrTell("slip", [&] { PrintOut(*Report::open(slip)); }));
+        const QList<test::PrintServer::Job> jobs = server.jobs();
+        QCOMPARE(jobs.size(), 2);
+        QCOMPARE(jobs[0].state, QString("canceled"));
+        QCOMPARE(jobs[1].state, QString("completed"));
+        QVERIFY(!QFileInfo::exists(leftPrintJobsFile()));
     }
 
     void closingAsksAndLogsTheSignOut() {

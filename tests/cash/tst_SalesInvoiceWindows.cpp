@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -354,6 +355,65 @@ private slots:
         QVERIFY(w.isVisible());
         QCOMPARE(w.txtSC->text(), QString("30"));
         QCOMPARE(f.db().transactionDepth(), 0);
+    }
+
+    // A rate is a share of a price: one below 0 or above 100 is refused naming its box, the window kept with
+    // the box to mend and nothing stored; 0 and 100 are rates.
+    void aRateOutside0To100IsRefused_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("cash 150") << "txtCash"
+                                  << "150"
+                                  << "The Cash rate \"150\" is not between 0 and 100.";
+        QTest::newRow("employee -10") << "txtEmployee"
+                                      << "-10"
+                                      << "The Employee rate \"-10\" is not between 0 and 100.";
+        QTest::newRow("senior citizen 100.01") << "txtSC"
+                                               << "100.01"
+                                               << "The Senior Citizen rate \"100.01\" is not between 0 and 100.";
+        QTest::newRow("VAT 112%") << "txtVAT"
+                                  << "112%"
+                                  << "The VAT rate \"112%\" is not between 0 and 100.";
+        QTest::newRow("cash 0") << "txtCash"
+                                << "0"
+                                << "";
+        QTest::newRow("senior citizen 100") << "txtSC"
+                                            << "100"
+                                            << "";
+    }
+    void aRateOutside0To100IsRefused() {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, told);
+        test::CashFixture f;
+        gSeniorRate = 20;
+        frmBuildDiscount w;
+        w.Form_Load();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* typedBox = w.findChild<QLineEdit*>(box);
+        QVERIFY(typedBox);
+        typedBox->setFocus();
+        typedBox->selectAll();
+        QTest::keyClicks(typedBox, typed);
+        Prompt::reset();
+        QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        if (told.isEmpty()) {
+            QCOMPARE(Prompt::shownTexts(), QStringList{"Data successfully saved."});
+            QCOMPARE(
+                f.scalar(
+                     QString("SELECT %1 FROM tbPharmaDiscountType").arg(box == "txtCash" ? "Cash" : "SeniorCitizen"))
+                    .toDouble(),
+                typed.toDouble());
+            return;
+        }
+        QCOMPARE(Prompt::shownTexts(), QStringList{told});
+        QCOMPARE(f.count("tbPharmaDiscountType"), 0);
+        QCOMPARE(gSeniorRate, 20.0);
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.focusWidget(), typedBox);
+        QCOMPARE(typedBox->text(), typed);
     }
 
     void cardTransactionsHandsTheChoiceToReport59() {

@@ -44,6 +44,21 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.json"});
     }
 
+    // A file larger than its bound is not read at all, and says so; one within it is read whole.
+    void aFileBeyondItsBoundIsNotRead() {
+        const QTemporaryDir dir;
+        const QString path = dir.filePath("list.json");
+        writeRaw(path, QByteArray(101, 'x'));
+        const PrivateRead beyond = readPrivateFile(path, 100);
+        QCOMPARE(beyond.outcome, PrivateRead::TooLarge);
+        QVERIFY(beyond.bytes.isEmpty());
+        QCOMPARE(beyond.error, QDir::toNativeSeparators(path) + " is larger than Tablora writes it (over 100 bytes).");
+        QCOMPARE(beyond.size, qint64(101));
+        const PrivateRead within = readPrivateFile(path, 101);
+        QCOMPARE(within.outcome, PrivateRead::Read);
+        QCOMPARE(within.bytes, QByteArray(101, 'x'));
+    }
+
     // A missing file is told as missing, not as a failure, and reads nothing.
     void aMissingFileIsMissing() {
         const QTemporaryDir dir;
@@ -88,20 +103,6 @@ private slots:
             QCOMPARE(contentOf(target), QByteArray("someone else's text"));
             QCOMPARE(test::modeOf(target), QStringLiteral("0644"));
         }
-    }
-
-    // A file larger than the reader takes is not read at all: its size is told.
-    void aFileOverItsLimitIsNotRead() {
-        const QTemporaryDir dir;
-        const QString path = dir.filePath("list.json");
-        writeRaw(path, QByteArray(101, 'x'));
-        const PrivateRead over = readPrivateFile(path, 100);
-        QCOMPARE(over.outcome, PrivateRead::TooLarge);
-        QCOMPARE(over.size, qint64(101));
-        QVERIFY(over.bytes.isEmpty());
-        const PrivateRead within = readPrivateFile(path, 101);
-        QCOMPARE(within.outcome, PrivateRead::Read);
-        QCOMPARE(within.bytes.size(), 101);
     }
 
     // The new files a write began beside a file and never put in its place are found by their names; the

@@ -403,14 +403,11 @@ private slots:
         test::typeCell(w, 1, mcol::Quantity, "30");
         QCOMPARE(w.lines->line(1).issuedQuantity(), 1.0);
         QCOMPARE(w.lines->line(1).overStockChoice, QString());
-        // Save takes the 30 still typed in the box through the same question: cancelled, nothing is saved.
-        Prompt::queueDialog([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+        // The question answered, the box shows what its line holds: Save asks nothing and saves it as it stands.
+        QCOMPARE(w.txtEntry->text(), QString("1"));
+        const qsizetype asked = Prompt::shown().size();
         w.cmdSave_Click();
-        QCOMPARE(w.txtEntry->text(), QString("30"));
-        QCOMPARE(f.count("tbInvStockCard"), 0);
-        // Leaving the cell drops what was typed; the line saves as it stands.
-        w.grdItemList->setCurrentCell(0, mcol::Description);
-        w.cmdSave_Click();
+        QCOMPARE(Prompt::shownTexts().mid(asked).filter("frmOverStock"), QStringList());
         QCOMPARE(f.count("tbInvStockCard", "ItemID = '00077' AND Quantity = 1"), 1);
         QCOMPARE(f.count("tbPharmaChoiceLog"), 0);
     }

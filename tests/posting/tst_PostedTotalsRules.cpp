@@ -1,3 +1,4 @@
+#include "platform/Numbers.h"
 #include "shared/PostedListLogic.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
@@ -7,7 +8,7 @@
 using namespace tablora;
 
 namespace {
-PostedLine line(const char* item, const char* kind, double gross) { return {item, kind, gross, gross}; }
+PostedLine line(const char* item, const char* kind, double gross) { return {item, kind, gross, gross, 0, {}}; }
 }  // namespace
 
 // The posted lists' totals and senior-citizen discount, on their lines alone.
@@ -47,7 +48,7 @@ private slots:
         QFETCH(bool, apply);
         test::Fixture f;
         f.exec("INSERT INTO tbInvMaster (ItemID, isSeniorDiscounted) VALUES ('A', 1)");
-        QVector<PostedLine> lines{{"A", "ISSUED", 14.59, 18.24, 3.65}, {"A", "RETURNED", 7.30, 9.12, 1.82}};
+        QVector<PostedLine> lines{{"A", "ISSUED", 14.59, 18.24, 3.65, {}}, {"A", "RETURNED", 7.30, 9.12, 1.82, {}}};
         const PostedTotals sums = SumPostedRows(lines, false);
         QCOMPARE(sums.posted, 18.24);
         QCOMPARE(sums.returned, 9.12);
@@ -57,6 +58,25 @@ private slots:
         QCOMPARE(lines[1].amount, 7.30);
         QCOMPARE(t.discount, 3.65 - 1.82);
         QCOMPARE(t.total, 14.59 - 7.30);
+    }
+
+    // A take-back of 15 units, 10 from a line charged less the discount at its posting (18.80, 23.50 before it)
+    // and 5 from one that took none (11.75): the mark discounts only the part that took none.
+    void aTakeBackIsDiscountedOnlyOnWhatTookNoDiscount_data() {
+        QTest::addColumn<bool>("apply");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("discount");
+        QTest::newRow("the list discounts") << true << 28.20 << 7.05;
+        QTest::newRow("the list does not") << false << 30.55 << 4.70;
+    }
+    void aTakeBackIsDiscountedOnlyOnWhatTookNoDiscount() {
+        QFETCH(bool, apply);
+        test::Fixture f;
+        f.exec("INSERT INTO tbInvMaster (ItemID, isSeniorDiscounted) VALUES ('A', 1)");
+        QVector<PostedLine> lines{{"A", "RETURNED", 30.55, 35.25, 4.70, 11.75}};
+        const SeniorTotals t = ApplySeniorDiscount(lines, apply, 20);
+        QTEST(roundHalfAway(lines[0].amount, 2), "amount");
+        QTEST(-roundHalfAway(t.discount, 2), "discount");
     }
 
     void seniorDiscountOnTheItemsThatTakeIt() {

@@ -144,8 +144,9 @@ QVector<Printed> printedTotals() {
         p.append({"out-patient income", dayInputs(code), "Total:", kOutPatient});
     for (qint16 code : {36, 37, 64, 40, 42})
         p.append({"out-patient income of the shift", dayInputs(code, main, two), "Total:", kOutPatient});
-    for (qint16 code : {12, 13})
-        p.append({"out-patient income, every location", dayInputs(code, all), "Total:", kOutPatient});
+    p.append({"out-patient income, every location", dayInputs(12, all), "Total:", kOutPatient});
+    // The sisters' medicines: the lines charged to the employee's account, not the slip charged to no account.
+    p.append({"sisters' medicines, every location", dayInputs(13, all), "Total:", kEmployee});
     p.append({"out-patient income by company", dayInputs(24, all), "Total:", kOutPatient});
     for (qint16 code : {92, 93})
         p.append({"tabulated income", dayInputs(code, all), "Total:", kInPatient + kOutPatient + kCash});

@@ -36,6 +36,8 @@ using Line = MonthLine;
 using Which = std::function<bool(const Line&)>;
 
 const QDate kDay(2026, 3, 10);  // a day at the main pharmacy, shift 2, with a return and a cash sale
+// A day of an employee slip, partly returned, beside an out-patient's slip charged to no account.
+const QDate kEmployeeDay(2026, 3, 11);
 const QString kMain = QStringLiteral("20");
 // An employee slip issued on the 20th comes back whole on the 22nd.
 const QDate kWholeIssue(2026, 3, 20), kWholeReturn(2026, 3, 22);
@@ -284,7 +286,9 @@ QVector<Expected> expectations(const PostedMonth& m) {
         {"64 out-patient shift", in(64, mainShift),
          "Total:", m.sum(of('O') && on(kDay) && at(kMain) && inShift(2), net)},
         {"12 out-patient day, every location", in(12), "Total:", m.sum(of('O') && on(kDay), net)},
-        {"13 out-patient day, every location", in(13), "Total:", m.sum(of('O') && on(kDay), net)},
+        // The sisters' medicines: the out-patient lines charged to the employee's account, on a day with some.
+        {"13 employee account's day, every location", in(13, [](frmViewInputs& i) { i.ReportDate = kEmployeeDay; }),
+         "Total:", m.sum(of('O') && on(kEmployeeDay) && employee(), net)},
         {"23 in-patient by company", in(23), "Total:", m.sum(of('I') && on(kDay), net)},
         {"24 out-patient by company", in(24), "Total:", m.sum(of('O') && on(kDay), net)},
         // Monthly income at the chosen location.

@@ -186,6 +186,71 @@ private slots:
                  int(parts.size()));
     }
 
+    // An employee slip's item on two rows of 10 x 2.80, one whose 10 % billing credits (2.80) and one the
+    // discount passed over: each take-back gives back, for the units of each row (the first row's first), what
+    // that row kept, and keeps where its units came from; the slip's take-backs give back its whole discount.
+    void aTakeBackAcrossRowsGivesBackEachRowsOwnDiscount_data() {
+        QTest::addColumn<bool>("discountedFirst");
+        QTest::addColumn<QList<double>>("parts");
+        QTest::addColumn<QList<double>>("given");
+        QTest::newRow("discounted row first, 15 then 5") << true << QList<double>{15, 5} << QList<double>{-2.80, 0};
+        QTest::newRow("discounted row first, 5 then 15") << true << QList<double>{5, 15} << QList<double>{-1.40, -1.40};
+        QTest::newRow("other row first, 15 then 5") << false << QList<double>{15, 5} << QList<double>{-1.40, -1.40};
+        QTest::newRow("other row first, 5 then 15") << false << QList<double>{5, 15} << QList<double>{0, -2.80};
+    }
+    void aTakeBackAcrossRowsGivesBackEachRowsOwnDiscount() {
+        QFETCH(bool, discountedFirst);
+        QFETCH(QList<double>, parts);
+        QFETCH(QList<double>, given);
+        test::ReturnFixture f;
+        const QString id = QString::fromLatin1(test::ReturnFixture::kInPatient);
+        f.issueToEmployee("CS0001", "I01", 10, 2.80, 2.80);
+        f.issue("CS0001", "I01", 10, 2.80);
+        f.exec("UPDATE tbInvStockCard SET AcctNum = 'E100' WHERE RefNum = 'CS0001'");
+        f.exec(
+            "INSERT INTO tbPharmaLineDiscount (StockCardID, Discount, Billed) SELECT StockCardID, CASE WHEN "
+            "StockCardID = (SELECT MIN(StockCardID) FROM tbInvStockCard) THEN ? ELSE ? END, 1 FROM tbInvStockCard",
+            {discountedFirst ? 2.80 : 0.0, discountedFirst ? 0.0 : 2.80});
+        EntryLines slipLines(returnColumns(ReturnTwin::inPatientWindow()));
+        putSlipLine(slipLines, "CS0001", "I01");
+        double fromDiscounted = 0;
+        for (int i = 0; i < parts.size(); ++i) {
+            const QString memo = QStringLiteral("CM%1").arg(i + 1);
+            UnitOfWork work(f.db());
+            holdStock({{"I01", "20"}});
+            lockIssuedLines(id, slipLines);
+            const Currency amount = SlipLine::read(id, "CS0001", "I01").takeBack(parts[i]);
+            appendReturnLine({id, "H1", "D1", "101", 1, "I01", "CS0001", "20", parts[i], 20, amount.toDouble(), false,
+                              "I", memo, "WS-TEST"});
+            work.commit();
+            QCOMPARE(f.scalar("SELECT ISNULL(SUM(Amount), 0) FROM BILLING..tbBillCharges WHERE RefNum = ? AND DrCr "
+                              "= 'C'",
+                              {memo})
+                         .toDouble(),
+                     given[i]);
+            // Where the units came from: the discounted row's units with their share of its 2.80, the other's
+            // with none of it.
+            Recordset taken = f.db().open(
+                "SELECT p.Quantity, p.Discount, p.Billed, ld.Discount AS RowDiscount FROM tbPharmaTakeBackPart p JOIN "
+                "tbInvStockCard t ON t.StockCardID = p.StockCardID JOIN tbPharmaLineDiscount ld ON ld.StockCardID = "
+                "p.IssueStockCardID WHERE t.CreditMemoNum = CAST(? AS VARCHAR(255)) ORDER BY p.IssueStockCardID",
+                {memo});
+            double units = 0, discount = 0;
+            for (; !taken.eof(); taken.MoveNext()) {
+                const bool discounted = taken.value("RowDiscount").toDouble() > 0;
+                QCOMPARE(taken.value("Billed").toInt(), 1);
+                QCOMPARE(taken.value("Discount").toDouble(),
+                         discounted ? roundHalfAway(0.28 * taken.value("Quantity").toDouble(), 2) : 0.0);
+                if (discounted) fromDiscounted += taken.value("Quantity").toDouble();
+                units += taken.value("Quantity").toDouble();
+                discount += taken.value("Discount").toDouble();
+            }
+            QCOMPARE(units, parts[i]);
+            QCOMPARE(roundHalfAway(discount, 2), -given[i]);
+        }
+        QCOMPARE(fromDiscounted, 10.0);
+    }
+
     // Half of a slip whose own discount is 10.00 gives back 5.00: radiology's credit of 500.00 to
     // another patient under the same number, and another department's code, are not the slip's.
     void aTakeBackGivesBackOnlyItsOwnSlipsDiscount() {

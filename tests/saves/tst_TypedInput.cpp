@@ -365,6 +365,69 @@ private slots:
         QCOMPARE(w.lines->text(1, cashcol::Discount), QString("6.25"));
     }
 
+    // A percent is a share of the price: one below 0 or above 100 would make the amount due a surcharge or
+    // negative. Apply and Save refuse it naming the box, as they refuse a non-number; 0 and 100 are taken (a
+    // line left at nothing is then the save's own zero-value refusal).
+    void aPercentOutside0To100IsRefused_data() {
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<QString>("discount");  // the line's discount after Apply; none when refused
+        QTest::addColumn<QString>("atSave");    // what Save tells; nothing when it saves
+        QTest::newRow("-10") << "-10"
+                             << ""
+                             << "";
+        QTest::newRow("150") << "150"
+                             << ""
+                             << "";
+        QTest::newRow("100.01") << "100.01"
+                                << ""
+                                << "";
+        QTest::newRow("0") << "0"
+                           << "0.00"
+                           << "";
+        QTest::newRow("100") << "100"
+                             << "50.00"
+                             << "Please check the quantity or amount of the assessed items. Some entries have zero "
+                                "value!";
+    }
+    void aPercentOutside0To100IsRefused() {
+        QFETCH(QString, percent);
+        QFETCH(QString, discount);
+        QFETCH(QString, atSave);
+        test::CashFixture f;
+        frmCashEntry w;
+        test::openWindow(w);
+        test::enterLine(w, 1, "100001", "10");
+        w.chkTypeA->setChecked(true);
+        w.cboClass->setCurrentIndex(w.cboClass->findText("OD-OTHER DISCOUNT"));
+        const QString before = w.lines->text(1, cashcol::Discount);
+        w.cmbA->setFocus();
+        w.cmbA->lineEdit()->selectAll();
+        QTest::keyClicks(w.cmbA->lineEdit(), percent);
+        QTest::mouseClick(w.cmdApplyA, Qt::LeftButton);
+        if (discount.isEmpty()) {
+            const QString told = "The percent \"" + percent + "\" is not between 0 and 100.";
+            QCOMPARE(test::messages(), QStringList{told});
+            QCOMPARE(w.lines->text(1, cashcol::Discount), before);
+            w.cmdSave->click();
+            QCOMPARE(test::messages(), QStringList(2, told));
+            QCOMPARE(f.count("BILLING..tbCashAssessment"), 0);
+            return;
+        }
+        QCOMPARE(test::messages(), QStringList());
+        QCOMPARE(w.lines->text(1, cashcol::Discount), discount);
+        w.cmdSave->click();
+        if (!atSave.isEmpty()) {
+            QCOMPARE(test::messages(), QStringList{atSave});
+            QCOMPARE(f.count("BILLING..tbCashAssessment"), 0);
+            return;
+        }
+        QCOMPARE(test::messages(), QStringList());
+        QCOMPARE(f.count("BILLING..tbCashAssessment"), 1);
+        QCOMPARE(f.scalar("SELECT Discount FROM BILLING..tbCashAssessment").toDouble(), discount.toDouble());
+        QCOMPARE(f.scalar("SELECT Amount - Discount FROM BILLING..tbCashAssessment").toDouble(),
+                 50.0 - discount.toDouble());
+    }
+
     // After a save the next patient is found by typing and Enter, and the first line's code typed straight after
     // it is the code typed, every key of it.
     void theFirstKeyAfterASaveReachesTheBox_data() {

@@ -2,6 +2,8 @@
 #include "platform/Numbers.h"
 #include "shared/entry/EntryLines.h"
 
+#include <utility>
+
 namespace tablora {
 
 namespace {
@@ -47,14 +49,29 @@ void computeLine(EntryLine& line, const DiscountChoice& choice, bool scPwd) {
 }
 }  // namespace
 
-std::optional<double> typedPercent(QString text) {
+namespace {
+// The box's number as a quantity is read, "%" removed; none when it holds none.
+std::optional<double> typedNumber(QString text) {
     text.remove(u'%');
-    double percent = 0;
-    if (readQuantity(text, &percent)) return percent;
+    double number = 0;
+    if (readQuantity(text, &number)) return number;
+    return std::nullopt;
+}
+}  // namespace
+
+std::optional<double> typedPercent(QString text) {
+    const std::optional<double> percent = typedNumber(std::move(text));
+    if (percent && *percent >= 0 && *percent <= 100) return percent;
     return std::nullopt;
 }
 
 double percentOf(const QString& text) { return typedPercent(text).value_or(0); }
+
+QString percentRefusal(const QString& text) {
+    if (typedPercent(text)) return {};
+    if (typedNumber(text)) return QStringLiteral("The percent \"%1\" is not between 0 and 100.").arg(text);
+    return QStringLiteral("The percent \"%1\" is not a valid number.").arg(text);
+}
 
 bool DiscountChoice::none() const { return optionLayout ? option == Option::None : !typeA; }
 

@@ -91,11 +91,11 @@ bool CashEntryPresenter::checkDiscountType() {
 
 bool CashEntryPresenter::checkPercent() {
     const DiscountChoice choice = m_model.discount();
-    if (choice.optionLayout || !choice.typeA || QString(choice.percentText).remove(u'%').trimmed().isEmpty() ||
-        typedPercent(choice.percentText))
+    if (choice.optionLayout || !choice.typeA || QString(choice.percentText).remove(u'%').trimmed().isEmpty())
         return true;
-    Prompt::message(QStringLiteral("The percent \"%1\" is not a valid number.").arg(choice.percentText),
-                    QStringLiteral("Tablora"), Prompt::Icon::Information);
+    const QString refusal = percentRefusal(choice.percentText);
+    if (refusal.isEmpty()) return true;
+    Prompt::message(refusal, QStringLiteral("Tablora"), Prompt::Icon::Information);
     v.focusPercent();
     return false;
 }

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace tablora {
 
 namespace {
@@ -86,6 +88,18 @@ void frmBuildDiscount::Form_Load() {
 }
 
 bool frmBuildDiscount::SaveDiscount() {
+    // A rate is a share of a price: outside 0 to 100 it would charge more than the price, or pay the buyer back.
+    for (const auto& [box, name] :
+         {std::pair{txtCash, "Cash"}, {txtEmployee, "Employee"}, {txtSC, "Senior Citizen"}, {txtVAT, "VAT"}}) {
+        const double rate = leadingNumber(box->text());
+        if (rate >= 0 && rate <= 100) continue;
+        Prompt::message(QStringLiteral("The %1 rate \"%2\" is not between 0 and 100.")
+                            .arg(QLatin1String(name), box->text().trimmed()),
+                        QStringLiteral("Message"), Prompt::Icon::Information);
+        box->setFocus();
+        box->selectAll();
+        return false;
+    }
     const bool saved = runWrite(QStringLiteral("prjTablora.frmBuildDiscount.cmdSave_Click"), [this] {
         QVariantList rates;
         for (QLineEdit* box : {txtCash, txtEmployee, txtSC, txtVAT}) rates << plainNumber(leadingNumber(box->text()));

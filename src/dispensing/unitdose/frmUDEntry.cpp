@@ -131,7 +131,7 @@ void frmUDEntry::buildLayout() {
     lines = new EntryLines(unitDoseColumns(), this);
     describeSaves(this, [this] { return enteredDocument(partyOf(m_patient), *lines); });
     linesView = new EntryGrid(flexMSEntry, lines, this);
-    editor = new GridCellEditor(flexMSEntry, kWindow, this);
+    editor = new GridCellEditor(linesView, kWindow, this);
     txtEntry = editor->txtEntry;
     cmdEntry = editor->cmdEntry;
     UpDown = editor->UpDown;
@@ -334,8 +334,9 @@ QString frmUDEntry::TotalCharges() const { return lines->totalText(); }
 
 bool frmUDEntry::closeGuard() {
     if (AllByPassed() || !canSave() || isSaved) return true;
-    return Prompt::message(QStringLiteral("Data will not be saved, do you wish to exit?"), QStringLiteral("Tablora"),
-                           Prompt::Icon::Question, Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
+    return Prompt::askBeforeDestroying(QStringLiteral("Data will not be saved, do you wish to exit?"),
+                                       QStringLiteral("Tablora"), Prompt::Icon::Question,
+                                       Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
 }
 
 void frmUDEntry::cmdClose_Click() {

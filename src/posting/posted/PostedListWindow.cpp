@@ -441,6 +441,9 @@ void PostedListWindow::fillList() {
         flexMSHList->setCols(list.fieldCount());
         flexMSHList->setRows(list.RecordCount() + 1);
         for (int c = 0; c < list.fieldCount(); ++c) flexMSHList->setTextMatrix(0, c, list.fieldNames().at(c).trimmed());
+        // What of a take-back took no discount is read by the senior-citizen discount, not shown.
+        if (const auto c = list.fieldNames().indexOf(QStringLiteral("Undiscounted Amount")); c >= 0)
+            flexMSHList->setColWidth(int(c), 0);
         for (int r = 0; r < list.rows().size(); ++r)
             for (int c = 0; c < list.fieldCount(); ++c)
                 flexMSHList->setTextMatrix(r + 1, c, list.rows()[r].value(c).toString());

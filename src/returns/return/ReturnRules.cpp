@@ -28,6 +28,7 @@ namespace {
 // One stock-card row of a slip: an issue row of its item (never a cash sale's), or a take-back of it
 // by a return or correction.
 struct SlipRow {
+    qint64 id = 0;
     QString itemId;
     QVariant account, amount;
     double quantity = 0;
@@ -47,7 +48,7 @@ QList<SlipRow> readSlip(const QString& patientId, const QString& chargeSlip) {
     // Held as the save held the slip's issued lines (lockIssuedLines); the discounts its lines kept are read
     // beside them, and never change.
     for (Recordset rs =
-             db().openHeld(QStringLiteral("SELECT s.ItemID, s.Quantity, s.Amount, s.AcctNum, "
+             db().openHeld(QStringLiteral("SELECT s.ItemID, s.Quantity, s.Amount, s.AcctNum, s.StockCardID, "
                                           "CASE WHEN %1 THEN 1 ELSE 0 END AS Issue, "
                                           "CASE WHEN %2 THEN 1 ELSE 0 END AS TakenBack, "
                                           "ld.Discount AS OwnDiscount, ld.Billed AS DiscountBilled "
@@ -58,6 +59,7 @@ QList<SlipRow> readSlip(const QString& patientId, const QString& chargeSlip) {
                            {patientId.trimmed(), chargeSlip.trimmed()});
          !rs.eof(); rs.MoveNext()) {
         SlipRow row;
+        row.id = rs.value(QStringLiteral("StockCardID")).toLongLong();
         row.itemId = rs.text(QStringLiteral("ItemID")).trimmed();
         row.account = rs.value(QStringLiteral("AcctNum"));
         row.quantity = rs.value(QStringLiteral("Quantity")).toDouble();
@@ -147,8 +149,11 @@ SlipLine SlipLine::read(const QString& patientId, const QString& chargeSlip, con
         if (slipRow.itemId != item) continue;
         if (slipRow.issue) {
             Row row;
+            row.id = slipRow.id;
             row.quantity = exact(slipRow.quantity);
             row.amount = Currency::fromVariant(slipRow.amount);
+            row.ownDiscount = slipRow.ownDiscount;
+            row.billed = slipRow.discountBilled;
             line.m_charged += row.amount;
             line.m_rows.append(row);
         }
@@ -198,17 +203,58 @@ Currency SlipLine::takeBack(double quantity) const {
     // Earlier take-backs priced over the charge leave nothing, never a charge.
     if (exact(quantity) >= left()) return toCentavo(m_charged - m_givenBack);
     Currency value;
+    for (const TakenPart& part : takeBackParts(quantity)) value += part.amount;
+    return value;
+}
+
+bool SlipLine::keptOwnDiscounts() const {
+    return std::any_of(m_rows.cbegin(), m_rows.cend(), [](const Row& row) { return row.ownDiscount.has_value(); });
+}
+
+double SlipLine::rowPart(const Row& row, double whole, double quantity) {
+    const auto upTo = [&](double units) { return roundHalfAway(whole * qMin(units, row.quantity) / row.quantity, 2); };
+    return roundHalfAway(upTo(exact(row.taken + quantity)) - upTo(row.taken), 2);
+}
+
+QList<TakenPart> SlipLine::takeBackParts(double quantity) const {
+    QList<TakenPart> parts;
+    QList<const Row*> rows;
     double rest = exact(quantity);
     for (const Row& row : m_rows) {
         const double rowLeft = exact(row.quantity - row.taken);
         const double onRow = qMin(rest, rowLeft);
         if (onRow <= 0) continue;
-        value += onRow == rowLeft ? toCentavo(row.amount - row.given)
-                                  : returnAmount(onRow, roundHalfAway(row.amount.toDouble() / row.quantity, 4));
+        TakenPart part;
+        part.issueRow = row.id;
+        part.quantity = onRow;
+        // A row's part at the unit price the row charged, its last units at what is left of its charge.
+        part.amount = onRow == rowLeft ? toCentavo(row.amount - row.given)
+                                       : returnAmount(onRow, roundHalfAway(row.amount.toDouble() / row.quantity, 4));
+        parts.append(part);
+        rows.append(&row);
         rest = exact(rest - onRow);
         if (rest <= 0) break;
     }
-    return value;
+    if (parts.isEmpty()) return parts;
+    // The line's last units give back what is left of the line's charge: the last part takes what the rows'
+    // parts round apart from it.
+    if (exact(quantity) >= left()) {
+        Currency sum;
+        for (const TakenPart& part : parts) sum += part.amount;
+        parts.last().amount += toCentavo(m_charged - m_givenBack) - sum;
+    }
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const Row& row = *rows.at(i);
+        TakenPart& part = parts[i];
+        if (!row.ownDiscount) continue;
+        part.billed = row.billed;
+        const double own = *row.ownDiscount;
+        part.discount = row.billed ? rowPart(row, own, part.quantity)
+                                   : qMax(0.0, roundHalfAway(rowPart(row, row.amount.toDouble() + own, part.quantity) -
+                                                                 part.amount.toDouble(),
+                                                             2));
+    }
+    return parts;
 }
 
 double returnableQuantity(const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
@@ -339,71 +385,54 @@ SlipDiscountRead billedDiscount(const QString& patientId, const QString& chargeS
     return discount;
 }
 
-// What the take-back's item kept of its own discount on the slip, with its units issued and taken back before.
-struct ItemOwnDiscount {
-    double issued = 0, takenBefore = 0, before = 0, billed = 0;
-    bool kept = false, billedKept = false;
-    // What the units taken back after this line come to of `whole`, less those before it, to the centavo: the
-    // take-backs of all the item's units give back the whole.
-    double partOf(double whole, double quantity) const {
-        if (issued <= 0) return 0;
-        const auto upTo = [&](double q) { return roundHalfAway(whole * qMin(q, issued) / issued, 2); };
-        return roundHalfAway(upTo(takenBefore + quantity) - upTo(takenBefore), 2);
-    }
-};
-
-ItemOwnDiscount itemOwnDiscount(const StockCardLine& card) {
-    ItemOwnDiscount own;
-    const QString item = card.itemId.trimmed();
-    for (const SlipRow& row : slipRows(card.idNum, card.refNum)) {
-        if (row.itemId != item) continue;
-        if (row.takenBack) own.takenBefore += row.quantity;
-        if (!row.issue) continue;
-        own.issued += row.quantity;
-        // The amount before the discount: a billed one is still on it.
-        own.before += row.amount.toDouble();
-        if (!row.ownDiscount) continue;
-        own.kept = true;
-        if (row.discountBilled) {
-            own.billedKept = true;
-            own.billed += *row.ownDiscount;
-        } else {
-            own.before += *row.ownDiscount;
-        }
-    }
-    return own;
-}
-
-// Runs inside the posting, before the take-back's line is written. A slip whose lines kept their own
-// discounts gives back the item's own, and the take-back keeps what it gave back beside its row.
-void takeBackBilledDiscount(StockCardLine& card) {
-    const ItemOwnDiscount own = itemOwnDiscount(card);
-    if (own.kept && !own.billedKept) {
-        const double part = own.partOf(own.before, card.quantity) - card.amount;
-        if (part > 0) card.ownDiscount = roundHalfAway(part, 2);
-        return;
-    }
+// A slip saved before its lines kept their own discounts: each take-back gives what the slip's returns so far
+// come to of its billed discount less what those before it gave, so the returns of a whole slip give back its
+// whole discount, to the centavo.
+void takeBackSlipDiscount(const StockCardLine& card) {
     const SlipDiscountRead billed = billedDiscount(card.idNum, card.refNum);
     const double discount = billed.amount;
     if (discount == 0) return;
-    if (own.billedKept) {
-        const double share = own.partOf(own.billed, card.quantity);
-        card.ownDiscount = share;
-        card.discountBilled = true;
-        if (share != 0)
-            PostDiscountToBilling(card.idNum, card.hospNum, card.creditMemoNum, billed.revenueId, -share, card.userId,
-                                  card.roomId);
-        return;
-    }
     const SlipTakenBack taken = slipTakenBack(card);
     if (taken.charged == 0) return;
-    // Each take-back gives what the slip's returns so far come to less what those before it gave,
-    // so the returns of a whole slip give back its whole discount, to the centavo.
     const auto upTo = [&](double takenBack) { return roundHalfAway(discount * takenBack / taken.charged, 2); };
     const double share = roundHalfAway(upTo(taken.after) - upTo(taken.before), 2);
     if (share == 0) return;
     PostDiscountToBilling(card.idNum, card.hospNum, card.creditMemoNum, billed.revenueId, -share, card.userId,
                           card.roomId);
+}
+
+// Runs inside the posting, before the take-back's line is written. A slip whose lines kept their own discounts
+// gives back, for the units of each row, what that row kept: the take-back keeps where its units came from and
+// what they gave back beside its row, and the sum as its own discount. A slip's rows keep theirs one way,
+// billed (billing gives it back under the take-back's number, while it holds the slip's) or taken off the amount.
+void takeBackOwnDiscount(StockCardLine& card) {
+    const SlipLine line = SlipLine::read(card.idNum, card.refNum, card.itemId);
+    if (!line.keptOwnDiscounts()) {
+        takeBackSlipDiscount(card);
+        return;
+    }
+    const QList<TakenPart> parts = line.takeBackParts(card.quantity);
+    const bool billed = std::any_of(parts.cbegin(), parts.cend(),
+                                    [](const TakenPart& p) { return p.discount && p.billed; });
+    const SlipDiscountRead slip = billed ? billedDiscount(card.idNum, card.refNum) : SlipDiscountRead{};
+    double given = 0;
+    for (const TakenPart& p : parts) {
+        StockCardLine::TakenFrom from{p.issueRow, p.quantity, p.amount.toDouble(), p.discount, p.billed};
+        if (from.discount && p.billed && slip.amount == 0) from.discount = 0.0;
+        if (from.discount && p.billed == billed) given += *from.discount;
+        card.takenFrom.append(from);
+    }
+    given = roundHalfAway(given, 2);
+    if (!billed) {
+        if (given > 0) card.ownDiscount = given;
+        return;
+    }
+    if (slip.amount == 0) return;
+    card.ownDiscount = given;
+    card.discountBilled = true;
+    if (given != 0)
+        PostDiscountToBilling(card.idNum, card.hospNum, card.creditMemoNum, slip.revenueId, -given, card.userId,
+                              card.roomId);
 }
 }  // namespace
 
@@ -435,7 +464,7 @@ void appendReturnLine(const ReturnedLine& r) {
     card.sequence = r.sequence;
     card.acctNum = chargedAccount(r.patientId, r.chargeSlip, r.itemId);
     card.reportDate = zeroDate();
-    takeBackBilledDiscount(card);
+    takeBackOwnDiscount(card);
     gDrug->Drug.AppendStockCard(card);
     rememberTakeBack(card);
 }

@@ -6,10 +6,22 @@
 #include <QPair>
 #include <QString>
 
+#include <optional>
+
 namespace tablora {
 
 class EntryLines;
 struct EntryLine;
+
+// The units a take-back takes from one issue row of a slip line, what they give back of the row's charge, and
+// what they were discounted of the row's own discount (none from a row that kept none).
+struct TakenPart {
+    qint64 issueRow = 0;  // the issue row's StockCardID
+    double quantity = 0;
+    Currency amount;
+    std::optional<double> discount;
+    bool billed = false;  // the row's discount is billing's credit and its amount is before it
+};
 
 // One charge slip's line of an item: the issue rows the slip holds of it, and what returns and
 // corrections took back of them, counted on each row in turn (the first rows first). Quantities are
@@ -30,12 +42,25 @@ public:
     // the row charged, to four places, to the centavo; a row's last units at what is left of its charge,
     // and the line's last units at what is left of the line's, so the parts add up to what it charged.
     Currency takeBack(double quantity) const;
+    // Whether the slip's rows of the item kept their own discounts: a slip saved since they keep them.
+    bool keptOwnDiscounts() const;
+    // Taking back the quantity (at most what is left) row by row, the first rows' units first: each row's
+    // part, its amount as takeBack prices it (the parts add up to takeBack), and what its units were
+    // discounted: of a discount billed, the units' share of it; of one taken off the amount, the units'
+    // part of the amount before it less what they charged.
+    QList<TakenPart> takeBackParts(double quantity) const;
 
 private:
     struct Row {
+        qint64 id = 0;
         double quantity = 0, taken = 0;
         Currency amount, given;
+        std::optional<double> ownDiscount;
+        bool billed = false;
     };
+    // What the row's units from `taken` on to `taken + quantity` come to of `whole`, to the centavo: all its
+    // units come to the whole.
+    static double rowPart(const Row& row, double whole, double quantity);
     QList<Row> m_rows;
     Currency m_charged, m_givenBack;
 };

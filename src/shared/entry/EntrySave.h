@@ -1,5 +1,7 @@
 #pragma once
 #include "platform/AppError.h"
+#include "shared/entry/EntryLine.h"
+#include "shared/entry/GridCellEditor.h"
 
 #include <QString>
 #include <functional>
@@ -7,15 +9,27 @@
 namespace tablora {
 
 class EntryLines;
-class GridCellEditor;
 struct SavedDocument;
 struct WindowPatient;
 
-// An entry window's save command: runSave, once what stands typed in the open
-// entry box has gone through its column's commit as Enter would take it. A
-// commit that refuses the value keeps the box open, and nothing is saved.
+// Every command that uses the lines takes what stands typed in the open entry box first, through its column's
+// commit as Enter would take it (GridCellEditor::commitTypedEntry). A commit that refuses the value keeps the box
+// open, and the command does nothing; one that changed more of its line than the box stops it too, the line shown.
+
+// An entry window's save command: runSave, once the open box is taken. A command that stores the lines only to
+// print them (a preview) says Print: what it is told when it stops names the print.
 void runEntrySave(GridCellEditor& editor, const QString& location, const std::function<void(ErrorScope&)>& body,
-                  const std::function<void()>& keep = {});
+                  const std::function<void()>& keep = {}, LineCommand command = LineCommand::Save);
+// A command that prints or writes the lines without saving them (a prescription, the labels): reportAndEnd, once
+// the open box is taken.
+void runLineCommand(GridCellEditor& editor, const QString& location, const std::function<void(ErrorScope&)>& body);
+
+// Taking a box whose column shows the field changed more of its line than the box: another item, a quantity
+// the box did not hold (a dosage's frequency), another unit price, or an amount that follows none of them. A
+// line with no quantity before or after posts nothing, whatever its item.
+bool changedBeyondItsBox(const EntryLine& before, const EntryLine& after, EntryField box);
+// What the pharmacist is told when taking the box stopped the command: the line as it now reads.
+QString changedLineText(const EntryLines& lines, int row, LineCommand command);
 
 // The document an entry window's Save stores, as its outcome is told (see
 // describeSaves): the patient or customer, and each line that is not blank
