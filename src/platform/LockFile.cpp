@@ -71,12 +71,13 @@ int LockFile::open(bool create, Outcome& failure) {
     } else if (!create) {
         return kMissing;
     }
+    // Opened for writing where it may be: a network file system locks only such a file.
     const int common = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    int fd = ::open(name.constData(), (create ? O_RDWR | O_CREAT : O_RDONLY) | common, 0600);
+    int fd = ::open(name.constData(), O_RDWR | (create ? O_CREAT : 0) | common, 0600);
     int code = errno;
     // A lock that stands in a folder that may only be read is still held: what it guards tells why it cannot
     // be written.
-    if (fd < 0 && create && (code == EROFS || code == EACCES || code == EPERM)) {
+    if (fd < 0 && (code == EROFS || code == EACCES || code == EPERM)) {
         fd = ::open(name.constData(), O_RDONLY | common);
         if (fd < 0 && errno != ENOENT) code = errno;
     }
