@@ -20,6 +20,7 @@
 #include <optional>
 
 struct sqlite3;
+class QTemporaryDir;
 
 namespace tablora {
 
@@ -90,7 +91,11 @@ public:
 
     // Embedded default: INVENTORY.db in the folder, the others attached under
     // their names. An empty folder means in memory (tests). A new database
-    // gets the schema, and the demo data when asked.
+    // gets the schema, and the demo data when asked. A folder of an earlier
+    // version is brought up to date where this run may write it; one it may
+    // only read (an archive) is never written: a copy of its files, brought up
+    // to date in a temporary folder of the user's own, is opened read-only in
+    // its place (isEarlierRelease).
     static std::unique_ptr<Database> openEmbedded(const QString& folder, bool withDemoData);
     // A hospital's SQL Server through ODBC ("DRIVER={FreeTDS};SERVER=...;DATABASE=INVENTORY;UID=...;PWD=...").
     // The tests name a driver of their own that answers as the server would.
@@ -108,6 +113,9 @@ public:
     // Whether the embedded files cannot be written (a read-only file, or a folder
     // that cannot take the journal); false on the server. Writes nothing.
     bool isReadOnly();
+    // The folder was made by an earlier version and this run may not write
+    // it: what is open is an up-to-date copy of it, read-only as the folder.
+    bool isEarlierRelease() const { return m_upgradedCopy != nullptr; }
     int commandTimeout() const { return m_commandTimeout; }
     // How long a save waits for another workstation's locks on the server.
     void setCommandTimeout(int seconds);
@@ -257,6 +265,11 @@ public:
 
     // The server's clock; tests may set it.
     QDateTime serverNow();
+    // The server's date and time as `read` gives it, a statement `sql` asked of the server's clock: an answer
+    // without a row, a null or no date fails as the statement's failure, and every failure of the read is raised
+    // as a StayingError that says so (the handlers tell it and the program runs on); the workstation's clock
+    // never stands in. A cancelled read stays cancelled.
+    QDateTime readServerClock(const QString& sql, const std::function<QVariant()>& read);
     // The embedded clock as stored text, for GETDATE(): read and written once
     // per second, however many rows a statement stamps.
     QString embeddedNowText() const;
@@ -367,6 +380,9 @@ private:
     // In memory and without the demo's rows, the tables are built once a process: later databases
     // start as a copy of the first (MemoryImage.cpp).
     void createSchemaInMemory();
+    // An earlier version's folder this run may not write: its files copied whole, as they stand, into a
+    // temporary folder of the user's own, the copy brought up to date and opened read-only.
+    std::unique_ptr<Database> openUpgradedCopy();
     // The embedded files' connection as SQLite holds it; null on the server.
     sqlite3* sqliteConnection() const;
     void keepStatistics();
@@ -503,6 +519,8 @@ private:
     mutable qint64 m_nowSecond = -1;
     mutable QString m_nowText;
     std::optional<QString> m_hostId;
+    // The temporary folder of the copy opened in an earlier version's place; removed as the connection closes.
+    std::unique_ptr<QTemporaryDir> m_upgradedCopy;
     // Prepared embedded statements by their text.
     QHash<QString, QSqlQuery> m_statements;
     // The server's statements are not kept: the one being run.

@@ -548,22 +548,38 @@ private slots:
     }
 
     // A hospital's server whose administrator has not run db/server/PharmacyTables.sql since the
-    // upgrade (no mark table, or an earlier version's without its document's columns): the sign-in names
-    // what it lacks and the script, and the start ends before anything is saved.
+    // upgrade (no mark table, or an earlier version's without its document's columns), or whose login was
+    // given no right on a table (the catalogue then hides it): the sign-in names what it lacks with the fixes,
+    // and the start ends before anything is saved.
     void aServerWithoutTheMarkTableIsToldAtSignIn_data() {
-        QTest::addColumn<QStringList>("dropped");
-        QTest::addColumn<QString>("lacks");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::addColumn<QString>("told");
         const QStringList document{"tbPharmaSaveMark.DocumentKind", "tbPharmaSaveMark.DocumentNo",
                                    "tbPharmaSaveMark.PartyName", "tbPharmaSaveMark.Total"};
-        QTest::newRow("no mark table") << (QStringList{"tbPharmaSaveMark.MarkID", "tbPharmaSaveMark.SaveNumber",
-                                                       "tbPharmaSaveMark.MarkedOn"} +
-                                           document)
-                                       << "tbPharmaSaveMark";
-        QTest::newRow("an earlier version's") << document << document.join(", ");
+        const QStringList mark = QStringList{"tbPharmaSaveMark.MarkID", "tbPharmaSaveMark.SaveNumber",
+                                             "tbPharmaSaveMark.MarkedOn"} +
+                                 document;
+        QTest::newRow("a table missing, or the login's no right on it")
+            << mark
+            << "The hospital's server lacks tbPharmaSaveMark, or the login has no right on it: ask the database "
+               "administrator to run db/server/PharmacyTables.sql, which makes Tablora's tables and grants their "
+               "rights to the role TabloraPharmacy, and to make the login a member of that role in each database.";
+        QTest::newRow("two tables and a column")
+            << mark + QStringList{"tbPharmaLineDiscount.StockCardID", "tbPharmaLineDiscount.Discount",
+                                  "tbPharmaLineDiscount.Billed", "tbPharmaRxMark.MarkDate"}
+            << "The hospital's server lacks tbPharmaLineDiscount, tbPharmaSaveMark, or the login has no right on "
+               "them: ask the database administrator to run db/server/PharmacyTables.sql, which makes Tablora's "
+               "tables and grants their rights to the role TabloraPharmacy, and to make the login a member of that "
+               "role in each database. The hospital's server lacks tbPharmaRxMark.MarkDate: ask the database "
+               "administrator to run db/server/PharmacyTables.sql.";
+        QTest::newRow("an earlier version's mark table")
+            << document
+            << "The hospital's server lacks " + document.join(", ") +
+                   ": ask the database administrator to run db/server/PharmacyTables.sql.";
     }
     void aServerWithoutTheMarkTableIsToldAtSignIn() {
-        QFETCH(QStringList, dropped);
-        QFETCH(QString, lacks);
+        QFETCH(QStringList, hidden);
+        QFETCH(QString, told);
         StartupFixture f;
         test::ScriptedOdbc server;
         server.answer("SELECT m.EmployeeId",
@@ -572,7 +588,7 @@ private slots:
                          -1,
                          std::nullopt}},
                        std::nullopt});
-        server.answer("SELECT TABLE_NAME", test::ScriptedOdbc::inventoryColumns(dropped));
+        server.answer("SELECT TABLE_NAME", test::ScriptedOdbc::inventoryColumns(hidden));
         Prompt::queueDialog([](QDialog* dialog) {
             gCurrentUser->useDatabase(Database::openOdbc("DSN=HOSPITAL;UID=pharmacy", test::ScriptedOdbc::kDriver));
             auto* window = qobject_cast<frmSessionLogin*>(dialog);
@@ -581,8 +597,7 @@ private slots:
             QTest::mouseClick(window->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
         });
         QVERIFY(!StartupFixture::runMain());
-        QCOMPARE(messages(), QStringList{"The hospital's server lacks " + lacks +
-                                         ": ask the database administrator to run db/server/PharmacyTables.sql."});
+        QCOMPARE(messages(), QStringList{told});
         QVERIFY(!gMainForm);
         for (const QString& sent : server.sent())
             QVERIFY2(!QRegularExpression("^(INSERT|UPDATE|DELETE|EXEC|BEGIN)\\b").match(sent).hasMatch(),
