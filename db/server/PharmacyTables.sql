@@ -292,8 +292,25 @@ IF OBJECT_ID(N'dbo.tbPharmaSaveMark', N'U') IS NULL
     CREATE TABLE dbo.tbPharmaSaveMark (
         MarkID VARCHAR(40) NOT NULL PRIMARY KEY,
         SaveNumber INT NOT NULL DEFAULT (0),
-        MarkedOn DATETIME NULL
+        MarkedOn DATETIME NULL,
+        DocumentKind VARCHAR(100) NULL,
+        DocumentNo VARCHAR(100) NULL,
+        PartyName VARCHAR(200) NULL,
+        Total VARCHAR(30) NULL
     );
+
+-- A mark table an earlier version made names no document: its columns are added.
+IF COL_LENGTH(N'dbo.tbPharmaSaveMark', N'DocumentKind') IS NULL
+    ALTER TABLE dbo.tbPharmaSaveMark ADD DocumentKind VARCHAR(100) NULL;
+
+IF COL_LENGTH(N'dbo.tbPharmaSaveMark', N'DocumentNo') IS NULL
+    ALTER TABLE dbo.tbPharmaSaveMark ADD DocumentNo VARCHAR(100) NULL;
+
+IF COL_LENGTH(N'dbo.tbPharmaSaveMark', N'PartyName') IS NULL
+    ALTER TABLE dbo.tbPharmaSaveMark ADD PartyName VARCHAR(200) NULL;
+
+IF COL_LENGTH(N'dbo.tbPharmaSaveMark', N'Total') IS NULL
+    ALTER TABLE dbo.tbPharmaSaveMark ADD Total VARCHAR(30) NULL;
 
 -- The rights the program's login needs, and no more, given to the role
 -- TabloraPharmacy in each database: on each table what the program reads

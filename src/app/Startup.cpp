@@ -134,11 +134,11 @@ void Main() {
     g_instance = std::make_unique<SingleInstance>(
         g_lockName, source.kind == ConnectionSettings::Kind::Odbc ? source.odbcConnection : source.folder);
     if (!g_instance->acquire()) {
-        const QString link = g_instance->linkInPlace();
-        if (link.isEmpty())
+        const QString notALock = g_instance->notALock();
+        if (notALock.isEmpty())
             information(QStringLiteral("Tablora program already loaded."));
         else
-            Prompt::message(link, QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+            Prompt::message(notALock, QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
         endProgram();
     }
     sweepLeftSpools();

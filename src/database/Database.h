@@ -56,6 +56,29 @@ struct SaveMark {
     bool rowStood = false;
 };
 
+// The document a save's mark stands for, written beside its number in the
+// save's own transaction: what it is, its number, for whom, and its total.
+// Empty for work that is nobody's document (the program's own).
+struct MarkedDocument {
+    QString kind;
+    QString number;
+    QString party;
+    QString total;
+    // As its row keeps it: each text trimmed and cut to its column.
+    MarkedDocument fitted() const;
+    bool operator==(const MarkedDocument& other) const {
+        return kind == other.kind && number == other.number && party == other.party && total == other.total;
+    }
+};
+
+// A connection's mark as the server holds it: the number of its last save,
+// the document that save named, and when the server wrote it.
+struct MarkRow {
+    int number = 0;
+    MarkedDocument document;
+    QDateTime markedOn;
+};
+
 // The names of the hospital's databases; INVENTORY is the default one.
 const QStringList& databaseNames();
 
@@ -207,6 +230,19 @@ public:
     // lost its link still holds the row: the server is still finishing that
     // session's work. False when the server could not be reached.
     bool markStillHeld() const { return m_markHeld; }
+    // The rows of these marks (of earlier runs) as the server holds them now,
+    // by key; a key without a row has none. Nullopt while they cannot be read
+    // (markStillHeld says whether the server is still finishing that work).
+    std::optional<QHash<QString, MarkRow>> readMarks(const QStringList& keys);
+    // The document the next mark stands for, asked as the outermost commit
+    // writes it; none set: nobody's.
+    using MarkNaming = std::function<MarkedDocument()>;
+    static MarkNaming setMarkNaming(MarkNaming naming);
+    // Makes this connection's mark row stand before any of its saves, in a
+    // unit of work of its own: a save whose answer is lost then always finds
+    // its row, and a row that is missing later was never written by a save.
+    // Nothing on a read-only data folder, or once the row stands.
+    void standMark();
     // Once the link to the server was lost, the next statement outside a unit
     // of work opens the connection again, once; then this hears of it.
     using ReopenNotice = std::function<void()>;

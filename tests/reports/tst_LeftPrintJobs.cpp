@@ -21,6 +21,8 @@
 #include <QThread>
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace tablora;
 using namespace tablora::test;
 
@@ -420,6 +422,31 @@ private slots:
         QFile asideFile(aside);
         QVERIFY(asideFile.open(QIODevice::ReadOnly));
         QVERIFY(!asideFile.readAll().contains("Charge Slip [0123456789abcdef-1]"));
+    }
+
+    // A FIFO in the place of the list's lock is named at once, nothing waits on it, and the list stays as it
+    // was; it is never told as another Tablora writing the list.
+    void aFifoInTheListsLockIsNamedAtOnce() {
+        Fixture f;
+        const QByteArray list = R"([{"what": "held print job", "server": "s", "port": 631, "queue": "q", "id": 7,
+            "name": "Charge Slip [0123456789abcdef-1]", "user": "u", "documents": 0, "printer": "q",
+            "title": "Charge Slip", "mayPrint": false}])";
+        writeList(list);
+        const QString lock = leftPrintJobsFile() + ".lock";
+        QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+        settleLeftPrintJobs();
+        QCOMPARE(
+            shownMessages(),
+            QStringList{"Tablora could not read its list of printouts to cancel: " + QDir::toNativeSeparators(lock) +
+                        " is a named pipe, not a lock file of Tablora's: it was left as it is. Remove it. A "
+                        "printout Tablora gave up on may still be held on a print server: do not let held jobs "
+                        "go there; cancel them, or ask IT to."});
+        QVERIFY(QFileInfo(lock).exists() && !QFileInfo(lock).isFile());
+        QFile kept(leftPrintJobsFile());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), list);
+        QVERIFY(QFile::remove(lock));
+        QVERIFY(QFile::remove(leftPrintJobsFile()));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "reports/engine/LeftPrintJobs.h"
+#include "platform/LockFile.h"
 #include "platform/PrivateFile.h"
 #include "platform/Prompt.h"
 #include "platform/Refusal.h"
@@ -8,13 +9,14 @@
 #include "reports/engine/PrintServerLink.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QStringList>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -27,8 +29,9 @@ namespace {
 
 // The list holds a few entries; one far larger is none of the program's.
 constexpr qint64 kLeftListBytes = qint64{1024} * 1024;
-// A copy writing the list is waited for no longer than this.
+// A copy writing the list is waited for no longer than this, looked at again this often.
 constexpr int kLeftListLockMs = 2000;
+constexpr unsigned long kLeftListPollMs = 20;
 
 const QString kLeftJobWhat = QStringLiteral("held print job");
 
@@ -226,15 +229,41 @@ QString writeLeftList(const std::vector<LeftPrintJob>& jobs) {
     return writePrivateFile(path, QJsonDocument(kept).toJson());
 }
 
-// Two copies sharing the settings never write the list over each other's; the lock is waited for briefly.
+// Two copies sharing the settings never write the list over each other's; the lock is waited for briefly,
+// never through a link nor on what stands in its place and is no lock (platform/LockFile.h).
 class LeftListLock {
 public:
-    LeftListLock() : m_lock(leftPrintJobsFile() + QStringLiteral(".lock")) { m_held = m_lock.tryLock(kLeftListLockMs); }
+    LeftListLock() : m_lock(leftPrintJobsFile() + QStringLiteral(".lock")) {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            const LockFile::Outcome outcome = m_lock.take();
+            if (outcome == LockFile::Outcome::Held) {
+                m_held = true;
+                return;
+            }
+            if (outcome != LockFile::Outcome::HeldElsewhere) {
+                m_why = m_lock.why();
+                return;
+            }
+            if (waited.elapsed() >= kLeftListLockMs) return;
+            QThread::msleep(kLeftListPollMs);
+        }
+    }
+    ~LeftListLock() {
+        if (m_held) m_lock.release(true);
+    }
+    LeftListLock(const LeftListLock&) = delete;
+    LeftListLock& operator=(const LeftListLock&) = delete;
     bool held() const { return m_held; }
+    // Why it could not be taken when no other Tablora holds it (a folder that cannot be written, a FIFO in its
+    // place); empty otherwise.
+    const QString& why() const { return m_why; }
 
 private:
-    QLockFile m_lock;
+    LockFile m_lock;
     bool m_held = false;
+    QString m_why;
 };
 
 QString leftListBusy() {
@@ -244,8 +273,9 @@ QString leftListBusy() {
 
 // The list read under its lock; a fault is told once a run.
 LeftList readLeftListTelling(const LeftListLock& lock) {
-    LeftList list = lock.held() ? readLeftList() : LeftList{{}, leftListBusy()};
-    if (!list.fault.isEmpty() && lock.held() && !leftListState().faultTold) {
+    LeftList list = lock.held() ? readLeftList() : LeftList{{}, lock.why().isEmpty() ? leftListBusy() : lock.why()};
+    // Another copy writing it is no fault; a lock that could not be taken for any other reason is one.
+    if (!list.fault.isEmpty() && (lock.held() || !lock.why().isEmpty()) && !leftListState().faultTold) {
         leftListState().faultTold = true;
         tellLeftListFault(QStringLiteral("Tablora could not read its list of printouts to cancel: ") + list.fault);
     }
