@@ -59,6 +59,10 @@ int openFolder(const QByteArray& path) { return ::open(path.constData(), O_RDONL
 
 // A lock the system drops with the process, however it ends; never waited for.
 bool hold(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
+// Another process holds it. A file system that locks no folder (a network one) holds none for anybody: a sweep
+// there removes nothing, and the folder is kept unheld.
+bool heldElsewhere(int fd) { return !hold(fd) && errno == EWOULDBLOCK; }
 #endif
 
 }  // namespace
@@ -79,7 +83,7 @@ HeldFolder::HeldFolder(const QString& prefix) {
         }
         const int fd = openFolder(name);
         struct stat status {};
-        if (fd >= 0 && hold(fd) && ::fstat(fd, &status) == 0 && status.st_nlink > 0) {
+        if (fd >= 0 && !heldElsewhere(fd) && ::fstat(fd, &status) == 0 && status.st_nlink > 0) {
             m_fd = fd;
             m_path = QFile::decodeName(name);
         } else if (fd >= 0) {

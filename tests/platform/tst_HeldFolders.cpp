@@ -95,4 +95,4 @@ private slots:
 };
 
 TABLORA_TEST(HeldFolders)
-#include "tst_HeldFolder.moc"
+#include "tst_HeldFolders.moc"
