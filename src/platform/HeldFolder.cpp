@@ -55,7 +55,9 @@ Held& held() {
 
 #ifdef Q_OS_UNIX
 // A folder opened as itself, never through a link.
-int openFolder(const QByteArray& path) { return ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); }
+int openFolder(const QByteArray& path) {
+    return ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
 
 // A lock the system drops with the process, however it ends; never waited for.
 bool hold(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
