@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -311,6 +312,48 @@ private slots:
         press(w, command);
         QCOMPARE(Prompt::shownTexts().filter("What was typed changed").size(), 1);
         outAsShown(w, command, out, again.line());
+    }
+
+    // A code the column finds nowhere, left in the box, stops every command that uses the lines, told once:
+    // nothing of the line is posted, printed or written, and the box keeps the code to be corrected.
+    void anUnfoundCodeStopsTheCommandAndIsTold_data() {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<Stocks>("options");
+        QTest::addColumn<Command>("command");
+        for (const Window& window : windows())
+            if (window.boxes.contains(Box::Item))
+                for (const Command& command : window.commands)
+                    QTest::addRow("%s: %s", window.name, command.name) << window.open << window.options << command;
+    }
+    void anUnfoundCodeStopsTheCommandAndIsTold() {
+        QFETCH(Opener, open);
+        QFETCH(Stocks, options);
+        QFETCH(Command, command);
+        const EntryWindow w = open(options);
+        if (w.doctor && command.output == Output::Prescription) w.doctor->setText("D1");
+        if (w.choosesProduct || w.line().itemCode.trimmed().isEmpty()) w.item(w.first);
+        w.quantity("2");
+        w.typeWithoutEnter(1, w.codeColumn, "99999999");
+        const double wardBefore = wardQuantity(w, w.first);
+        const Outputs out(command.output);
+        const qsizetype told = Prompt::shown().size();
+        press(w, command);
+        const QStringList messages = Prompt::shownTexts().mid(told);
+        const QStringList why = messages.filter(QRegularExpression("not found|was not taken"));
+        QVERIFY2(why.size() == 1, qPrintable(messages.join(u'\n')));
+        nothingOut(w, command, out, wardBefore);
+        QCOMPARE(w.line().itemCode.trimmed(), w.first);
+        QCOMPARE(w.line().issuedQuantity(), 2.0);
+        if (!why.first().contains("was not taken")) return;
+        // The window's column said nothing: the command says why it stopped, naming the line and what was typed.
+        QVERIFY2(QRegularExpression(QStringLiteral("^What was typed in line 1 was not taken \\(\\w[\\w. ]* "
+                                                   "\"99999999\"\\)\\. Nothing was %1; correct it and %2 again\\.$")
+                                        .arg(command.use == LineCommand::Save ? "saved" : "printed",
+                                             command.use == LineCommand::Save ? "save" : "print"))
+                     .match(why.first())
+                     .hasMatch(),
+                 qPrintable(why.first()));
+        QCOMPARE(w.openBox(), QString("99999999"));
     }
 
     // A quantity the box cannot read, left by Tab, is told once and keeps the keyboard in its box, in every

@@ -78,6 +78,16 @@ QString changedLineText(const EntryLines& lines, int row, LineCommand command) {
              saves ? QStringLiteral("save") : QStringLiteral("print"));
 }
 
+QString untakenEntryText(int row, const QString& box, const QString& typed, LineCommand command) {
+    const QString quoted = u'"' + typed.trimmed() + u'"';
+    const bool saves = command == LineCommand::Save;
+    return QStringLiteral("What was typed in line %1 was not taken (%2). Nothing was %3; correct it and %4 again.")
+        .arg(row)
+        .arg(box.trimmed().isEmpty() ? quoted : box.trimmed() + u' ' + quoted,
+             saves ? QStringLiteral("saved") : QStringLiteral("printed"),
+             saves ? QStringLiteral("save") : QStringLiteral("print"));
+}
+
 SavedDocument enteredDocument(const QString& party, const EntryLines& lines) {
     SavedDocument document;
     document.party = party;

@@ -30,6 +30,9 @@ void runLineCommand(GridCellEditor& editor, const QString& location, const std::
 bool changedBeyondItsBox(const EntryLine& before, const EntryLine& after, EntryField box);
 // What the pharmacist is told when taking the box stopped the command: the line as it now reads.
 QString changedLineText(const EntryLines& lines, int row, LineCommand command);
+// What the pharmacist is told when the box's column refused what was typed without a word (a code it did not
+// find): the command stopped, and the box keeps the text to be corrected.
+QString untakenEntryText(int row, const QString& box, const QString& typed, LineCommand command);
 
 // The document an entry window's Save stores, as its outcome is told (see
 // describeSaves): the patient or customer, and each line that is not blank
