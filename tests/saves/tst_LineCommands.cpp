@@ -410,6 +410,47 @@ private slots:
         QVERIFY(w.lines->line(2).isBlank());
     }
 
+    // The charge slips' list opened on a line of a return and left unchosen, by Enter in the slip's box or by a
+    // save that takes what was typed there, keeps the line as it was entered, and the box shows its slip.
+    void aChargeSlipListLeftUnchosenKeepsItsLine_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<bool>("bySave");
+        QTest::newRow("in-patient, Enter") << true << false;
+        QTest::newRow("out-patient, Enter") << false << false;
+        QTest::newRow("in-patient, typed over and saved") << true << true;
+    }
+    void aChargeSlipListLeftUnchosenKeepsItsLine() {
+        QFETCH(bool, inPatient);
+        QFETCH(bool, bySave);
+        const EntryWindow w = inPatient ? returnInpatient({}) : returnOutpatient({});
+        auto* window = static_cast<frmReturn*>(w.widget.get());
+        w.quantity("2");
+        const EntryLine entered = w.line();
+        QCOMPARE(entered.chargeSlip.trimmed(), QString("CS0001"));
+        QApplication::setActiveWindow(window);
+        window->flexMSEntry->setCurrentCell(0, rcol::ChargeSlip);
+        window->editor->openOn(1, rcol::ChargeSlip);
+        QVERIFY(window->txtEntry->isVisible());
+        const qsizetype told = Prompt::shown().size();
+        test::pickRow(QString());
+        if (bySave) {
+            window->txtEntry->selectAll();
+            QTest::keyClicks(window->txtEntry, "CS9");
+            test::click(window->cmdSave);
+        } else {
+            QTest::keyClick(window->txtEntry, Qt::Key_Return);
+        }
+        QCOMPARE(Prompt::shownTexts().mid(told), QStringList{"frmChargeSlipList"});
+        QCOMPARE(w.line().chargeSlip.trimmed(), QString("CS0001"));
+        QCOMPARE(w.line().itemCode.trimmed(), w.first);
+        QCOMPARE(w.line().issuedQuantity(), 2.0);
+        QCOMPARE(w.line().text(EntryField::Amount), entered.text(EntryField::Amount));
+        QCOMPARE(w.openBox(), QString("CS0001"));
+        QCOMPARE(w.postedOf(w.first).first, 0.0);
+        test::click(window->cmdSave);
+        QCOMPARE(w.postedOf(w.first), qMakePair(2.0, entered.text(EntryField::Amount).toDouble()));
+    }
+
     // A quantity over the stock, answered Cancel at the over-stock question, is not taken: the box shows what its
     // line holds, and Save posts the line as shown.
     void aQuestionAnsweredCancelLeavesTheLineInItsBox_data() {
