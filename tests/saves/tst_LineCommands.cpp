@@ -6,6 +6,7 @@
 #include "support/RecordingPrinter.h"
 #include "support/TestRegistry.h"
 
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -308,6 +309,55 @@ private slots:
         // Pressed again, the command takes the line as shown; a line the change left without a quantity posts
         // nothing of the item it had.
         if (line.issuedQuantity() <= 0) return;
+        const LastShown again(w);
+        press(w, command);
+        QCOMPARE(Prompt::shownTexts().filter("What was typed changed").size(), 1);
+        outAsShown(w, command, out, again.line());
+    }
+
+    // The assessment works its discounts out again as it stores the lines: a percent typed over without Apply
+    // changes what the lines show, so the command stops and shows them, told once; pressed again, it stores
+    // them as they are shown.
+    void aDiscountNotAppliedStopsTheAssessment_data() {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<Command>("command");
+        for (const Window& window : windows())
+            if (QByteArray(window.name) == "cash assessment" || QByteArray(window.name) == "stand-alone sale")
+                for (const Command& command : window.commands)
+                    QTest::addRow("%s: %s", window.name, command.name) << window.open << command;
+    }
+    void aDiscountNotAppliedStopsTheAssessment() {
+        QFETCH(Opener, open);
+        QFETCH(Command, command);
+        const EntryWindow w = open({});
+        auto* window = static_cast<frmCashEntry*>(w.widget.get());
+        w.item(w.first);
+        w.quantity("10");
+        // On to the next line's code, where nothing is typed yet.
+        w.typeWithoutEnter(2, w.codeColumn, QString());
+        window->chkTypeA->setChecked(true);
+        window->cboClass->setCurrentIndex(window->cboClass->findText("OD-OTHER DISCOUNT"));
+        test::click(window->cmdApplyA);
+        QCOMPARE(w.line().text(w.amountField), QString("47.50"));
+        QLineEdit* percent = window->cmbA->lineEdit();
+        percent->setFocus();
+        percent->selectAll();
+        QTest::keyClicks(percent, "20");
+        QCOMPARE(w.line().text(w.amountField), QString("47.50"));
+        const Outputs out(command.output);
+        const qsizetype told = Prompt::shown().size();
+        press(w, command);
+        const QStringList stopped = Prompt::shownTexts().mid(told).filter("What was typed changed line");
+        QCOMPARE(stopped.size(), 1);
+        QVERIFY2(stopped.first().startsWith("What was typed changed line 1 to: " + w.first + ' ') &&
+                     stopped.first().endsWith(", quantity 10, amount 40.00. " +
+                                              QString(command.use == LineCommand::Save
+                                                          ? "Nothing was saved; check the line and save again."
+                                                          : "Nothing was printed; check the line and print again.")),
+                 qPrintable(stopped.first()));
+        nothingOut(w, command, out, 0);
+        QCOMPARE(w.line().text(w.amountField), QString("40.00"));
+        QCOMPARE(window->txtTotal->text(), QString("40"));
         const LastShown again(w);
         press(w, command);
         QCOMPARE(Prompt::shownTexts().filter("What was typed changed").size(), 1);
