@@ -364,6 +364,43 @@ private slots:
         outAsShown(w, command, out, again.line());
     }
 
+    // The company out-patient window takes a charge account typed over without Enter as its save starts, and the
+    // account's prices reprice the lines: the command stops and shows them, told once; pressed again, it posts
+    // them as they are shown.
+    void anAccountTypedOverThatRepricesStopsTheSave_data() {
+        QTest::addColumn<Command>("command");
+        for (const Window& window : windows())
+            if (QByteArray(window.name) == "company out-patient")
+                for (const Command& command : window.commands) QTest::newRow(command.name) << command;
+    }
+    void anAccountTypedOverThatRepricesStopsTheSave() {
+        QFETCH(Command, command);
+        const EntryWindow w = companyOutpatient({});
+        auto* window = static_cast<frmEntryOPMarkUp*>(w.widget.get());
+        w.item(w.first);
+        w.quantity("2");
+        QCOMPARE(w.line().text(EntryField::Amount), QString("176.00"));
+        // An account whose lines are charged at the out-patient selling price, typed without Enter.
+        window->txtAcctNum->setFocus();
+        window->txtAcctNum->selectAll();
+        QTest::keyClicks(window->txtAcctNum, "C02");
+        const qsizetype told = Prompt::shown().size();
+        press(w, command);
+        const QStringList stopped = Prompt::shownTexts().mid(told).filter("What was typed changed line");
+        QCOMPARE(stopped.size(), 1);
+        QVERIFY2(stopped.first().startsWith("What was typed changed line 1 to: " + w.first + ' ') &&
+                     stopped.first().endsWith(
+                         ", quantity 2, amount 25.00. Nothing was saved; check the line and save again."),
+                 qPrintable(stopped.first()));
+        QCOMPARE(w.postedOf(w.first).first, 0.0);
+        QCOMPARE(w.line().text(EntryField::Amount), QString("25.00"));
+        const LastShown again(w);
+        press(w, command);
+        QCOMPARE(Prompt::shownTexts().filter("What was typed changed").size(), 1);
+        QCOMPARE(w.postedOf(w.first), qMakePair(2.0, 25.0));
+        QCOMPARE(again.line().text(EntryField::Amount), QString("25.00"));
+    }
+
     // A code the column finds nowhere, left in the box, stops every command that uses the lines, told once:
     // nothing of the line is posted, printed or written, and the box keeps the code to be corrected.
     void anUnfoundCodeStopsTheCommandAndIsTold_data() {

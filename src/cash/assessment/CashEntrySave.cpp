@@ -8,7 +8,6 @@
 #include "app/frmDeletePassword.h"
 #include "app/mdlMain.h"
 #include "cash/assessment/CashDiscounts.h"
-#include "cash/assessment/CashGrid.h"
 #include "cash/assessment/frmCashEntry.h"
 #include "cash/invoices/frmChangeInvoiceNumber.h"
 #include "database/Database.h"
@@ -41,17 +40,6 @@ namespace {
 const SaveChecks kSaveChecks{
     CheckedLines::WithItem, QStringLiteral("Tablora"),
     QStringLiteral("Please check the quantity or amount of the assessed items. Some entries have zero value!")};
-
-// The figures each line shows, from its code to its amount.
-QVector<QStringList> figuresShown(const EntryLines& lines) {
-    QVector<QStringList> shown;
-    for (int row = 1; row < lines.Rows(); ++row) {
-        QStringList cells;
-        for (int column = cashcol::Code; column <= cashcol::Amount; ++column) cells << lines.text(row, column);
-        shown << cells;
-    }
-    return shown;
-}
 
 QString trimmedRight(const QString& text) {
     int end = text.size();
@@ -136,17 +124,11 @@ SavedStock frmCashEntry::savedStock() const {
 bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& auditPrefix) {
     if (!Validated()) return false;
     if (assessment->discountsInForce()) {
-        const QVector<QStringList> shown = figuresShown(*lines);
+        const FiguresShown shown = figuresShown(*lines);
         presenter->ComputeAllDiscounts();
         // A discount typed or chosen without Apply changes the lines now: they are shown before any is stored.
-        const QVector<QStringList> now = figuresShown(*lines);
-        for (int row = 1; row <= now.size(); ++row) {
-            if (now[row - 1] == shown.value(row - 1)) continue;
-            grdItemList->scrollTo(grdItemList->model()->index(row - 1, cashcol::Amount));
-            Prompt::message(changedLineText(*lines, row, preview ? LineCommand::Print : LineCommand::Save),
-                            kProgramTitle, Prompt::Icon::Exclamation);
+        if (stoppedByChangedLines(shown, *lines, *grdItemList, preview ? LineCommand::Print : LineCommand::Save))
             return false;
-        }
     }
     mSaveValidated = true;
     AssessmentHeader h = header(m_user);
