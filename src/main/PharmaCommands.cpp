@@ -24,6 +24,7 @@
 #include "reports/engine/frmView.h"
 #include "shared/clsCashInfo.h"
 #include "shared/frmChargeSlipCopies.h"
+#include "suite/CounterRow.h"
 #include "suite/DrugPicker.h"
 #include "suite/SessionLogin.h"
 
@@ -657,6 +658,15 @@ void PharmaCommands::setRxMark(bool on) {
                   [&] {
                       db().callNamed(on ? QStringLiteral("Pharma_RxOn") : QStringLiteral("Pharma_RxOff"),
                                      {{QStringLiteral("@strIdNum"), admission}});
+                      // The lists read the program's own mark, whatever the suite's procedure keeps.
+                      raiseCounterRow(db(), {QStringLiteral("UPDATE tbPharmaRxMark SET RxOn = ?, MarkDate = GETDATE() "
+                                                            "WHERE IDNum = CAST(? AS VARCHAR(100))"),
+                                             {on ? 1 : 0, admission},
+                                             QStringLiteral("INSERT INTO tbPharmaRxMark (IDNum, RxOn, MarkDate) "
+                                                            "SELECT ?, ?, GETDATE() WHERE NOT EXISTS (SELECT 1 FROM "
+                                                            "tbPharmaRxMark WHERE IDNum = CAST(? AS VARCHAR(100)))"),
+                                             {admission, on ? 1 : 0, admission},
+                                             /*madeRaised*/ true});
                   }))
         return;
     const QString plain = m_window.flexMSHList->TextMatrix(row, 4).trimmed();

@@ -6,12 +6,19 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QQueue>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <utility>
 
 namespace tablora {
@@ -149,6 +156,43 @@ Prompt::Answer Prompt::askBeforeDestroying(const QString& text, const QString& t
     return ask(text, title, icon, buttons, int(no < 0 ? allowed.size() : no + 1), true);
 }
 
+void Prompt::list(const QString& heading, const QStringList& items, const QString& title, Icon icon) {
+    Shown shown{QStringLiteral("list"), heading, title, icon, Buttons::Ok};
+    shown.items = items;
+    show(shown);
+    if (script().scripted) return;
+    QDialog window(QApplication::activeWindow());
+    window.setObjectName(QStringLiteral("frmToldList"));
+    window.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&window);
+    auto* top = new QHBoxLayout;
+    if (icon != Icon::None) {
+        auto* picture = new QLabel(&window);
+        const int side = window.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &window);
+        const QStyle::StandardPixmap standard = icon == Icon::Information ? QStyle::SP_MessageBoxInformation
+                                                : icon == Icon::Critical  ? QStyle::SP_MessageBoxCritical
+                                                : icon == Icon::Question  ? QStyle::SP_MessageBoxQuestion
+                                                                          : QStyle::SP_MessageBoxWarning;
+        picture->setPixmap(window.style()->standardIcon(standard, nullptr, &window).pixmap(side, side));
+        top->addWidget(picture, 0, Qt::AlignTop);
+    }
+    auto* words = new QLabel(heading, &window);
+    words->setWordWrap(true);
+    top->addWidget(words, 1);
+    layout->addLayout(top);
+    auto* listed = new QPlainTextEdit(items.join(QStringLiteral("\n\n")), &window);
+    listed->setReadOnly(true);
+    listed->setTabChangesFocus(true);
+    layout->addWidget(listed, 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &window);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &window, &QDialog::accept);
+    layout->addWidget(buttons);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    buttons->button(QDialogButtonBox::Ok)->setFocus();
+    window.resize(720, 480);
+    window.exec();
+}
+
 QString Prompt::input(const QString& prompt, const QString& title, const QString& defaultText) {
     Script& s = script();
     show({QStringLiteral("input"), prompt, title, Icon::None, Buttons::OkCancel});
@@ -211,7 +255,7 @@ const QList<Prompt::Shown>& Prompt::shown() { return script().shown; }
 
 QStringList Prompt::shownTexts() {
     QStringList texts;
-    for (const Shown& s : script().shown) texts << s.text;
+    for (const Shown& s : script().shown) texts << (s.kind == QLatin1String("list") ? s.items : QStringList{s.text});
     return texts;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -31,6 +32,8 @@ public:
         bool insideWork = false;
         // A message box's answer as the program read it; none when a key pressed on it answered nothing.
         std::optional<Answer> answer = std::nullopt;
+        // What a list window listed under its heading (text).
+        QStringList items = {};
     };
 
     static Answer message(const QString& text, const QString& title, Icon icon = Icon::None,
@@ -39,6 +42,9 @@ public:
     // Cancel) is its default button, so Enter alone destroys nothing, and Esc answers it too.
     static Answer askBeforeDestroying(const QString& text, const QString& title, Icon icon = Icon::Question,
                                       Buttons buttons = Buttons::YesNo);
+    // Many things told at once: one window listing them under a heading, which
+    // scrolls however many there are, closed by OK.
+    static void list(const QString& heading, const QStringList& items, const QString& title, Icon icon = Icon::None);
     // The text typed, or an empty text when the user cancels (as an input box does).
     static QString input(const QString& prompt, const QString& title, const QString& defaultText = {});
     static QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
@@ -74,6 +80,7 @@ public:
     static void queueDialog(const DialogHandler& handler);
     // What was shown while scripted, oldest first; an unscripted run keeps nothing.
     static const QList<Shown>& shown();
+    // Their texts, a list window's items each as a text of its own.
     static QStringList shownTexts();
     static void reset();
 };

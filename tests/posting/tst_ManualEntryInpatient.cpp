@@ -8,6 +8,8 @@
 #include "shared/frmPriceInOut.h"
 #include "support/Approval.h"
 #include "support/EmptyDates.h"
+#include "support/Fixture.h"
+#include "support/ServerForm.h"
 #include "support/TestRegistry.h"
 
 #include <QLabel>
@@ -187,6 +189,55 @@ private slots:
             nothingWritten(f, w, counter);
         else
             QCOMPARE(f.count("tbInvStockCard"), 0);
+        QVERIFY(w.grdItemList->isEnabled());
+    }
+
+    // An item code longer than the stock-card procedure takes would be stored cut, as another item's: the save
+    // is refused with the limit before anything is written, and the window keeps its lines.
+    void anItemCodeLongerThanTheStockCardTakesIsRefused() {
+        test::ManualFixture f;
+        const QString code = QStringLiteral("12345678901234567890");
+        f.item(code, "PARACETAMOL LONG", "500 MG", 10, 50);
+        frmEntry w;
+        test::showWindow(w);
+        find(w, kAdmission);
+        test::typeLine(w, 1, "10001", "TID", "4");
+        test::typeLine(w, 2, code, "TID", "2");
+        QCOMPARE(w.lines->line(2).itemCode, code);
+        const QString counter = currentSlip();
+        Prompt::reset();
+        test::SentToServer sent;
+        w.cmdSave_Click();
+        QCOMPARE(test::shownMessages(),
+                 QStringList{"The item code 12345678901234567890 has 20 characters; the stock card takes at most 15. "
+                             "Nothing was saved: give the item a code of at most 15 characters in the item master."});
+        const QStringList texts = sent.texts();
+        QVERIFY(std::none_of(texts.cbegin(), texts.cend(),
+                             [](const QString& s) { return s.contains(QLatin1String("tbPharmaLineDiscount")); }));
+        nothingWritten(f, w, counter);
+        QCOMPARE(w.lines->line(2).itemCode, code);
+        QVERIFY(w.grdItemList->isEnabled());
+    }
+
+    // A server whose clock answers no date (no row, a NULL) dates no posting: the save fails as told, the
+    // stock-card procedure is never sent a line, and the window keeps its lines.
+    void aServerClockWithoutADateDatesNoPosting() {
+        test::ManualFixture f;
+        frmEntry w;
+        test::showWindow(w);
+        find(w, kAdmission);
+        test::typeLine(w, 1, "10001", "TID", "4");
+        const QString counter = currentSlip();
+        f.db().setClock([] { return QDateTime(); });
+        Prompt::reset();
+        test::SentToServer sent;
+        w.cmdSave_Click();
+        const QStringList texts = sent.texts();
+        QVERIFY(std::none_of(texts.cbegin(), texts.cend(),
+                             [](const QString& s) { return s.contains(QLatin1String("Drug_AddStockCard")); }));
+        QCOMPARE(test::shownMessages(), QStringList{"The save failed: The server gave no date and time.\r\nNothing was "
+                                                    "saved. Your entries are kept on this window; call IT support."});
+        nothingWritten(f, w, counter);
         QVERIFY(w.grdItemList->isEnabled());
     }
 

@@ -18,7 +18,10 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace tablora;
 using namespace tablora::test;
@@ -102,6 +105,35 @@ QStringList setAside() {
 void removeSetAside() {
     const QDir folder(QFileInfo(leftPrintJobsFile()).absolutePath());
     for (const QString& name : setAside()) QFile::remove(folder.filePath(name));
+}
+
+// What the server itself says of the job (around any proxy): its state, 0 when it knows none.
+int stateOnServer(const QByteArray& socket, int id) {
+    http_t* http = httpConnect2(socket.constData(), 0, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+    ipp_t* asked = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(asked, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+    ippAddInteger(asked, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+    ippAddString(asked, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t* answer = cupsDoRequest(http, asked, "/jobs/");
+    ipp_attribute_t* state = ippFindAttribute(answer, "job-state", IPP_TAG_ENUM);
+    const int found = state ? ippGetInteger(state, 0) : 0;
+    ippDelete(answer);
+    httpClose(http);
+    return found;
+}
+
+// The job cancelled or let go on the server itself, as another copy sharing these settings, or IT, does; a
+// job let go is waited for until its printer is done with it.
+void settleOnServer(const QByteArray& socket, int id, bool letGo) {
+    http_t* http = httpConnect2(socket.constData(), 0, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+    ipp_t* asked = ippNewRequest(letGo ? IPP_OP_RELEASE_JOB : IPP_OP_CANCEL_JOB);
+    ippAddString(asked, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+    ippAddInteger(asked, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+    ippAddString(asked, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippDelete(cupsDoRequest(http, asked, "/jobs/"));
+    httpClose(http);
+    for (int waited = 0; letGo && waited < 5000 && stateOnServer(socket, id) != IPP_JSTATE_COMPLETED; waited += 20)
+        QThread::msleep(20);
 }
 
 }  // namespace
@@ -243,6 +275,54 @@ private slots:
         QCOMPARE(shownMessages().size(), letGo ? 2 : 1);
     }
 
+    // Another copy sharing these settings, or IT, settles the job left to cancel between this copy's reading
+    // it held and its cancel, which the server then refuses: it is told as it now stands, never as still held
+    // and to be cancelled.
+    void aJobSettledMeanwhileIsToldAsItStands_data() {
+        QTest::addColumn<bool>("letGo");
+        QTest::newRow("cancelled meanwhile") << false;
+        QTest::newRow("let go and printed meanwhile") << true;
+    }
+    void aJobSettledMeanwhileIsToldAsItStands() {
+        QFETCH(bool, letGo);
+        Fixture f;
+        PrintoutsFolder folder(false);
+        const ShortPrintServerWaits waits;
+        PrintServer server({{kWard, true}});
+        const QByteArray socket = server.socket();
+        bool given = false, settled = false;
+        const AnswerProxy proxy(server, [&](int asked, int) {
+            AnswerProxy::Fate fate;
+            if (asked == IPP_OP_SEND_DOCUMENT && !given) {
+                given = true;
+                fate.delayMs = 4000;
+            } else if (asked == IPP_OP_GET_JOB_ATTRIBUTES && given && !settled) {
+                // The server has just said the job is held.
+                settled = true;
+                settleOnServer(socket, 1, letGo);
+            }
+            return fate;
+        });
+        Slip slip(f, "Charge Slip");
+        QVERIFY(!printSlip(*slip.report).printed);
+        QCOMPARE(server.jobs().first().state, QString("pending-held"));
+        Slip next(f, "Ward Slip");
+        const Told printed = printSlip(*next.report);
+        QVERIFY(settled);
+        QVERIFY(printed.printed);
+        QCOMPARE(printed.message,
+                 letGo
+                     ? QString("The printout \"Charge Slip\" that Tablora told as not printed was let go on the print "
+                               "server after Tablora gave it up, and has printed on the printer ") +
+                           kWard + ": check whether it was also printed again."
+                     : QString());
+        const QList<PrintServer::Job> jobs = server.jobs();
+        QCOMPARE(jobs.size(), 2);
+        QCOMPARE(jobs[0].state, QString(letGo ? "completed" : "canceled"));
+        QCOMPARE(jobs[1].state, QString("completed"));
+        QCOMPARE(listKept(), QJsonArray());
+    }
+
     // What the list cannot keep (its folder's file cannot be written) is still cancelled in this run, and the
     // question at close says it could not be noted for the next start.
     void aJobTheListCannotKeepIsNamedAtClose() {
@@ -342,6 +422,31 @@ private slots:
         QFile asideFile(aside);
         QVERIFY(asideFile.open(QIODevice::ReadOnly));
         QVERIFY(!asideFile.readAll().contains("Charge Slip [0123456789abcdef-1]"));
+    }
+
+    // A FIFO in the place of the list's lock is named at once, nothing waits on it, and the list stays as it
+    // was; it is never told as another Tablora writing the list.
+    void aFifoInTheListsLockIsNamedAtOnce() {
+        Fixture f;
+        const QByteArray list = R"([{"what": "held print job", "server": "s", "port": 631, "queue": "q", "id": 7,
+            "name": "Charge Slip [0123456789abcdef-1]", "user": "u", "documents": 0, "printer": "q",
+            "title": "Charge Slip", "mayPrint": false}])";
+        writeList(list);
+        const QString lock = leftPrintJobsFile() + ".lock";
+        QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+        settleLeftPrintJobs();
+        QCOMPARE(
+            shownMessages(),
+            QStringList{"Tablora could not read its list of printouts to cancel: " + QDir::toNativeSeparators(lock) +
+                        " is a named pipe, not a lock file of Tablora's: it was left as it is. Remove it. A "
+                        "printout Tablora gave up on may still be held on a print server: do not let held jobs "
+                        "go there; cancel them, or ask IT to."});
+        QVERIFY(QFileInfo(lock).exists() && !QFileInfo(lock).isFile());
+        QFile kept(leftPrintJobsFile());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), list);
+        QVERIFY(QFile::remove(lock));
+        QVERIFY(QFile::remove(leftPrintJobsFile()));
     }
 };
 

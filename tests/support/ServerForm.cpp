@@ -136,8 +136,8 @@ namespace {
                        .arg(why)));
 }
 
-// The parser's lists, one per statement.
-QList<QStringList> parsedFaults(const QList<SentText>& statements) {
+// What tests/sqlcheck answers of the statements, in the mode given (none: their faults).
+QJsonArray parserAnswer(const QList<SentText>& statements, const QStringList& mode) {
     const QDir check(sourceFolder() + QStringLiteral("/tests/sqlcheck"));
     if (!check.exists(QStringLiteral("node_modules/node-sql-parser"))) cannotParse(QStringLiteral("no node_modules"));
     QTemporaryFile input;
@@ -149,7 +149,8 @@ QList<QStringList> parsedFaults(const QList<SentText>& statements) {
     input.close();
     procedures.write(procedureWidths());
     procedures.close();
-    QStringList arguments{check.filePath(QStringLiteral("check.js")), input.fileName()};
+    QStringList arguments = QStringList{check.filePath(QStringLiteral("check.js"))} + mode;
+    arguments << input.fileName();
     const QDir schema(sourceFolder() + QStringLiteral("/db/schema"));
     for (const QString& script : schema.entryList({QStringLiteral("*.sql")}, QDir::Files))
         arguments << schema.filePath(script);
@@ -158,7 +159,12 @@ QList<QStringList> parsedFaults(const QList<SentText>& statements) {
     node.start(qEnvironmentVariable("TABLORA_NODE", QStringLiteral("node")), arguments);
     if (!node.waitForFinished(600000) || node.exitStatus() != QProcess::NormalExit || node.exitCode() != 0)
         cannotParse(node.errorString() + u' ' + QString::fromUtf8(node.readAllStandardError()));
-    const QJsonArray lists = QJsonDocument::fromJson(node.readAllStandardOutput()).array();
+    return QJsonDocument::fromJson(node.readAllStandardOutput()).array();
+}
+
+// The parser's lists, one per statement.
+QList<QStringList> parsedFaults(const QList<SentText>& statements) {
+    const QJsonArray lists = parserAnswer(statements, {});
     if (lists.size() != statements.size()) cannotParse(QStringLiteral("an answer of another length"));
     QList<QStringList> faults;
     for (const auto& list : lists) faults << list.toVariant().toStringList();
@@ -170,6 +176,12 @@ QList<QStringList> serverFormFaults(const QList<SentText>& statements) {
     QList<QStringList> faults = parsedFaults(statements);
     for (qsizetype i = 0; i < statements.size(); ++i) faults[i] = sqliteOnlyForms(statements[i].sql) + faults[i];
     return faults;
+}
+
+QStringList rightsNeeded(const QList<SentText>& statements) {
+    QStringList rights;
+    for (const auto& right : parserAnswer(statements, {QStringLiteral("--rights")})) rights << right.toString();
+    return rights;
 }
 
 QList<QStringList> serverFormFaults(const QStringList& statements) {

@@ -29,6 +29,12 @@ struct SentText {
 // when the parser cannot run.
 QList<QStringList> serverFormFaults(const QList<SentText>& statements);
 QList<QStringList> serverFormFaults(const QStringList& statements);
+// The rights a login needs on the server to run the statements, each
+// "RIGHT DATABASE.OBJECT" in capitals ("SELECT INVENTORY.TBINVMASTER",
+// "EXECUTE BILLING.SP_PARS_SAVECHARGES_DISCOUNT"): a table read, written
+// (an update or delete reads it too) or a procedure or function called, a
+// table named without its database being INVENTORY's. Sorted, each once.
+QStringList rightsNeeded(const QList<SentText>& statements);
 // What the server is sent of those values: the longest text of each "?" and those outside code page 1252.
 SentText sentText(const QString& sql, const QVariantList& values);
 

@@ -1,4 +1,5 @@
 #include "reports/engine/LeftPrintJobs.h"
+#include "platform/LockFile.h"
 #include "platform/PrivateFile.h"
 #include "platform/Prompt.h"
 #include "platform/Refusal.h"
@@ -8,13 +9,14 @@
 #include "reports/engine/PrintServerLink.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QStringList>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -27,8 +29,9 @@ namespace {
 
 // The list holds a few entries; one far larger is none of the program's.
 constexpr qint64 kLeftListBytes = qint64{1024} * 1024;
-// A copy writing the list is waited for no longer than this.
+// A copy writing the list is waited for no longer than this, looked at again this often.
 constexpr int kLeftListLockMs = 2000;
+constexpr unsigned long kLeftListPollMs = 20;
 
 const QString kLeftJobWhat = QStringLiteral("held print job");
 
@@ -226,15 +229,41 @@ QString writeLeftList(const std::vector<LeftPrintJob>& jobs) {
     return writePrivateFile(path, QJsonDocument(kept).toJson());
 }
 
-// Two copies sharing the settings never write the list over each other's; the lock is waited for briefly.
+// Two copies sharing the settings never write the list over each other's; the lock is waited for briefly,
+// never through a link nor on what stands in its place and is no lock (platform/LockFile.h).
 class LeftListLock {
 public:
-    LeftListLock() : m_lock(leftPrintJobsFile() + QStringLiteral(".lock")) { m_held = m_lock.tryLock(kLeftListLockMs); }
+    LeftListLock() : m_lock(leftPrintJobsFile() + QStringLiteral(".lock")) {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            const LockFile::Outcome outcome = m_lock.take();
+            if (outcome == LockFile::Outcome::Held) {
+                m_held = true;
+                return;
+            }
+            if (outcome != LockFile::Outcome::HeldElsewhere) {
+                m_why = m_lock.why();
+                return;
+            }
+            if (waited.elapsed() >= kLeftListLockMs) return;
+            QThread::msleep(kLeftListPollMs);
+        }
+    }
+    ~LeftListLock() {
+        if (m_held) m_lock.release(true);
+    }
+    LeftListLock(const LeftListLock&) = delete;
+    LeftListLock& operator=(const LeftListLock&) = delete;
     bool held() const { return m_held; }
+    // Why it could not be taken when no other Tablora holds it (a folder that cannot be written, a FIFO in its
+    // place); empty otherwise.
+    const QString& why() const { return m_why; }
 
 private:
-    QLockFile m_lock;
+    LockFile m_lock;
     bool m_held = false;
+    QString m_why;
 };
 
 QString leftListBusy() {
@@ -244,8 +273,9 @@ QString leftListBusy() {
 
 // The list read under its lock; a fault is told once a run.
 LeftList readLeftListTelling(const LeftListLock& lock) {
-    LeftList list = lock.held() ? readLeftList() : LeftList{{}, leftListBusy()};
-    if (!list.fault.isEmpty() && lock.held() && !leftListState().faultTold) {
+    LeftList list = lock.held() ? readLeftList() : LeftList{{}, lock.why().isEmpty() ? leftListBusy() : lock.why()};
+    // Another copy writing it is no fault; a lock that could not be taken for any other reason is one.
+    if (!list.fault.isEmpty() && (lock.held() || !lock.why().isEmpty()) && !leftListState().faultTold) {
         leftListState().faultTold = true;
         tellLeftListFault(QStringLiteral("Tablora could not read its list of printouts to cancel: ") + list.fault);
     }
@@ -341,11 +371,11 @@ QList<JobRecord> recordsOf(ipp_t* response) {
     return records;
 }
 
-// The job by its id (none when the server knows no such job); false when the server was not heard.
-bool askRecord(http_t* http, const ServerLink& link, const LeftPrintJob& job, std::optional<JobRecord>& found) {
+// The job on the queue by its id (none when the server knows no such job); false when the server was not heard.
+bool askRecord(http_t* http, const ServerLink& link, const QByteArray& queue, int id, std::optional<JobRecord>& found) {
     ipp_t* response = ask(http, link, [&] {
-        ipp_t* question = link.request(IPP_OP_GET_JOB_ATTRIBUTES, job.queue);
-        ippAddInteger(question, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job.id);
+        ipp_t* question = link.request(IPP_OP_GET_JOB_ATTRIBUTES, queue);
+        ippAddInteger(question, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
         ippAddStrings(question, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                       int(std::size(kRecordAsked)), nullptr, kRecordAsked);
         return question;
@@ -355,7 +385,7 @@ bool askRecord(http_t* http, const ServerLink& link, const LeftPrintJob& job, st
     ippDelete(response);
     found.reset();
     for (const JobRecord& record : records)
-        if (record.id == job.id) found = record;
+        if (record.id == id) found = record;
     return answer.heard;
 }
 
@@ -424,12 +454,24 @@ struct SettledJob {
     QString told;
 };
 
+// A job told as not printed is kept from printing while it has not begun; one let go by the program prints.
+bool toBeStopped(const JobRecord& record, const LeftPrintJob& job) {
+    return record.state == IPP_JSTATE_HELD || (record.state == IPP_JSTATE_PENDING && !job.mayPrint);
+}
+
+// What is told of a job that is not to be stopped: that one told as not printed began printing after all.
+QString begunWords(const JobRecord& record, const LeftPrintJob& job) {
+    const bool begun = record.state == IPP_JSTATE_PROCESSING || record.state == IPP_JSTATE_STOPPED ||
+                       record.state == IPP_JSTATE_COMPLETED;
+    return begun && !job.mayPrint ? letGoWords(job, record.state) : QString();
+}
+
 SettledJob settleOne(http_t* http, const ServerLink& link, const LeftPrintJob& job) {
     SettledJob settled;
     std::optional<JobRecord> own;
     if (job.id > 0) {
         std::optional<JobRecord> record;
-        if (!askRecord(http, link, job, record)) return settled;
+        if (!askRecord(http, link, job.queue, job.id, record)) return settled;
         if (record && provenOwn(*record, job)) own = record;
     } else {
         QList<JobRecord> records;
@@ -440,17 +482,18 @@ SettledJob settleOne(http_t* http, const ServerLink& link, const LeftPrintJob& j
     settled.heard = true;
     // Gone, or a job of another print, another copy or another server's life: left alone.
     if (!own) return settled;
-    // A job told as not printed is kept from printing while it has not begun; one let go by the program prints.
-    const bool stop = own->state == IPP_JSTATE_HELD || (own->state == IPP_JSTATE_PENDING && !job.mayPrint);
-    if (stop) {
-        const ServerAnswer cancelled = cancelLeftJob(http, link, job, own->id);
-        settled.heard = cancelled.heard;
-        if (cancelled.heard && !cancelled.ok()) settled.told = notCancelledWords(job, own->id, cancelled.said);
+    if (!toBeStopped(*own, job)) {
+        settled.told = begunWords(*own, job);
         return settled;
     }
-    const bool begun = own->state == IPP_JSTATE_PROCESSING || own->state == IPP_JSTATE_STOPPED ||
-                       own->state == IPP_JSTATE_COMPLETED;
-    if (begun && !job.mayPrint) settled.told = letGoWords(job, own->state);
+    const ServerAnswer cancelled = cancelLeftJob(http, link, job, own->id);
+    settled.heard = cancelled.heard;
+    if (!cancelled.heard || cancelled.ok()) return settled;
+    // Another copy sharing these settings, or IT, may have settled it since it was read: told as it now stands.
+    std::optional<JobRecord> now;
+    settled.heard = askRecord(http, link, job.queue, own->id, now);
+    if (!settled.heard || !now || !provenOwn(*now, job)) return settled;
+    settled.told = toBeStopped(*now, job) ? notCancelledWords(job, own->id, cancelled.said) : begunWords(*now, job);
     return settled;
 }
 
