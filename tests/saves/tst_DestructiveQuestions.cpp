@@ -223,7 +223,7 @@ private slots:
             Prompt::queueKey(key);
         d.ask();
         // The question is the first message shown, over whatever window asks it.
-        const QList<Prompt::Shown> shown = Prompt::shown();
+        const QList<Prompt::Shown>& shown = Prompt::shown();
         const auto first = std::find_if(shown.begin(), shown.end(),
                                         [](const Prompt::Shown& p) { return p.kind == QLatin1String("message"); });
         QVERIFY2(first != shown.end(), "nothing was asked");

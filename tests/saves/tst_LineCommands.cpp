@@ -512,8 +512,8 @@ private slots:
         const EntryWindow w = inPatient ? returnInpatient({}) : returnOutpatient({});
         auto* window = static_cast<frmReturn*>(w.widget.get());
         w.quantity("2");
-        const EntryLine entered = w.line();
-        QCOMPARE(entered.chargeSlip.trimmed(), QString("CS0001"));
+        const QString amount = w.line().text(EntryField::Amount);
+        QCOMPARE(w.line().chargeSlip.trimmed(), QString("CS0001"));
         QApplication::setActiveWindow(window);
         window->flexMSEntry->setCurrentCell(0, rcol::ChargeSlip);
         window->editor->openOn(1, rcol::ChargeSlip);
@@ -531,11 +531,11 @@ private slots:
         QCOMPARE(w.line().chargeSlip.trimmed(), QString("CS0001"));
         QCOMPARE(w.line().itemCode.trimmed(), w.first);
         QCOMPARE(w.line().issuedQuantity(), 2.0);
-        QCOMPARE(w.line().text(EntryField::Amount), entered.text(EntryField::Amount));
+        QCOMPARE(w.line().text(EntryField::Amount), amount);
         QCOMPARE(w.openBox(), QString("CS0001"));
         QCOMPARE(w.postedOf(w.first).first, 0.0);
         test::click(window->cmdSave);
-        QCOMPARE(w.postedOf(w.first), qMakePair(2.0, entered.text(EntryField::Amount).toDouble()));
+        QCOMPARE(w.postedOf(w.first), qMakePair(2.0, amount.toDouble()));
     }
 
     // A quantity over the stock, answered Cancel at the over-stock question, is not taken: the box shows what its
