@@ -586,11 +586,16 @@ CREATE TABLE IF NOT EXISTS tbPharmaComputerLocation (
 );
 
 -- Each connection's row, given the number of its last save inside that save's
--- own transaction: a save whose COMMIT lost its answer is settled by reading it.
+-- own transaction, with the document that save was (none for the program's
+-- own writes): a save whose COMMIT lost its answer is settled by reading it.
 CREATE TABLE IF NOT EXISTS tbPharmaSaveMark (
     MarkID VARCHAR(40) NOT NULL PRIMARY KEY,
     SaveNumber INTEGER NOT NULL DEFAULT 0,
-    MarkedOn DATETIME
+    MarkedOn DATETIME,
+    DocumentKind VARCHAR(100),
+    DocumentNo VARCHAR(100),
+    PartyName VARCHAR(200),
+    Total VARCHAR(30)
 );
 
 -- Locations each employee may open in the stock card.

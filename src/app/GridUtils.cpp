@@ -69,8 +69,11 @@ QDateTime GetServerDate() {
     static QDateTime kept;
     const quint64 scope = db().readOnceScope();
     if (scope != 0 && scope == keptScope) return kept;
-    Recordset rs = db().openOnce(QStringLiteral("SELECT GETDATE() AS CurrentDate"));
-    kept = rs.eof() ? QDateTime() : toDateTime(rs.value(QStringLiteral("CurrentDate")));
+    const QString sql = QStringLiteral("SELECT GETDATE() AS CurrentDate");
+    kept = db().readServerClock(sql, [&] {
+        Recordset rs = db().openOnce(sql);
+        return rs.eof() ? QVariant() : rs.value(QStringLiteral("CurrentDate"));
+    });
     keptScope = scope;
     return kept;
 }

@@ -14,7 +14,9 @@ double SumGridColumn(const FlexGrid& grid, int column, int firstRow);
 bool IsItemInGrid(const FlexGrid& grid, int column, const QString& text, int firstRow);
 // Highlights (or un-highlights) the current cell.
 void ColorGrid(FlexGrid& grid, bool highlight);
-// The database server's clock; postings, stock cards and slips carry it.
+// The database server's clock; postings, stock cards and slips carry it. An
+// answer without a date, or a failed read, raises the failure as
+// Database::serverNow() does: no date of none is ever handed on.
 QDateTime GetServerDate();
 // Moves the focus on as the Tab key would.
 void SendKeysShell(const QString& keys, bool wait);

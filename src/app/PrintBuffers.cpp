@@ -146,8 +146,11 @@ void AppendCM(const QString& owner, const QString& refNum, const QString& descri
 void DeleteCashPrint(const QString& owner) {
     try {
         inUnitOfWork([&] {
-            db().callNamed(QStringLiteral("Pharma_DeleteCashPrint"),
-                           {{QStringLiteral("@strUserID"), shortBufferOwner(owner)}});
+            const QString user = shortBufferOwner(owner);
+            db().callNamed(QStringLiteral("Pharma_DeleteCashPrint"), {{QStringLiteral("@strUserID"), user}});
+            // The receipt prints the program's own buffer, whatever the suite's procedure empties.
+            db().execute(QStringLiteral("DELETE FROM tbPharmaCashPrint WHERE UserID = CAST(? AS VARCHAR(100))"),
+                         {user});
         });
     } catch (const AppError& e) {
         throw AppError(e.code(), QStringLiteral("mdlMain.DeleteCashPrint"), e.description());

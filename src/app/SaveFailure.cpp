@@ -204,7 +204,8 @@ void writeAuditLine(const AuditLine& line) {
 
 bool runAuditLine(const QString& notDone, const AuditLine& line) {
     const QString location = QStringLiteral("prjTablora.mdlMain.SaveUserLog");
-    // Written again, it keeps the time of the act.
+    // Written again, it keeps the time of the act: the server's, read again if its read at sign-in failed.
+    readServerClockAgain();
     AuditLine kept = line;
     if (!kept.time.isValid()) kept.time = serverTimeOfAct();
     PressedWork press = programPress(location, notDone, [kept] { writeAuditLine(kept); });

@@ -67,9 +67,23 @@ void failedStart() {
 bool hasPharmacyTables(Database& connection) {
     const QStringList missing = missingPharmacyTables(connection);
     if (missing.isEmpty()) return true;
-    Prompt::message(QStringLiteral("The hospital's server lacks ") + missing.join(QStringLiteral(", ")) +
-                        QStringLiteral(": ask the database administrator to run db/server/PharmacyTables.sql."),
-                    QStringLiteral("Tablora"), Prompt::Icon::Critical);
+    const QString script = QStringLiteral("db/server/PharmacyTables.sql");
+    QStringList tables, columns;
+    for (const QString& m : missing) (m.contains(u'.') ? columns : tables) << m;
+    QStringList told;
+    // The catalogue lists a table only to a login with a right on it: one unseen may stand all the same.
+    if (!tables.isEmpty())
+        told << QStringLiteral(
+                    "The hospital's server lacks %1, or the login has no right on %2: ask the database "
+                    "administrator to run %3, which makes Tablora's tables and grants their rights to "
+                    "the role TabloraPharmacy, and to make the login a member of that role in each "
+                    "database.")
+                    .arg(tables.join(QStringLiteral(", ")),
+                         tables.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"), script);
+    if (!columns.isEmpty())
+        told << QStringLiteral("The hospital's server lacks %1: ask the database administrator to run %2.")
+                    .arg(columns.join(QStringLiteral(", ")), script);
+    Prompt::message(told.join(u' '), QStringLiteral("Tablora"), Prompt::Icon::Critical);
     return false;
 }
 }  // namespace
@@ -120,14 +134,15 @@ void Main() {
     g_instance = std::make_unique<SingleInstance>(
         g_lockName, source.kind == ConnectionSettings::Kind::Odbc ? source.odbcConnection : source.folder);
     if (!g_instance->acquire()) {
-        const QString link = g_instance->linkInPlace();
-        if (link.isEmpty())
+        const QString notALock = g_instance->notALock();
+        if (notALock.isEmpty())
             information(QStringLiteral("Tablora program already loaded."));
         else
-            Prompt::message(link, QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+            Prompt::message(notALock, QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
         endProgram();
     }
     sweepLeftSpools();
+    Database::removeLeftUpgradedCopies();
 
     gFirstShiftPrompt = true;
     gShiftChanged = false;
@@ -150,7 +165,14 @@ void Main() {
     connection.setCommandTimeout(240);
     connection.setDefaultDatabase(QStringLiteral("INVENTORY"));
     gDataReadOnly = connection.isReadOnly();
-    if (gDataReadOnly)
+    if (connection.isEarlierRelease())
+        Prompt::message(QStringLiteral("The data folder %1 was made by an earlier release of Tablora and cannot be "
+                                       "written to. Its records and reports can be looked at as this release reads "
+                                       "them, but nothing can be saved, and the folder is left as it was; call IT "
+                                       "support.")
+                            .arg(QDir::toNativeSeparators(connection.folder())),
+                        QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+    else if (gDataReadOnly)
         Prompt::message(QStringLiteral("The data folder %1 cannot be written to. Records can be looked at, but "
                                        "nothing can be saved; call IT support.")
                             .arg(QDir::toNativeSeparators(connection.folder())),

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/SaveFailure.h"
+#include "app/UnsettledList.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -18,33 +19,16 @@ namespace tablora {
 // goes on (prints, closes) as any save; not stored, it failed with nothing
 // saved. Left unsettled, its window keeps its entries without offering them
 // again, what settling needs is kept in a file of the user's until it is
-// settled (across a restart), and the program looks before the next save, as
-// soon as the connection opens again, and at the next sign-in, and tells what
-// became of it. The program's own writes (an audit line, a print buffer, a
-// report's tables) are settled the same way without asking anybody: one found
-// not stored is written again by the program, once (its audit line across a
-// restart too, with the time of the act); one that has nothing to write again
+// settled (across a restart: app/UnsettledList.h), and the program looks
+// before the next save, as soon as the connection opens again, and at the next
+// sign-in, and tells what became of it. The program's own writes (an audit
+// line, a print buffer, a report's tables) are settled the same way without
+// asking anybody: one found not stored is written again by the program, once
+// (its audit line across a restart too); one that has nothing to write again
 // (a reprint's buffer) tells what was not done.
 
-// A document as its window holds it, named wherever its save's outcome is
-// told: what the window saves, for whom, its number once its save took one,
-// its lines and their amount, and when and by whom it was saved.
-struct SavedDocument {
-    QString kind;
-    QString party;
-    QString number;
-    QStringList lines;
-    QString amount;
-    QDateTime time;
-    QString user;
-    // "Employee Medicines for SANTOS, ANA (2026000301B), no. 0000012"
-    QString name() const;
-    // "Its lines: 100001 BIOGESIC 4 40.00; 00077 ALCOHOL 2 10.00. Total: 50.00." Empty without lines.
-    QString linesText() const;
-};
-
 // How a window names the document its Save stores (the patient or customer,
-// the lines and their amount), asked when a save's outcome stays unknown; the
+// the lines and their amount), asked as its save's mark is written; the
 // program adds the window's caption where none is given, the numbers the save
 // took, the time and the user.
 void describeSaves(QWidget* window, std::function<SavedDocument()> describe);
@@ -71,12 +55,13 @@ struct PressedWork {
     // dialogs come and go before it ends), the units of work committed before
     // it and by the presses inside it (its own first one is its document), the
     // numbers it took, and whether its own unit of work stayed unsettled, with
-    // its document.
+    // its document (described as its mark was written).
     QPointer<QWidget> window;
     int committedAtStart = 0;
     int committedInside = 0;
     QStringList numbers;
     bool unsettled = false;
+    bool described = false;
     SavedDocument document;
 };
 
@@ -91,7 +76,7 @@ public:
 
 // Every save command watches; the start-up watches from the first statement on.
 // Once watched, an action that fails as the server cannot be reached is told
-// so, and the program runs on.
+// so, and the program runs on; a save's mark names its document.
 void watchLostConnections();
 
 // Before a press: what was left unsettled is settled first and told (a
@@ -108,12 +93,13 @@ void tellSaveUnsettled(const PressedWork& press);
 // is written again, once, as soon as the server answers (now, if it does).
 void writeAgainWhenReached(PressedWork& press);
 
-// At sign-in, once the server answers: the saves an earlier run of the
-// program left unsettled on this data source are looked for by their marks
-// and told, stored or not; its audit lines are settled without a word. An
-// entry another running copy holds (the same settings at another
-// workstation) is told and left to it; what cannot be read is set aside
-// beside the list and told, never settled.
+// At sign-in, once the server answers: the entries of the list on this data
+// source that no running copy holds are taken by this one, looked for by their
+// marks, and told, stored or not, in one window when there are several; an
+// audit line found not stored is written as the signed-in user's, stamped by
+// the server, its text naming the note it came from. An entry another running
+// copy holds, or noted on another data source, is told and left; what cannot
+// be read is set aside beside the list and told, never settled.
 void settleEarlierRuns();
 
 // What the question at close says first of the saves whose outcome is still
@@ -121,15 +107,11 @@ void settleEarlierRuns();
 // what to check; empty when none.
 QString unsettledAtClose();
 
-// The server's time now, carried from its clock as read at sign-in; invalid
-// before it was read.
+// The server's time now, carried from its clock as read at sign-in (read
+// again before an act once that read failed); invalid while not known.
 QDateTime serverTimeOfAct();
-
-// The file the unsettled saves are kept in, beside the settings. An entry
-// says what it is ("what": a save, or an audit line), which running copy
-// holds it ("copy", whose lock file beside it, copyLockFile, stands while it
-// runs), and what settling needs; it is data, never a call.
-QString unsettledSavesFile();
-QString copyLockFile(const QString& copy);
+// Reads the server's clock again when its read at sign-in failed and the
+// server can be asked now (no unit of work open, the link standing).
+void readServerClockAgain();
 
 }  // namespace tablora

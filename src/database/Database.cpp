@@ -4,6 +4,7 @@
 #include "database/Schema.h"
 #include "platform/AppError.h"
 #include "platform/HeapReuse.h"
+#include "platform/HeldFolder.h"
 #include "platform/Logging.h"
 #include "platform/StayingError.h"
 #include "platform/VbDate.h"
@@ -126,6 +127,8 @@ std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool wit
         db->execute(QStringLiteral("ATTACH DATABASE ? AS ") + name, {fileOf(name)});
     const bool otherVersion = !inMemory && schemaExists(*db) && !schemaIsCurrent(*db);
     if (otherVersion) refuseNewerSchema(*db, folder);
+    // An archive of an earlier version stays as it is.
+    if (otherVersion && db->isReadOnly()) return db->openUpgradedCopy();
     // Before the first write: the journals take their database file's mode.
     if (!inMemory) makeDataFolderPrivate(folder);
     if (!inMemory) useRollbackJournals(*db);
@@ -139,7 +142,38 @@ std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool wit
     return db;
 }
 
+namespace {
+const QString kUpgradedCopy = QStringLiteral("tablora-archive");
+}  // namespace
+
+std::unique_ptr<Database> Database::openUpgradedCopy() {
+    auto copy = std::make_unique<HeldFolder>(kUpgradedCopy);
+    if (!copy->isValid())
+        fail(QStringLiteral("No temporary folder could be made to read the earlier version's data folder in: ") +
+                 copy->errorString(),
+             QStringLiteral("open"));
+    // Each file as one read of it sees it: the folder itself is only read.
+    for (const QString& name : databaseNames()) {
+        const QString schema = name == databaseNames().first() ? QStringLiteral("main") : name;
+        execute(QStringLiteral("VACUUM %1 INTO ?").arg(schema), {copy->filePath(name + QStringLiteral(".db"))});
+    }
+    std::unique_ptr<Database> upgraded = openEmbedded(copy->path(), false);
+    upgraded->m_upgradedCopy = std::move(copy);
+    upgraded->m_folder = m_folder;
+    upgraded->m_connectionString = m_connectionString;
+    // Nothing is saved where it would be lost with the copy.
+    QSqlQuery readOnly(upgraded->m_db);
+    if (!readOnly.exec(QStringLiteral("PRAGMA query_only = ON")))
+        upgraded->fail(readOnly.lastError(), readOnly.lastQuery());
+    return upgraded;
+}
+
+QString Database::upgradedCopyFolder() const { return m_upgradedCopy ? m_upgradedCopy->path() : QString(); }
+
+void Database::removeLeftUpgradedCopies() { sweepLeftHeldFolders(kUpgradedCopy); }
+
 bool Database::isReadOnly() {
+    if (m_upgradedCopy) return true;
     if (m_folder.isEmpty()) return false;
     if (!QFileInfo(m_folder).isWritable()) return true;
     // A write transaction on every file, begun and given up at once: a file opened read-only refuses
@@ -293,7 +327,7 @@ QString Database::embeddedNowText() const {
 
 QDateTime Database::serverNow() {
     const QString sql = QStringLiteral("SELECT GETDATE()");
-    try {
+    return readServerClock(sql, [&]() -> QVariant {
         // Asked of the server as a statement of its own, counted so on either side; an embedded procedure's
         // clock is the procedure's own.
         if (m_procedureDepth == 0) {
@@ -306,14 +340,21 @@ QDateTime Database::serverNow() {
         if (isEmbedded()) return QDateTime::currentDateTime();
         QSqlQuery q(m_db);
         if (!q.exec(sql) || (!q.next() && q.lastError().isValid())) fail(q.lastError(), sql);
-        const QDateTime now = q.isValid() ? q.value(0).toDateTime() : QDateTime();
+        return q.isValid() ? q.value(0) : QVariant();
+    });
+}
+
+QDateTime Database::readServerClock(const QString& sql, const std::function<QVariant()>& read) {
+    try {
+        const QVariant answer = read();
+        const QDateTime now = answer.isNull() ? QDateTime() : toDateTime(answer);
         if (!now.isValid()) fail(QStringLiteral("The server gave no date and time."), sql);
         return now;
     } catch (const StatementCancelled&) {
         throw;
     } catch (const AppError& e) {
-        // What the time dates (a cash day, a patient's age) waits for the server's: the workstation's clock
-        // never stands in, and the failure ends no action's handler, nor the program.
+        // What the time dates (a cash day, a patient's age, a posting) waits for the server's: the workstation's
+        // clock never stands in, and the failure ends no action's handler, nor the program.
         throw StayingError(e.code(), e.source(),
                            QStringLiteral("The server's date and time could not be read (%1): this was not done. "
                                           "Try again once the server answers.")

@@ -23,6 +23,8 @@ struct sqlite3;
 
 namespace tablora {
 
+class HeldFolder;
+
 // Rows a save holds (Database::holdRows): those of `table` whose key columns
 // take one of the keys, and of which `condition` (if any) is true.
 struct HeldRows {
@@ -54,6 +56,29 @@ struct SaveMark {
     bool rowStood = false;
 };
 
+// The document a save's mark stands for, written beside its number in the
+// save's own transaction: what it is, its number, for whom, and its total.
+// Empty for work that is nobody's document (the program's own).
+struct MarkedDocument {
+    QString kind;
+    QString number;
+    QString party;
+    QString total;
+    // As its row keeps it: each text trimmed and cut to its column.
+    MarkedDocument fitted() const;
+    bool operator==(const MarkedDocument& other) const {
+        return kind == other.kind && number == other.number && party == other.party && total == other.total;
+    }
+};
+
+// A connection's mark as the server holds it: the number of its last save,
+// the document that save named, and when the server wrote it.
+struct MarkRow {
+    int number = 0;
+    MarkedDocument document;
+    QDateTime markedOn;
+};
+
 // The names of the hospital's databases; INVENTORY is the default one.
 const QStringList& databaseNames();
 
@@ -67,7 +92,11 @@ public:
 
     // Embedded default: INVENTORY.db in the folder, the others attached under
     // their names. An empty folder means in memory (tests). A new database
-    // gets the schema, and the demo data when asked.
+    // gets the schema, and the demo data when asked. A folder of an earlier
+    // version is brought up to date where this run may write it; one it may
+    // only read (an archive) is never written: a copy of its files, brought up
+    // to date in a temporary folder of the user's own, is opened read-only in
+    // its place (isEarlierRelease).
     static std::unique_ptr<Database> openEmbedded(const QString& folder, bool withDemoData);
     // A hospital's SQL Server through ODBC ("DRIVER={FreeTDS};SERVER=...;DATABASE=INVENTORY;UID=...;PWD=...").
     // The tests name a driver of their own that answers as the server would.
@@ -85,6 +114,13 @@ public:
     // Whether the embedded files cannot be written (a read-only file, or a folder
     // that cannot take the journal); false on the server. Writes nothing.
     bool isReadOnly();
+    // The folder was made by an earlier version and this run may not write
+    // it: what is open is an up-to-date copy of it, read-only as the folder.
+    bool isEarlierRelease() const { return m_upgradedCopy != nullptr; }
+    // The folder that copy is in; empty for any other connection.
+    QString upgradedCopyFolder() const;
+    // Removes the copies of archives that runs which ended without closing left behind (a crash).
+    static void removeLeftUpgradedCopies();
     int commandTimeout() const { return m_commandTimeout; }
     // How long a save waits for another workstation's locks on the server.
     void setCommandTimeout(int seconds);
@@ -194,6 +230,19 @@ public:
     // lost its link still holds the row: the server is still finishing that
     // session's work. False when the server could not be reached.
     bool markStillHeld() const { return m_markHeld; }
+    // The rows of these marks (of earlier runs) as the server holds them now,
+    // by key; a key without a row has none. Nullopt while they cannot be read
+    // (markStillHeld says whether the server is still finishing that work).
+    std::optional<QHash<QString, MarkRow>> readMarks(const QStringList& keys);
+    // The document the next mark stands for, asked as the outermost commit
+    // writes it; none set: nobody's.
+    using MarkNaming = std::function<MarkedDocument()>;
+    static MarkNaming setMarkNaming(MarkNaming naming);
+    // Makes this connection's mark row stand before any of its saves, in a
+    // unit of work of its own: a save whose answer is lost then always finds
+    // its row, and a row that is missing later was never written by a save.
+    // Nothing on a read-only data folder, or once the row stands.
+    void standMark();
     // Once the link to the server was lost, the next statement outside a unit
     // of work opens the connection again, once; then this hears of it.
     using ReopenNotice = std::function<void()>;
@@ -221,6 +270,11 @@ public:
 
     // The server's clock; tests may set it.
     QDateTime serverNow();
+    // The server's date and time as `read` gives it, a statement `sql` asked of the server's clock: an answer
+    // without a row, a null or no date fails as the statement's failure, and every failure of the read is raised
+    // as a StayingError that says so (the handlers tell it and the program runs on); the workstation's clock
+    // never stands in. A cancelled read stays cancelled.
+    QDateTime readServerClock(const QString& sql, const std::function<QVariant()>& read);
     // The embedded clock as stored text, for GETDATE(): read and written once
     // per second, however many rows a statement stamps.
     QString embeddedNowText() const;
@@ -331,6 +385,9 @@ private:
     // In memory and without the demo's rows, the tables are built once a process: later databases
     // start as a copy of the first (MemoryImage.cpp).
     void createSchemaInMemory();
+    // An earlier version's folder this run may not write: its files copied whole, as they stand, into a
+    // temporary folder of the user's own, the copy brought up to date and opened read-only.
+    std::unique_ptr<Database> openUpgradedCopy();
     // The embedded files' connection as SQLite holds it; null on the server.
     sqlite3* sqliteConnection() const;
     void keepStatistics();
@@ -467,6 +524,8 @@ private:
     mutable qint64 m_nowSecond = -1;
     mutable QString m_nowText;
     std::optional<QString> m_hostId;
+    // The temporary folder of the copy opened in an earlier version's place; removed as the connection closes.
+    std::unique_ptr<HeldFolder> m_upgradedCopy;
     // Prepared embedded statements by their text.
     QHash<QString, QSqlQuery> m_statements;
     // The server's statements are not kept: the one being run.

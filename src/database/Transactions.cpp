@@ -2,6 +2,7 @@
 // batches, the save's mark, and settling a COMMIT whose answer was lost.
 #include "database/Database.h"
 #include "database/Dialect.h"
+#include "database/Schema.h"
 #include "platform/AppError.h"
 
 #include <QSqlError>
@@ -85,29 +86,61 @@ void Database::settleBeforeWork() {
          QStringLiteral("(the earlier save's mark)"));
 }
 
+namespace {
+Database::MarkNaming& markNaming() {
+    static Database::MarkNaming naming;
+    return naming;
+}
+
+QString fittedTo(const QString& text, const char* column) {
+    return text.trimmed().left(columnWidth(QStringLiteral("tbPharmaSaveMark"), QLatin1String(column))).trimmed();
+}
+}  // namespace
+
+MarkedDocument MarkedDocument::fitted() const {
+    return {fittedTo(kind, "DocumentKind"), fittedTo(number, "DocumentNo"), fittedTo(party, "PartyName"),
+            fittedTo(total, "Total")};
+}
+
+Database::MarkNaming Database::setMarkNaming(MarkNaming naming) {
+    return std::exchange(markNaming(), std::move(naming));
+}
+
 // The row is the connection's own: no other save waits on it, and it is taken last. Written as it
 // was last found; a row found otherwise (another's copy, or the insert of a COMMIT whose answer was
-// lost) is written the other way, so the save never fails on its own mark.
+// lost) is written the other way, so the save never fails on its own mark. It names the save's
+// document, or none, so that a number never stands beside another save's document.
 void Database::writeSaveMark() {
     ++m_saveNumber;
+    const MarkedDocument d = (markNaming() ? markNaming()() : MarkedDocument{}).fitted();
     const QString update = QStringLiteral(
-                               "UPDATE tbPharmaSaveMark SET SaveNumber = ?, MarkedOn = GETDATE() WHERE MarkID = %1")
+                               "UPDATE tbPharmaSaveMark SET SaveNumber = ?, MarkedOn = GETDATE(), DocumentKind = ?, "
+                               "DocumentNo = ?, PartyName = ?, Total = ? WHERE MarkID = %1")
                                .arg(textKey());
+    const QVariantList updated{m_saveNumber, d.kind, d.number, d.party, d.total, m_markKey};
     m_markUpdated = true;
-    if (m_markStored && execute(update, {m_saveNumber, m_markKey}) > 0) return;
+    if (m_markStored && execute(update, updated) > 0) return;
     m_markUpdated = false;
     try {
-        execute(QStringLiteral("INSERT INTO tbPharmaSaveMark (MarkID, SaveNumber, MarkedOn) VALUES (?, ?, GETDATE())"),
-                {m_markKey, m_saveNumber});
+        execute(QStringLiteral("INSERT INTO tbPharmaSaveMark (MarkID, SaveNumber, MarkedOn, DocumentKind, DocumentNo, "
+                               "PartyName, Total) VALUES (?, ?, GETDATE(), ?, ?, ?, ?)"),
+                {m_markKey, m_saveNumber, d.kind, d.number, d.party, d.total});
     } catch (const AppError&) {
         // A refusal the row does not explain fails the save as it came.
         const std::optional<StatementFailure> refused = m_lastFailure;
         m_markUpdated = true;
-        if (recoversFromDuplicateKey() && execute(update, {m_saveNumber, m_markKey}) > 0) return;
+        if (recoversFromDuplicateKey() && execute(update, updated) > 0) return;
         m_markUpdated = false;
         m_lastFailure = refused;
         throw;
     }
+}
+
+void Database::standMark() {
+    if (m_markStored || isReadOnly()) return;
+    UnitOfWork work(*this);
+    m_wroteInWork = true;
+    work.commit();
 }
 
 void Database::commitTransaction() {
@@ -210,6 +243,33 @@ LostCommit Database::lookForMark(const SaveMark& mark) {
         m_markHeld = m_lastFailure && m_lastFailure->busy;
         return LostCommit::Unknown;
     }
+}
+
+std::optional<QHash<QString, MarkRow>> Database::readMarks(const QStringList& keys) {
+    m_markHeld = false;
+    if (m_linkLost && !reopenLostLink()) return std::nullopt;
+    QHash<QString, MarkRow> rows;
+    try {
+        inKeyParts(keys, [&](const QStringList& part) {
+            Recordset rs = open(
+                QStringLiteral("SELECT MarkID, SaveNumber, MarkedOn, DocumentKind, DocumentNo, PartyName, "
+                               "Total FROM tbPharmaSaveMark WHERE MarkID IN (%1)")
+                    .arg(textKeys(part.size())),
+                QVariantList(part.cbegin(), part.cend()));
+            for (; !rs.eof(); rs.MoveNext())
+                rows.insert(rs.text(QStringLiteral("MarkID")).trimmed(),
+                            MarkRow{rs.value(QStringLiteral("SaveNumber")).toInt(),
+                                    MarkedDocument{
+                                        rs.text(QStringLiteral("DocumentKind")), rs.text(QStringLiteral("DocumentNo")),
+                                        rs.text(QStringLiteral("PartyName")), rs.text(QStringLiteral("Total"))}
+                                        .fitted(),
+                                    rs.value(QStringLiteral("MarkedOn")).toDateTime()});
+        });
+    } catch (const AppError&) {
+        m_markHeld = m_lastFailure && m_lastFailure->busy;
+        return std::nullopt;
+    }
+    return rows;
 }
 
 void Database::rollbackTransaction() {

@@ -24,6 +24,7 @@
 #include "reports/engine/frmView.h"
 #include "shared/clsCashInfo.h"
 #include "shared/frmChargeSlipCopies.h"
+#include "suite/CounterRow.h"
 #include "suite/DrugPicker.h"
 #include "suite/SessionLogin.h"
 
@@ -616,9 +617,9 @@ void PharmaCommands::RevokeAssessment(const QString& strRefNum) {
         if (strRefNum.isEmpty()) return;
         scope.line(2);
         // The question names the assessment, so that the one revoked is the one meant.
-        if (Prompt::message(QStringLiteral("Are you sure to revoke this request?\r\n\r\nAssessment No.: ") + strRefNum,
-                            QStringLiteral("Message"), Prompt::Icon::Question,
-                            Prompt::Buttons::YesNo) == Prompt::Answer::Yes) {
+        if (Prompt::askBeforeDestroying(
+                QStringLiteral("Are you sure to revoke this request?\r\n\r\nAssessment No.: ") + strRefNum,
+                QStringLiteral("Message"), Prompt::Icon::Question, Prompt::Buttons::YesNo) == Prompt::Answer::Yes) {
             scope.line(3);
             clsCashInfo::shared().Revoke_Assessment(strRefNum,
                                                     QStringLiteral("Revoked Assessment. AssessSlip# : ") + strRefNum);
@@ -657,6 +658,15 @@ void PharmaCommands::setRxMark(bool on) {
                   [&] {
                       db().callNamed(on ? QStringLiteral("Pharma_RxOn") : QStringLiteral("Pharma_RxOff"),
                                      {{QStringLiteral("@strIdNum"), admission}});
+                      // The lists read the program's own mark, whatever the suite's procedure keeps.
+                      raiseCounterRow(db(), {QStringLiteral("UPDATE tbPharmaRxMark SET RxOn = ?, MarkDate = GETDATE() "
+                                                            "WHERE IDNum = CAST(? AS VARCHAR(100))"),
+                                             {on ? 1 : 0, admission},
+                                             QStringLiteral("INSERT INTO tbPharmaRxMark (IDNum, RxOn, MarkDate) "
+                                                            "SELECT ?, ?, GETDATE() WHERE NOT EXISTS (SELECT 1 FROM "
+                                                            "tbPharmaRxMark WHERE IDNum = CAST(? AS VARCHAR(100)))"),
+                                             {admission, on ? 1 : 0, admission},
+                                             /*madeRaised*/ true});
                   }))
         return;
     const QString plain = m_window.flexMSHList->TextMatrix(row, 4).trimmed();

@@ -15,6 +15,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "platform/Settings.h"
+#include "reports/engine/LeftPrintJobs.h"
 #include "shared/clsPatient.h"
 #include "suite/SessionLogin.h"
 
@@ -94,6 +95,8 @@ void frmPharma::Form_Load() {
         applySiteSetup();
         scope.line(102);
         SaveLoginLog();
+        // Printouts an earlier run gave up on are cancelled before any new one is printed.
+        settleLeftPrintJobs();
         scope.line(104);
         intListRow = 1;
         m_listPatient.reset();
@@ -268,6 +271,7 @@ public:
 
     // Whoever unlocked sees no window opened by a command they may not run.
     void closeWhatTheUserMayNotRun() {
+        const ClosingForAnotherUser unasked;
         const auto mayRun = [](QWidget* w) { return signedInUserHolds(windowRights(w)); };
         for (const QPointer<QWidget>& w : std::as_const(m_hidden))
             if (w && !mayRun(w)) {
@@ -333,9 +337,9 @@ void frmPharma::Form_Activate() {
 
 bool frmPharma::Form_QueryUnload() {
     if (gExitRequested) return true;
-    return Prompt::message(unsettledAtClose() + QStringLiteral("Are you sure to close this program?"),
-                           QStringLiteral("MESSAGE"), Prompt::Icon::Information,
-                           Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
+    return Prompt::message(
+               unsettledAtClose() + leftPrintJobsAtClose() + QStringLiteral("Are you sure to close this program?"),
+               QStringLiteral("MESSAGE"), Prompt::Icon::Information, Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
 }
 
 void frmPharma::Form_Unload() {

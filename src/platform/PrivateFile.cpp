@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -53,8 +54,15 @@ bool isSymbolicLink(const QString& path) {
 #endif
 }
 
-PrivateRead readPrivateFile(const QString& path) {
+PrivateRead readPrivateFile(const QString& path, qint64 maxBytes) {
     PrivateRead r;
+    const auto tooLarge = [&](qint64 size) {
+        r.outcome = PrivateRead::TooLarge;
+        r.size = size;
+        r.error = QStringLiteral("%1 is larger than Tablora writes it (over %2 bytes).").arg(shown(path)).arg(maxBytes);
+        r.bytes.clear();
+        return r;
+    };
 #ifdef Q_OS_UNIX
     PrivateDescriptor file;
     file.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -75,6 +83,7 @@ PrivateRead readPrivateFile(const QString& path) {
         r.error = QStringLiteral("%1 is not a plain file.").arg(shown(path));
         return r;
     }
+    if (maxBytes >= 0 && status.st_size > maxBytes) return tooLarge(status.st_size);
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
@@ -86,6 +95,8 @@ PrivateRead readPrivateFile(const QString& path) {
         }
         if (n == 0) break;
         r.bytes.append(buffer, n);
+        // It may have grown since it was measured.
+        if (maxBytes >= 0 && r.bytes.size() > maxBytes) return tooLarge(r.bytes.size());
     }
     r.outcome = PrivateRead::Read;
 #else
@@ -94,6 +105,8 @@ PrivateRead readPrivateFile(const QString& path) {
         r.outcome = PrivateRead::Missing;
     } else if (!file.open(QIODevice::ReadOnly)) {
         r.error = QStringLiteral("%1 could not be read: %2.").arg(shown(path), file.errorString());
+    } else if (maxBytes >= 0 && file.size() > maxBytes) {
+        return tooLarge(file.size());
     } else {
         r.bytes = file.readAll();
         r.outcome = PrivateRead::Read;
@@ -175,6 +188,11 @@ QString PrivateSaveFile::commit() {
     if (isSymbolicLink(m_path)) return fail(linkInPlaceWords());
     if (::rename(w.temporary.constData(), QFile::encodeName(m_path).constData()) != 0) return fail(systemError(errno));
     w.temporary.clear();
+    // The rename is the folder's to keep: until the folder is flushed a power cut may undo it.
+    PrivateDescriptor folder;
+    folder.fd = ::open(QFile::encodeName(QFileInfo(m_path).absolutePath()).constData(),
+                       O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder.fd < 0 || (::fsync(folder.fd) != 0 && errno != EINVAL)) return systemError(errno);
 #else
     if (isSymbolicLink(m_path)) {
         w.device.cancelWriting();
@@ -195,6 +213,22 @@ QString writePrivateFile(const QString& path, const QByteArray& bytes) {
         failed = file.commit();
     }
     return failed.isEmpty() ? QString() : QStringLiteral("%1 could not be written: %2.").arg(shown(path), failed);
+}
+
+QStringList unfinishedWrites(const QString& path) {
+    const QFileInfo info(path);
+    const QDir folder = info.absoluteDir();
+    // The names PrivateSaveFile gives: "." the name "." a process id "." an attempt.
+    const QRegularExpression begun(
+        QStringLiteral("^\\.%1\\.\\d+\\.\\d+$").arg(QRegularExpression::escape(info.fileName())));
+    QStringList found;
+    for (const QString& name :
+         folder.entryList({u'.' + info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System,
+                          QDir::Time | QDir::Reversed)) {
+        const QString file = folder.filePath(name);
+        if (begun.match(name).hasMatch() && !isSymbolicLink(file) && QFileInfo(file).isFile()) found << file;
+    }
+    return found;
 }
 
 QString removePrivateFile(const QString& path) {

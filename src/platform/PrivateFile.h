@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QIODevice;
@@ -16,19 +17,25 @@ namespace tablora {
 bool isSymbolicLink(const QString& path);
 
 struct PrivateRead {
-    enum Outcome { Read, Missing, Link, Failed };
+    enum Outcome { Read, Missing, Link, Failed, TooLarge };
     Outcome outcome = Failed;
     QByteArray bytes;  // the whole file, when Read
-    QString error;     // why not, in words a user reads, when Link or Failed
+    QString error;     // why not, in words a user reads, when Link, Failed or TooLarge
+    qint64 size = 0;   // its size, when TooLarge
 };
-// The whole file, or why it could not be read whole.
-PrivateRead readPrivateFile(const QString& path);
+// The whole file, or why it could not be read whole; a file larger than
+// maxBytes (none: any size) is not read at all: the program never wrote it so.
+PrivateRead readPrivateFile(const QString& path, qint64 maxBytes = -1);
 
 // Writes the whole file, the user's only (0600): a new file beside it, flushed,
-// then renamed over the old one, so a reader finds the old text or the new,
-// never a part. A link in its place is refused and left as it is. Empty once
-// written; the reason otherwise.
+// then renamed over the old one and the folder flushed, so a reader finds the
+// old text or the new, never a part, also after a power cut. A link in its
+// place is refused and left as it is. Empty once written; the reason otherwise.
 QString writePrivateFile(const QString& path, const QByteArray& bytes);
+
+// The new files a write of `path` began beside it and never put in its place
+// (the program ended as it wrote): plain files only, none a link.
+QStringList unfinishedWrites(const QString& path);
 
 // writePrivateFile for a file written by parts (a PDF painted page by page):
 // written through device(), it stands under its name only once commit() put

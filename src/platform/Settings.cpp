@@ -18,9 +18,15 @@ const QString kOrganisation = QStringLiteral("Tablora");
 
 QString settingsFolderOf(const QSettings& s) { return QFileInfo(s.fileName()).absolutePath(); }
 
-// One file per application name, the lock taken while one is written, and the program's own files beside them.
+// One file per application name, the lock taken while one is written, and the program's own files beside them:
+// its lists, their locks, and a list's new copy not yet put in its place.
 const QStringList& settingsFiles() {
-    static const QStringList names{QStringLiteral("*.ini"), QStringLiteral("*.ini.lock"), QStringLiteral("*.json")};
+    static const QStringList names{QStringLiteral("*.ini"),
+                                   QStringLiteral("*.ini.lock"),
+                                   QStringLiteral("*.json"),
+                                   QStringLiteral("*.json.lock"),
+                                   QStringLiteral("UnsettledSaves.*.lock"),
+                                   QStringLiteral(".*.json.*")};
     return names;
 }
 

@@ -1,10 +1,11 @@
 #include "platform/SingleInstance.h"
-#include "platform/PrivateFile.h"
+#include "platform/LockFile.h"
 #include "platform/UserFolders.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QLockFile>
+#include <QSysInfo>
 
 namespace tablora {
 
@@ -22,19 +23,23 @@ QString lockPath(const QString& name, const QString& scope) {
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& name, const QString& scope)
-    : m_lock(std::make_unique<QLockFile>(lockPath(name, scope))) {
-    m_lock->setStaleLockTime(0);
+    : m_lock(std::make_unique<LockFile>(lockPath(name, scope))) {}
+
+SingleInstance::~SingleInstance() {
+    if (m_lock->held()) m_lock->release(true);
 }
 
-SingleInstance::~SingleInstance() = default;
-
-// The lock would read the file a link names, and remove the link as a lock left behind.
-bool SingleInstance::acquire() { return linkInPlace().isEmpty() && m_lock->tryLock(0); }
-
-QString SingleInstance::linkInPlace() const {
-    return isSymbolicLink(fileName()) ? linkRefusedWords(fileName()) : QString();
+bool SingleInstance::acquire() {
+    const QByteArray holder = QByteArray::number(QCoreApplication::applicationPid()) + "\nTablora\n" +
+                              QSysInfo::machineHostName().toUtf8() + '\n';
+    const LockFile::Outcome outcome = m_lock->take(holder);
+    m_notALock = outcome == LockFile::Outcome::Refused || outcome == LockFile::Outcome::Failed ? m_lock->why()
+                                                                                               : QString();
+    return outcome == LockFile::Outcome::Held;
 }
 
-QString SingleInstance::fileName() const { return m_lock->fileName(); }
+QString SingleInstance::notALock() const { return m_notALock; }
+
+QString SingleInstance::fileName() const { return m_lock->path(); }
 
 }  // namespace tablora

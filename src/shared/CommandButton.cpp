@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <utility>
+
 namespace tablora {
 
 namespace {
@@ -46,6 +48,10 @@ OkCancelButtons okCancelButtons(QDialog* dialog) {
 
 void explainButton(QPushButton* button, const QString& tip, const QString& whyDisabled) {
     button->setToolTip(button->isEnabled() || whyDisabled.isEmpty() ? tip : whyDisabled);
+}
+
+void tabAfter(QWidget* last, const QList<QWidget*>& destructive) {
+    for (QWidget* command : destructive) QWidget::setTabOrder(std::exchange(last, command), command);
 }
 
 }  // namespace tablora

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 
 class QDialog;
@@ -28,5 +29,9 @@ OkCancelButtons okCancelButtons(QDialog* dialog);
 // A command's tool tip: its own tip while the button is enabled; while it is
 // disabled, why (the tip again when there is no reason to give).
 void explainButton(QPushButton* button, const QString& tip, const QString& whyDisabled);
+
+// The commands that delete, cancel or remove come in the tab order after the one given (the window's Close), in
+// their own order: Tab and Shift+Tab from the lines never land on one of them first, where Enter would press it.
+void tabAfter(QWidget* last, const QList<QWidget*>& destructive);
 
 }  // namespace tablora

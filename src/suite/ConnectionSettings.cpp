@@ -1,6 +1,7 @@
 #include "suite/ConnectionSettings.h"
 #include "platform/Settings.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -89,6 +90,23 @@ QString ConnectionSettings::serverAndDatabase(const QString& connection) {
     const QString database = firstValue(parts, {"DATABASE", "Initial Catalog"});
     return database.isEmpty() ? server : server + QStringLiteral(", ") + database;
 }
+
+namespace {
+// What a connection reaches, written alike however the string spells it.
+QString reached(const QString& connection) {
+    const QList<OdbcPart> parts = odbcParts(connection);
+    if (firstValue(parts, {"Provider"}).compare(QLatin1String("Tablora.Embedded"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("files|") + QDir::cleanPath(firstValue(parts, {"Data Source"}));
+    const QString server = firstValue(parts, {"SERVER", "Data Source", "Address", "Addr", "Network Address"});
+    const QString dsn = firstValue(parts, {"DSN", "FILEDSN"});
+    return (QStringList{QStringLiteral("server"), server, firstValue(parts, {"PORT"}),
+                        server.isEmpty() ? dsn : QString(), firstValue(parts, {"DATABASE", "Initial Catalog"})})
+        .join(u'|')
+        .toLower();
+}
+}  // namespace
+
+bool ConnectionSettings::sameDataSource(const QString& a, const QString& b) { return reached(a) == reached(b); }
 
 QString ConnectionSettings::defaultFolder() {
     QString env = qEnvironmentVariable("TABLORA_DATA");

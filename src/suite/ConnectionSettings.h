@@ -20,6 +20,11 @@ struct ConnectionSettings {
     static QString withoutPassword(const QString& connection);
     static QString withPassword(const QString& connection, const QString& password);
     static QString serverAndDatabase(const QString& connection);
+    // Whether two connection strings reach the same data as the driver reads
+    // them: the same server (and port) and database, whatever the case of their
+    // keywords and names, the keywords' order, the password or the login; the
+    // embedded files by their folder.
+    static bool sameDataSource(const QString& a, const QString& b);
     // Read from and written to the per-user settings store; TABLORA_DATA overrides the folder.
     static ConnectionSettings load();
     void save() const;

@@ -1,7 +1,9 @@
 #include "suite/StockCardLine.h"
 #include "database/Database.h"
 #include "database/Dialect.h"
+#include "platform/AppError.h"
 #include "platform/Numbers.h"
+#include "platform/Refusal.h"
 #include "platform/VbDate.h"
 
 namespace tablora {
@@ -59,9 +61,23 @@ void StockCardLine::requireInRange() const {
     }
 }
 
+void StockCardLine::requireStockCardTakes(Database& db, const QString& itemId) {
+    const ProcedureDef& writer = db.procedure(QString::fromLatin1(kWriter));
+    const int at = writer.indexOf(QStringLiteral("@strItemID"));
+    const int width = at >= 0 && writer.params[at].type == ParamType::Text ? writer.params[at].size : 0;
+    if (width <= 0 || itemId.size() <= width) return;
+    throw Refusal(QStringLiteral("The item code %1 has %2 characters; the stock card takes at most %3. Nothing was "
+                                 "saved: give the item a code of at most %3 characters in the item master.")
+                      .arg(itemId)
+                      .arg(itemId.size())
+                      .arg(width),
+                  QStringLiteral("Tablora"), Prompt::Icon::Exclamation);
+}
+
 void StockCardLine::write(Database& db) const {
     requireInRange();
-    db.callNamed(QStringLiteral("Drug_AddStockCard"), arguments());
+    requireItemFits(db);
+    db.callNamed(QString::fromLatin1(kWriter), arguments());
     if (!ownDiscount && takenFrom.isEmpty()) return;
     // The procedure gives back no key: the row is the newest of its document's lines of the item, which no
     // other workstation writes while this save holds the document's number.
@@ -76,17 +92,27 @@ void StockCardLine::write(Database& db) const {
     QVariantList rowKey{refNum, itemId};
     if (!noMemo) rowKey << creditMemoNum;
     rowKey << postOrReturn;
+    // Never kept without its row: the whole save fails in words of its own.
+    const auto requireKept = [&](int kept, int wanted) {
+        if (kept != wanted)
+            throw AppError(kPassedOnErrorCode, QStringLiteral("StockCardLine.write"),
+                           QStringLiteral("The stock card holds no line of item %1 on %2 as it was written: what the "
+                                          "line was discounted or took back could not be kept.")
+                               .arg(itemId, refNum));
+    };
     if (ownDiscount)
-        db.execute(QStringLiteral("INSERT INTO tbPharmaLineDiscount (StockCardID, Discount, Billed) SELECT "
-                                  "k.StockCardID, ?, ? FROM (%1) k")
-                       .arg(newRow),
-                   QVariantList{roundHalfAway(*ownDiscount, 2), discountBilled ? 1 : 0} + rowKey);
+        requireKept(db.execute(QStringLiteral("INSERT INTO tbPharmaLineDiscount (StockCardID, Discount, Billed) SELECT "
+                                              "k.StockCardID, ?, ? FROM (%1) k WHERE k.StockCardID IS NOT NULL")
+                                   .arg(newRow),
+                               QVariantList{roundHalfAway(*ownDiscount, 2), discountBilled ? 1 : 0} + rowKey),
+                    1);
     // Each part's five values bound, in statements under the server's limit of values.
     constexpr qsizetype kPartsPerStatement = 400;
     for (qsizetype from = 0; from < takenFrom.size(); from += kPartsPerStatement) {
         QStringList rows;
         QVariantList values;
-        for (const TakenFrom& part : takenFrom.mid(from, kPartsPerStatement)) {
+        const QList<TakenFrom> parts = takenFrom.mid(from, kPartsPerStatement);
+        for (const TakenFrom& part : parts) {
             rows << (rows.isEmpty() ? QStringLiteral("SELECT ? AS IssueStockCardID, ? AS Quantity, ? AS Amount, ? AS "
                                                      "Discount, ? AS Billed")
                                     : QStringLiteral("SELECT ?, ?, ?, ?, ?"));
@@ -95,11 +121,13 @@ void StockCardLine::write(Database& db) const {
                                      : QVariant(QMetaType::fromType<double>()))
                    << (part.billed ? 1 : 0);
         }
-        db.execute(QStringLiteral("INSERT INTO tbPharmaTakeBackPart (StockCardID, IssueStockCardID, Quantity, Amount, "
-                                  "Discount, Billed) SELECT k.StockCardID, p.IssueStockCardID, p.Quantity, p.Amount, "
-                                  "p.Discount, p.Billed FROM (%1) p CROSS JOIN (%2) k")
-                       .arg(rows.join(QStringLiteral(" UNION ALL ")), newRow),
-                   values + rowKey);
+        requireKept(db.execute(QStringLiteral("INSERT INTO tbPharmaTakeBackPart (StockCardID, IssueStockCardID, "
+                                              "Quantity, Amount, Discount, Billed) SELECT k.StockCardID, "
+                                              "p.IssueStockCardID, p.Quantity, p.Amount, p.Discount, p.Billed FROM "
+                                              "(%1) p CROSS JOIN (%2) k WHERE k.StockCardID IS NOT NULL")
+                                   .arg(rows.join(QStringLiteral(" UNION ALL ")), newRow),
+                               values + rowKey),
+                    int(parts.size()));
     }
 }
 

@@ -71,9 +71,16 @@ struct StockCardLine {
     NamedValues arguments() const;
     // The last guard: a line beyond what the columns hold raises an error before anything is written.
     void requireInRange() const;
+    // An item code longer than the stock-card procedure takes (its declared width on this connection) would be
+    // stored cut, as another item's: such a line is refused, with the limit, before anything of it is written.
+    void requireItemFits(Database& db) const { requireStockCardTakes(db, itemId); }
+    // The same refusal for a line that becomes a stock-card line later (a cash assessment's, once paid).
+    static void requireStockCardTakes(Database& db, const QString& itemId);
     // The one writer of a line: the range guard, then the stock-card procedure with the values bound
     // by name. It joins the connection's open posting; an error passes to the caller.
     void write(Database& db) const;
+
+    static constexpr const char* kWriter = "Drug_AddStockCard";
 };
 
 }  // namespace tablora

@@ -15,19 +15,27 @@
 #include "platform/SingleInstance.h"
 #include "platform/UserFolders.h"
 #include "posting/posted/frmListPosted.h"
+#include "reports/engine/LeftPrintJobs.h"
+#include "reports/engine/PrintOutcome.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/ReportPainter.h"
 #include "suite/ConnectionSettings.h"
 #include "suite/DrugPicker.h"
 #include "suite/GenericDrugPicker.h"
 #include "suite/PatientService.h"
 #include "suite/SessionLogin.h"
 #include "suite/frmSessionLogin.h"
+#include "support/FailingPrintouts.h"
+#include "support/PrintServer.h"
 #include "support/PrivateFiles.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ScriptedOdbc.h"
+#include "support/SourcePaths.h"
 #include "support/StartupFixture.h"
 #include "support/TestRegistry.h"
 #include "support/TestServer.h"
 
+#include <cups/cups.h>
 #include <pwd.h>
 #include <unistd.h>
 #include <QCryptographicHash>
@@ -52,8 +60,10 @@ using test::StartupFixture;
 namespace {
 QStringList messages() {
     QStringList out;
-    for (const Prompt::Shown& s : Prompt::shown())
+    for (const Prompt::Shown& s : Prompt::shown()) {
         if (s.kind == QLatin1String("message")) out << s.text;
+        if (s.kind == QLatin1String("list")) out << s.items;
+    }
     return out;
 }
 
@@ -100,10 +110,12 @@ void signInStaysOpen(bool* stayed) {
     });
 }
 
-int logLines(const QString& folder, const QString& text) {
+int logLines(const QString& folder, const QString& text, bool like = false) {
     auto db = Database::openEmbedded(folder, false);
     return db
-        ->scalar("SELECT count(*) FROM tbInvUserLog WHERE LogText = CAST(? AS VARCHAR(255)) AND Module = 'Pharmacy'",
+        ->scalar(QStringLiteral("SELECT count(*) FROM tbInvUserLog WHERE LogText %1 CAST(? AS VARCHAR(255)) AND "
+                                "Module = 'Pharmacy'")
+                     .arg(like ? QStringLiteral("LIKE") : QStringLiteral("=")),
                  {text})
         .toInt();
 }
@@ -205,6 +217,68 @@ private slots:
                                          " belongs to another user of this computer. Tablora keeps its settings only "
                                          "in a folder of the user's own."});
         QVERIFY(!gMainForm);
+    }
+
+    // A printout given up on while the print server held it is named by the question at close, and cancelled
+    // at the next start once the server proves it that print's. A server not answering at the start is told,
+    // and the job is cancelled at the next print there.
+    void aPrintoutGivenUpOnIsCancelledAtTheNextStart_data() {
+        QTest::addColumn<bool>("serverAway");
+        QTest::newRow("the print server answers") << false;
+        QTest::newRow("the print server away at the start") << true;
+    }
+    void aPrintoutGivenUpOnIsCancelledAtTheNextStart() {
+        QFETCH(bool, serverAway);
+        StartupFixture f;
+        test::useSourceReports();
+        StartupFixture::queueSignIn("1003", "maria");
+        QVERIFY(!StartupFixture::runMain());
+        const test::PrintoutsFolder folder(false);
+        const test::ShortPrintServerWaits waits;
+        test::PrintServer server({{"Ward_Laser", true}});
+        // The printout's answer comes past the limit, once.
+        bool held = false;
+        const test::AnswerProxy proxy(server, [&](int asked, int) {
+            const bool hold = asked == IPP_OP_SEND_DOCUMENT && !held;
+            held = held || hold;
+            return test::AnswerProxy::Fate{hold ? 4000 : 0, 0, false};
+        });
+        QTemporaryDir dir;
+        const QString slip = dir.filePath("Slip.rpt");
+        QFile file(slip);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "[report]\ntitle = Left Slip\n[query]\nSELECT LogText FROM tbInvUserLog\n[columns]\n"
+            "LogText | Text | 100 | left\n");
+        file.close();
+        QVERIFY(!printOrTell("slip", [&] { PrintOut(*Report::open(slip)); }));
+        QCOMPARE(server.jobs().first().state, QString("pending-held"));
+        Prompt::queueAnswer(Prompt::Answer::No);
+        gMainForm->close();
+        QCOMPARE(Prompt::shown().last().text,
+                 QString("Tablora gave up on printouts that may still be held on a print server: \"Left Slip\" on "
+                         "Ward_Laser. It cancels them at the next start; until then, do not let held jobs go there."
+                         "\r\nAre you sure to close this program?"));
+        if (serverAway) server.freeze();
+        QVERIFY(startedAgain());
+        if (!serverAway) {
+            QCOMPARE(messages(), QStringList());
+            QCOMPARE(server.jobs().first().state, QString("canceled"));
+            QVERIFY(!QFileInfo::exists(leftPrintJobsFile()));
+            return;
+        }
+        QCOMPARE(messages(), QStringList{"Tablora gave up on printouts that may still be held at the print server " +
+                                         QString::fromUtf8(cupsServer()) +
+                                         ", and could not cancel them now: The print server does not answer. They "
+                                         "are \"Left Slip\" on Ward_Laser. Tablora cancels them at the next start, "
+                                         "or at the next print there; until then, do not let held jobs go there."});
+        server.thaw();
+        QVERIFY(printOrTell("slip", [&] { PrintOut(*Report::open(slip)); }));
+        const QList<test::PrintServer::Job> jobs = server.jobs();
+        QCOMPARE(jobs.size(), 2);
+        QCOMPARE(jobs[0].state, QString("canceled"));
+        QCOMPARE(jobs[1].state, QString("completed"));
+        QVERIFY(!QFileInfo::exists(leftPrintJobsFile()));
     }
 
     void closingAsksAndLogsTheSignOut() {
@@ -474,9 +548,38 @@ private slots:
     }
 
     // A hospital's server whose administrator has not run db/server/PharmacyTables.sql since the
-    // upgrade: the sign-in names what it lacks and the script, and the start ends before anything is
-    // saved.
+    // upgrade (no mark table, or an earlier version's without its document's columns), or whose login was
+    // given no right on a table (the catalogue then hides it): the sign-in names what it lacks with the fixes,
+    // and the start ends before anything is saved.
+    void aServerWithoutTheMarkTableIsToldAtSignIn_data() {
+        QTest::addColumn<QStringList>("hidden");
+        QTest::addColumn<QString>("told");
+        const QStringList document{"tbPharmaSaveMark.DocumentKind", "tbPharmaSaveMark.DocumentNo",
+                                   "tbPharmaSaveMark.PartyName", "tbPharmaSaveMark.Total"};
+        const QStringList mark = QStringList{"tbPharmaSaveMark.MarkID", "tbPharmaSaveMark.SaveNumber",
+                                             "tbPharmaSaveMark.MarkedOn"} +
+                                 document;
+        QTest::newRow("a table missing, or the login's no right on it")
+            << mark
+            << "The hospital's server lacks tbPharmaSaveMark, or the login has no right on it: ask the database "
+               "administrator to run db/server/PharmacyTables.sql, which makes Tablora's tables and grants their "
+               "rights to the role TabloraPharmacy, and to make the login a member of that role in each database.";
+        QTest::newRow("two tables and a column")
+            << mark + QStringList{"tbPharmaLineDiscount.StockCardID", "tbPharmaLineDiscount.Discount",
+                                  "tbPharmaLineDiscount.Billed", "tbPharmaRxMark.MarkDate"}
+            << "The hospital's server lacks tbPharmaLineDiscount, tbPharmaSaveMark, or the login has no right on "
+               "them: ask the database administrator to run db/server/PharmacyTables.sql, which makes Tablora's "
+               "tables and grants their rights to the role TabloraPharmacy, and to make the login a member of that "
+               "role in each database. The hospital's server lacks tbPharmaRxMark.MarkDate: ask the database "
+               "administrator to run db/server/PharmacyTables.sql.";
+        QTest::newRow("an earlier version's mark table")
+            << document
+            << "The hospital's server lacks " + document.join(", ") +
+                   ": ask the database administrator to run db/server/PharmacyTables.sql.";
+    }
     void aServerWithoutTheMarkTableIsToldAtSignIn() {
+        QFETCH(QStringList, hidden);
+        QFETCH(QString, told);
         StartupFixture f;
         test::ScriptedOdbc server;
         server.answer("SELECT m.EmployeeId",
@@ -485,9 +588,7 @@ private slots:
                          -1,
                          std::nullopt}},
                        std::nullopt});
-        server.answer("SELECT TABLE_NAME",
-                      test::ScriptedOdbc::inventoryColumns(
-                          {"tbPharmaSaveMark.MarkID", "tbPharmaSaveMark.SaveNumber", "tbPharmaSaveMark.MarkedOn"}));
+        server.answer("SELECT TABLE_NAME", test::ScriptedOdbc::inventoryColumns(hidden));
         Prompt::queueDialog([](QDialog* dialog) {
             gCurrentUser->useDatabase(Database::openOdbc("DSN=HOSPITAL;UID=pharmacy", test::ScriptedOdbc::kDriver));
             auto* window = qobject_cast<frmSessionLogin*>(dialog);
@@ -496,8 +597,7 @@ private slots:
             QTest::mouseClick(window->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
         });
         QVERIFY(!StartupFixture::runMain());
-        QCOMPARE(messages(), QStringList{"The hospital's server lacks tbPharmaSaveMark: ask the database "
-                                         "administrator to run db/server/PharmacyTables.sql."});
+        QCOMPARE(messages(), QStringList{told});
         QVERIFY(!gMainForm);
         for (const QString& sent : server.sent())
             QVERIFY2(!QRegularExpression("^(INSERT|UPDATE|DELETE|EXEC|BEGIN)\\b").match(sent).hasMatch(),
@@ -519,7 +619,7 @@ private slots:
         const QStringList told = messages().filter("When Tablora was last closed");
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().contains("it was not known whether this save was stored") &&
-                     told.first().contains("saved by 1003") && told.first().contains("It was stored on the server."),
+                     told.first().contains("saved by 1003") && told.first().contains("It was stored on the server: "),
                  qPrintable(told.first()));
         QVERIFY(!QFile::exists(unsettledSavesFile()));
         const Database::EmbeddedOnly testSql(db());
@@ -527,8 +627,9 @@ private slots:
     }
 
     // An audit line loses its COMMIT's answer with the server out of reach and Tablora is closed: at
-    // the next sign-in the program settles it without a word, and it stands once, written again if the
-    // server did not keep it.
+    // the next sign-in the program settles it, and it stands once: kept by the server, nothing is said;
+    // not kept, the person signing in is told it is written from this workstation's note, as a line of
+    // theirs that says so and when it was noted.
     void anAuditLineLeftUnsettledStandsOnceAfterTheNextStart_data() {
         QTest::addColumn<bool>("landed");
         QTest::newRow("the COMMIT ran") << true;
@@ -551,8 +652,21 @@ private slots:
         QCOMPARE(logLines(f.folder(), line), landed ? 1 : 0);
         QVERIFY(QFile::exists(unsettledSavesFile()));
         QVERIFY(startedAgain());
-        QVERIFY2(messages().isEmpty(), qPrintable(messages().join(" | ")));
-        QCOMPARE(logLines(f.folder(), line), 1);
+        if (landed) {
+            QVERIFY2(messages().isEmpty(), qPrintable(messages().join(" | ")));
+        } else {
+            QCOMPARE(messages().size(), 1);
+            QVERIFY2(messages().first().startsWith("From this workstation's note, Tablora wrote to the audit log the "
+                                                   "line \"" +
+                                                   line + "\" of user 1003 (") &&
+                         messages().first().endsWith("), which the server had not stored. It is dated now, and its "
+                                                     "text says when it was noted."),
+                     qPrintable(messages().first()));
+        }
+        QCOMPARE(logLines(f.folder(), line), landed ? 1 : 0);
+        QCOMPARE(logLines(f.folder(), "Noted on this workstation by user 1003 at %, written at a later start: " + line,
+                          true),
+                 landed ? 0 : 1);
         QVERIFY(!QFile::exists(unsettledSavesFile()));
     }
 

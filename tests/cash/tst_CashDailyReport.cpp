@@ -103,14 +103,16 @@ private slots:
         QCOMPARE(workRows(f), refs);
 
         const QString load = execStatement(procedure, {}, int(values.size()));
+        const QString mark = QStringLiteral(
+            "INSERT INTO tbPharmaSaveMark (MarkID, SaveNumber, MarkedOn, DocumentKind, DocumentNo, PartyName, Total) "
+            "VALUES (?, ?, GETDATE(), ?, ?, ?, ?)");
         // One unit of work, its begin and its commit each one batch that also sets the lock wait; the save's
         // mark before its commit.
         QCOMPARE(
             sentBeforeTheReport.mid(0, 6),
             (QStringList{"SET LOCK_TIMEOUT 15000; BEGIN TRANSACTION", "DELETE FROM Pharma_IncomeCash",
                          catalogueLookUps(QString(), ProcedureRegistry::instance().namesIn(QString())).constFirst().sql,
-                         load, "INSERT INTO tbPharmaSaveMark (MarkID, SaveNumber, MarkedOn) VALUES (?, ?, GETDATE())",
-                         "COMMIT TRANSACTION; SET LOCK_TIMEOUT 2000"}));
+                         load, mark, "COMMIT TRANSACTION; SET LOCK_TIMEOUT 2000"}));
         QCOMPARE(sent.valuesOf("DELETE FROM Pharma_IncomeCash"), QVariantList());
         QCOMPARE(sent.valuesOf(load), values);
         for (const QStringList& faults : test::serverFormFaults(sentBeforeTheReport))

@@ -5,6 +5,7 @@
 #include "cash/invoices/frmSISequence.h"
 #include "reports/engine/frmView.h"
 #include "support/Guards.h"
+#include "support/ServerForm.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
@@ -59,8 +60,17 @@ private slots:
         test::enterLine(w, 1, "100001", "10");  // 50.00
         test::enterLine(w, 2, "100002", "2");   // 20.00
         const double onHand = f.scalar("SELECT OnHand FROM tbInvent WHERE ItemID = '100001'").toDouble();
+        test::SentToServer sent;
         w.cmdSave->click();
         QVERIFY(test::dialogShown("frmChargeslip"));
+        // On the hospital's server the program writes its own invoice row beside the suite's procedure.
+        const QStringList texts = sent.texts();
+        const auto own = std::find_if(texts.cbegin(), texts.cend(),
+                                      [](const QString& s) { return s.startsWith("INSERT INTO tbInvSalesInvoice"); });
+        QVERIFY(own != texts.cend());
+        QCOMPARE(sent.valuesOf(*own).mid(0, 4), (QVariantList{"SI000123", 70.0, 0.0, "SANTOS, ANA"}));
+        QVERIFY(std::any_of(texts.cbegin(), texts.cend(),
+                            [](const QString& s) { return s.startsWith("EXEC sp_Inv_SI_Save"); }));
         QCOMPARE(w.mRefNum, QString("SI000123"));
         QCOMPARE(f.count("tbInvStockCard",
                          "RefNum = 'SI000123' AND SummaryCode = 'PH' AND RevenueID = 'PH' AND LocationID = '20' "

@@ -1,13 +1,17 @@
 // The cash day, the cash report's today and a patient's age are the server's: when the server cannot give
 // its time, the window that needed it says so and is not shown, the program runs on, and nothing is dated by
 // the workstation's clock.
+#include "app/GridUtils.h"
 #include "app/mdlMain.h"
 #include "cash/cashreport/frmCashReport.h"
 #include "cash/sales/frmEntryCash.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "platform/StayingError.h"
 #include "suite/PatientService.h"
+#include "suite/SessionLogin.h"
 #include "support/Fixture.h"
+#include "support/ScriptedOdbc.h"
 #include "support/TestRegistry.h"
 #include "support/TestServer.h"
 
@@ -81,6 +85,49 @@ private slots:
         QCOMPARE(f.count("tbPharmaCashNumberGroup", "ReportDate IS NULL OR ReportDate NOT LIKE '2026-12-11%'"), 0);
         QCOMPARE(
             f.count("tbPharmaCashNumber", cashDaySet ? "ReportDate = '2026-12-11 00:00:00'" : "ReportDate IS NULL"), 1);
+    }
+
+    // The read of the server's clock that dates postings and slips is the server's answer or its failure, as
+    // the connection's own read is: an error, an answer without a row or a NULL is raised in words, never a
+    // date of none handed on.
+    void aPostingsReadOfTheClockIsTheServersAnswerOrItsFailure_data() {
+        QTest::addColumn<int>("error");  // 0: it answers; -1: a NULL; -2: no row
+        QTest::addColumn<QString>("told");
+        QTest::newRow("answered") << 0 << QString();
+        QTest::newRow("a memory wait") << 8645 << "[FreeTDS][SQL Server]" + kMemoryWait;
+        QTest::newRow("a NULL") << -1 << "The server gave no date and time.";
+        QTest::newRow("no row") << -2 << "The server gave no date and time.";
+    }
+    void aPostingsReadOfTheClockIsTheServersAnswerOrItsFailure() {
+        QFETCH(int, error);
+        QFETCH(QString, told);
+        const QDateTime serverTime(QDate(2026, 12, 16), QTime(23, 50));
+        test::Fixture f;
+        test::ScriptedOdbc server;
+        gCurrentUser->useDatabase(Database::openOdbc(QStringLiteral("DSN=HOSPITAL;UID=pharmacy"),
+                                                     QString::fromLatin1(test::ScriptedOdbc::kDriver)));
+        QList<QVariantList> rows{{serverTime}};
+        if (error == -1) rows = {{QVariant()}};
+        if (error == -2) rows.clear();
+        test::OdbcAnswer answer{{{{"CurrentDate"}, rows, -1, std::nullopt}}, std::nullopt};
+        if (error > 0) answer = {{}, test::ScriptedOdbc::serverError(error, kMemoryWait)};
+        server.answer("SELECT GETDATE()", answer);
+        QDateTime now;
+        QString failure;
+        try {
+            now = GetServerDate();
+        } catch (const StayingError& e) {
+            failure = e.description();
+        }
+        QVERIFY(server.sent().contains("SELECT GETDATE() AS CurrentDate"));
+        if (told.isEmpty()) {
+            QCOMPARE(now, serverTime);
+            QCOMPARE(failure, QString());
+            return;
+        }
+        QVERIFY(!now.isValid());
+        QCOMPARE(failure, "The server's date and time could not be read (" + told +
+                              "): this was not done. Try again once the server answers.");
     }
 };
 

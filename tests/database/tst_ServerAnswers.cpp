@@ -385,8 +385,16 @@ private slots:
         QTest::addColumn<QStringList>("missing");
         QTest::newRow("every table") << QStringList{} << QStringList{};
         QTest::newRow("without the mark table")
-            << QStringList{"tbPharmaSaveMark.MarkID", "tbPharmaSaveMark.SaveNumber", "tbPharmaSaveMark.MarkedOn"}
+            << QStringList{"tbPharmaSaveMark.MarkID",       "tbPharmaSaveMark.SaveNumber", "tbPharmaSaveMark.MarkedOn",
+                           "tbPharmaSaveMark.DocumentKind", "tbPharmaSaveMark.DocumentNo", "tbPharmaSaveMark.PartyName",
+                           "tbPharmaSaveMark.Total"}
             << QStringList{"tbPharmaSaveMark"};
+        // An earlier version's mark table names no document: the script adds its columns.
+        QTest::newRow("an earlier version's mark table")
+            << QStringList{"tbPharmaSaveMark.DocumentKind", "tbPharmaSaveMark.DocumentNo", "tbPharmaSaveMark.PartyName",
+                           "tbPharmaSaveMark.Total"}
+            << QStringList{"tbPharmaSaveMark.DocumentKind", "tbPharmaSaveMark.DocumentNo", "tbPharmaSaveMark.PartyName",
+                           "tbPharmaSaveMark.Total"};
         QTest::newRow("without a column")
             << QStringList{"tbPharmaRxMark.MarkDate"} << QStringList{"tbPharmaRxMark.MarkDate"};
     }
@@ -417,7 +425,9 @@ private slots:
         QVERIFY(insert > 0 && update > insert);
         QCOMPARE(server.values()[insert].value(1).toInt(), 1);
         QCOMPARE(server.values()[update].value(0).toInt(), 2);
-        QCOMPARE(server.values()[update].value(1), server.values()[insert].value(0));
+        QCOMPARE(server.values()[update].last(), server.values()[insert].value(0));
+        // A save that is nobody's document names none beside its number.
+        QCOMPARE(server.values()[update].mid(1, 4), (QVariantList{"", "", "", ""}));
         QVERIFY(sent[insert + 1].startsWith("COMMIT TRANSACTION"));
         QVERIFY(sent[update + 1].startsWith("COMMIT TRANSACTION"));
     }

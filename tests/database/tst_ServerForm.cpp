@@ -201,6 +201,19 @@ const QList<Form>& forms() {
          "DECLARE @IdNum varchar(10); SET @IdNum = ''; EXEC Patient_Data..sp_aopd_GetNewOPDID @IdNum = @IdNum "
          "OUTPUT; SELECT @IdNum AS IdNum",
          ""},
+        // The DBA's script grants the login's role its rights, object by object.
+        {"a role and its grants",
+         "USE BILLING; IF DATABASE_PRINCIPAL_ID(N'TabloraPharmacy') IS NULL CREATE ROLE TabloraPharmacy; "
+         "GRANT SELECT, UPDATE ON dbo.tbCashAssessment TO TabloraPharmacy; "
+         "GRANT EXECUTE ON dbo.sp_PARS_SaveCharges_Discount TO TabloraPharmacy",
+         ""},
+        {"a grant on a table of another database",
+         "USE STATION; GRANT SELECT ON dbo.tbCashAssessment TO TabloraPharmacy",
+         "a grant on STATION.tbCashAssessment, which the schema and the procedures do not know"},
+        {"EXECUTE on a table", "GRANT EXECUTE ON dbo.tbInvMaster TO TabloraPharmacy",
+         "EXECUTE on the table tbInvMaster"},
+        {"a table right on a procedure", "GRANT SELECT ON dbo.Drug_AddStockCard TO TabloraPharmacy",
+         "SELECT on the procedure Drug_AddStockCard"},
     };
     return list;
 }
@@ -284,6 +297,47 @@ QStringList indexesOf(const QString& script, const QString& database = QString()
                        .arg(in, m.captured(3), m.captured(2), columns.join(QStringLiteral(", ")));
     }
     return indexes;
+}
+
+// EXECUTE on every procedure and function the program calls, in the database that keeps it.
+QStringList callsOfTheProgram() {
+    QStringList rights;
+    const ProcedureRegistry& registry = ProcedureRegistry::instance();
+    for (const QString& database : QStringList{QString()} + databaseNames())
+        for (const QString& name : registry.namesIn(database))
+            rights << QStringLiteral("EXECUTE %1.%2")
+                          .arg(database.isEmpty() ? databaseNames().first() : database.toUpper(), name.toUpper());
+    return rights;
+}
+
+// Every report template's query or procedure call as the engine sends it, its file's name beside it.
+QPair<QStringList, QStringList> templateStatements(QStringList* faults = nullptr) {
+    QStringList queries;
+    QStringList names;
+    const QDir folder(reportsFolder());
+    for (const QString& file : folder.entryList({QStringLiteral("*.rpt")}, QDir::Files)) {
+        const ReportTemplate t = loadReportTemplate(folder.filePath(file));
+        QStringList locations;
+        for (const TableDef& table : t.tables) locations << table.location;
+        QStringList arguments;
+        for (const auto& [argument, field] : t.procedureArgs) arguments << argument;
+        try {
+            toSqlite(t.query);
+        } catch (const AppError& e) {
+            if (faults) *faults << file + QStringLiteral(": ") + e.description();
+        }
+        if (t.query.isEmpty() && t.procedure.isEmpty()) continue;
+        try {
+            // As sent: each @name a bound value, a text one in its column's type.
+            queries << (t.procedure.isEmpty() ? boundQuery(t, locations)
+                                              : execStatement(t.procedure, arguments, int(arguments.size())));
+        } catch (const AppError& e) {
+            if (faults) *faults << file + QStringLiteral(": ") + e.description();
+            continue;
+        }
+        names << file;
+    }
+    return {queries, names};
 }
 
 }  // namespace
@@ -495,35 +549,102 @@ private slots:
 
     void everyTemplatesQueryIsInTheServersForm() {
         QStringList faults;
-        QStringList queries;
-        QStringList names;
-        const QDir folder(reportsFolder());
-        const QStringList files = folder.entryList({QStringLiteral("*.rpt")}, QDir::Files);
-        QVERIFY(!files.isEmpty());
-        for (const QString& file : files) {
-            const ReportTemplate t = loadReportTemplate(folder.filePath(file));
-            QStringList locations;
-            for (const TableDef& table : t.tables) locations << table.location;
-            QStringList arguments;
-            for (const auto& [argument, field] : t.procedureArgs) arguments << argument;
-            try {
-                toSqlite(t.query);
-            } catch (const AppError& e) {
-                faults << file + QStringLiteral(": ") + e.description();
-            }
-            if (t.query.isEmpty() && t.procedure.isEmpty()) continue;
-            try {
-                // As sent: each @name a bound value, a text one in its column's type.
-                queries << (t.procedure.isEmpty() ? boundQuery(t, locations)
-                                                  : execStatement(t.procedure, arguments, int(arguments.size())));
-            } catch (const AppError& e) {
-                faults << file + QStringLiteral(": ") + e.description();
-                continue;
-            }
-            names << file;
-        }
+        const auto [queries, names] = templateStatements(&faults);
+        QVERIFY(!queries.isEmpty());
         faults << faultsNamed(queries, names);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // The rights the application login needs, as the DBA's script grants them to its role: EXECUTE on each
+    // procedure and function the program calls, what each report's query reads, and SELECT at least on each
+    // table the script makes, which the sign-in's check looks for in the catalogue (it lists a table only to a
+    // login with a right on it).
+    void theScriptGrantsWhatTheProgramCallsAndTheReportsRead() {
+        QList<SentText> reports;
+        for (const QString& query : templateStatements().first) reports.append({query, {}, {}});
+        QStringList needed = callsOfTheProgram() + rightsNeeded(reports);
+        for (const QString& table :
+             tablesOf(readText(sourceFolder() + QStringLiteral("/db/server/PharmacyTables.sql"))).keys())
+            needed << QStringLiteral("SELECT INVENTORY.") + table.toUpper();
+        QVERIFY(needed.contains("SELECT INVENTORY.TBPHARMAINCOMESUMMARY"));
+        QVERIFY(needed.contains("EXECUTE INVENTORY.DRUG_ADDSTOCKCARD"));
+        const QStringList missing = notGranted(needed);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
+    }
+
+    // The README names each right the script grants: the tables' under their databases, and EXECUTE on each
+    // procedure and function it lists as called.
+    void theReadmeNamesEveryRightTheScriptGrants() {
+        const QString readme = readText(sourceFolder() + QStringLiteral("/README.md"));
+        const auto section = [&](const QString& from, const QString& to) {
+            const qsizetype at = readme.indexOf(from);
+            return at < 0 ? QString() : readme.mid(at, readme.indexOf(to, at) - at);
+        };
+        static const QRegularExpression backticked(QStringLiteral("`([\\w.]+)`"));
+        QSet<QString> named;
+        const QString calls = section(QStringLiteral("- The suite's stored procedures and functions Tablora calls."),
+                                      QStringLiteral("What Tablora relies on them to do"));
+        for (auto it = backticked.globalMatch(calls); it.hasNext();) {
+            const QStringList parts = it.next().captured(1).split(QStringLiteral(".."));
+            named << QStringLiteral("EXECUTE %1.%2")
+                         .arg(parts.size() > 1 ? parts.first().toUpper() : databaseNames().first(),
+                              parts.last().toUpper());
+        }
+        const QString tables = section(QStringLiteral("and on the tables:"),
+                                       QStringLiteral("- Indexes on the suite's tables for the reports"));
+        static const QRegularExpression item(QStringLiteral("\\n  - (\\w+): ([^\\n]*(?:\\n    [^\\n]*)*)"));
+        for (auto it = item.globalMatch(tables); it.hasNext();) {
+            const auto m = it.next();
+            for (const QString& part : m.captured(2).simplified().split(QStringLiteral("; "))) {
+                const qsizetype on = part.indexOf(QStringLiteral(" on "));
+                if (on < 0) continue;
+                for (auto t = backticked.globalMatch(part.mid(on)); t.hasNext();) {
+                    const QString table = t.next().captured(1).toUpper();
+                    for (const QString& right : part.left(on).split(QStringLiteral(", ")))
+                        named << right + u' ' + m.captured(1) + u'.' + table;
+                }
+            }
+        }
+        QStringList readmeOnly, scriptOnly;
+        const QSet<QString> granted = grantedByTheScript();
+        for (const QString& r : named)
+            if (!granted.contains(r)) readmeOnly << r;
+        for (const QString& r : granted)
+            if (!named.contains(r)) scriptOnly << r;
+        QVERIFY(named.size() > 150);
+        QVERIFY2(readmeOnly.isEmpty() && scriptOnly.isEmpty(),
+                 qPrintable(QStringLiteral("README only: ") + readmeOnly.join(u' ') +
+                            QStringLiteral("\nscript only: ") + scriptOnly.join(u' ')));
+    }
+
+    // What the check reads as a statement's rights: a table read, written (an update or a delete reads it
+    // too) or named by an alias, in its database, and a procedure or a function called.
+    void eachStatementsRightsAreRead_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("rights");
+        QTest::newRow("a read across databases")
+            << "SELECT p.IDNum FROM PATIENT_DATA..tbPatient p JOIN tbInvStockCard s ON s.IdNum = p.IDNum"
+            << QStringList{"SELECT INVENTORY.TBINVSTOCKCARD", "SELECT PATIENT_DATA.TBPATIENT"};
+        QTest::newRow("an update by an alias")
+            << "UPDATE s SET Amount = 1 FROM INVENTORY.dbo.tbInvStockCard s WHERE s.RefNum = ?"
+            << QStringList{"SELECT INVENTORY.TBINVSTOCKCARD", "UPDATE INVENTORY.TBINVSTOCKCARD"};
+        QTest::newRow("an insert of a read")
+            << "INSERT INTO tbPharmaLineDiscount (StockCardID) SELECT MAX(StockCardID) FROM tbInvStockCard"
+            << QStringList{"INSERT INVENTORY.TBPHARMALINEDISCOUNT", "SELECT INVENTORY.TBINVSTOCKCARD"};
+        QTest::newRow("a delete") << "DELETE FROM BILLING..tbCashCommunication WHERE RefNum = ?"
+                                  << QStringList{"DELETE BILLING.TBCASHCOMMUNICATION",
+                                                 "SELECT BILLING.TBCASHCOMMUNICATION"};
+        QTest::newRow("a procedure of another database") << "EXEC BILLING..sp_PARS_SaveCharges_Discount ?, ?"
+                                                         << QStringList{"EXECUTE BILLING.SP_PARS_SAVECHARGES_DISCOUNT"};
+        QTest::newRow("a function") << "SELECT INVENTORY.dbo.Fn_Inv_PDEASQL(?) AS PDEA"
+                                    << QStringList{"EXECUTE INVENTORY.FN_INV_PDEASQL"};
+        QTest::newRow("the catalogue") << "SELECT 1 FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ?"
+                                       << QStringList{};
+    }
+    void eachStatementsRightsAreRead() {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, rights);
+        QCOMPARE(rightsNeeded({{sql, {}, {}}}), rights);
     }
 
     // Runs after every other test of the suite (CTest fixture "statements").
@@ -536,6 +657,38 @@ private slots:
         for (const SentText& s : statements) texts << s.sql;
         const QStringList faults = faultsNamed(statements, texts);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // Runs after every other test of the suite: every right any statement the suite sent needs is granted by
+    // the DBA's script, so a login given its role signs in and saves. The tests' own statements sent through
+    // the seam (a fixture's rows, a table that is not there) need rights the program's login is never given.
+    void theScriptGrantsEveryRightTheSuitesStatementsNeed() {
+        if (statementsFolder().isEmpty())
+            QSKIP("Run through CTest: the other test processes leave their statements there.");
+        const QList<SentText> statements = statementsOfTheSuite();
+        if (statements.isEmpty()) QSKIP("No test process left its statements.");
+        static const QStringList testsOwn{"DELETE INVENTORY.TBINVENT",
+                                          "DELETE INVENTORY.TBINVUSERLOG",
+                                          "DELETE PATIENT_DATA.TBHOSPITALINFO",
+                                          "INSERT BILLING.TBCASHASSESSMENT",
+                                          "INSERT INVENTORY.TBINVENT",
+                                          "INSERT INVENTORY.TBINVMASTER",
+                                          "INSERT INVENTORY.TBINVSTOCKCARD",
+                                          "INSERT INVENTORY.TBNOSUCHSTOCKCARD",
+                                          "INSERT INVENTORY.TBPHARMACHARGEPRINT",
+                                          "INSERT PATIENT_DATA.TBMASTER",
+                                          "INSERT STATION.TBNURSECOMMUNICATIONFILE",
+                                          "SELECT INVENTORY.T",
+                                          "SELECT INVENTORY.TBNOSUCHTABLE",
+                                          "SELECT INVENTORY.TBPHARMACHARGEPRINT_DUMP",
+                                          "UPDATE INVENTORY.TBINVENT",
+                                          "UPDATE INVENTORY.TBINVMASTER",
+                                          "UPDATE INVENTORY.TBNOSUCHTABLE",
+                                          "UPDATE INVENTORY.TBPHARMACARDTYPE",
+                                          "UPDATE PATIENT_DATA.TBHOSPITALINFO"};
+        QStringList missing = notGranted(rightsNeeded(statements));
+        missing.removeIf([](const QString& right) { return testsOwn.contains(right); });
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
     }
 };
 

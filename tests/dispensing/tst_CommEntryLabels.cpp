@@ -17,6 +17,7 @@
 #include "support/RecordingPrinter.h"
 #include "support/TestRegistry.h"
 
+#include <cups/cups.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -341,6 +342,60 @@ private slots:
         else
             server.start();
         QCOMPARE(server.jobs().size(), 0);
+    }
+
+    // A label the print server took without confirming it may have printed: the run says so whatever became
+    // of its PDF. Kept, the others are kept beside it without waiting on the server; the labels folder
+    // unusable, that is told beside it, and the others were not printed.
+    void aLabelThatMayHavePrintedIsToldSo_data() {
+        QTest::addColumn<bool>("folderUsable");
+        QTest::newRow("the labels kept") << true;
+        QTest::newRow("the labels folder unusable") << false;
+    }
+    void aLabelThatMayHavePrintedIsToldSo() {
+        QFETCH(bool, folderUsable);
+        test::ScopedSettings settings;
+        test::RequestFixture f;
+        fourLines(f, {"480001", "480002", "480077", "480004"}, "Code 128", 18);
+        const test::PrintoutsFolder folder(!folderUsable);
+        const test::ShortPrintServerWaits waits;
+        test::PrintServer server({{"Label_Printer", true}});
+        bool dropped = false;
+        const test::AnswerProxy proxy(server, [&](int asked, int) {
+            test::AnswerProxy::Fate fate;
+            if (asked == IPP_OP_RELEASE_JOB && !dropped) fate.drop = dropped = true;
+            if (asked == IPP_OP_GET_JOB_ATTRIBUTES) fate.delayMs = 4000;
+            return fate;
+        });
+        frmCommEntry w;
+        open(w);
+        w.cmdPrintBarcode_Click();
+        QVERIFY(dropped);
+        const QString why =
+            "The labels may not have been printed: The print server was lost once it held the whole "
+            "printout, and may still print it when it answers again";
+        if (folderUsable) {
+            const QStringList kept = folder.pdfFiles();
+            QCOMPARE(kept.size(), 4);
+            const QStringList told = test::shownMessages();
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(told.first().startsWith(why + "; the 4 labels were kept as the PDF files ") &&
+                         told.first().endsWith(". Label 1 of the 4 may have printed. Look at the printer before "
+                                               "printing again."),
+                     qPrintable(told.first()));
+            for (const QString& file : kept) QVERIFY(told.first().contains(QDir::toNativeSeparators(file)));
+            QCOMPARE(server.jobs().size(), 1);
+            return;
+        }
+        QCOMPARE(test::shownMessages(),
+                 QStringList{why + ", and the label could not be saved in " + QDir::toNativeSeparators(labelsFolder()) +
+                             ". Label 1 of the 4 may have printed. The other 3 labels were not printed. Look at the "
+                             "printer before printing again."});
+        QCOMPARE(folder.pdfFiles(), QStringList());
+        const QList<test::PrintServer::Job> jobs = server.jobs();
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs.first().state, QString("completed"));
+        QVERIFY(!programEndRequested());
     }
 
     // With no printer the labels go to a PDF file.

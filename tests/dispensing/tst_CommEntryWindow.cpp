@@ -644,6 +644,8 @@ private slots:
             QCOMPARE(w->grdItemList->TextMatrix(1, col::Dosage), QString("CANCELLED"));
             QCOMPARE(w->lblPatInfo[6]->text(),
                      QString(" ") + plainNumber(leadingNumber(w->grdItemList->TextMatrix(2, col::Amount))));
+            // The line left unsaved is dropped: asked.
+            Prompt::queueAnswer(Prompt::Answer::Yes);
             QTest::mouseClick(w->cmdClose, Qt::LeftButton);
         });
         const bool cancelled = opener({{"PatientID", "2026000103"}, {"RequestedStationID", "NS4"}});

@@ -118,7 +118,8 @@ private slots:
                  QStringList{"Quantity of item to be dispensed is more than the number of item left "
                              "for refill. Patient  has 5 item/s left for refill. DO YOU WANT TO "
                              "CONTINUE?"});
-        QCOMPARE(w.txtEntry->text(), QString("0"));
+        // The box shows what its line holds again.
+        QCOMPARE(w.txtEntry->text(), QString("5"));
         QCOMPARE(cell(w, 1, thcol::Issued), QString("5"));
         Prompt::reset();
         Prompt::queueAnswer(Prompt::Answer::Yes);

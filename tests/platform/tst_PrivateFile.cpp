@@ -44,6 +44,21 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.json"});
     }
 
+    // A file larger than its bound is not read at all, and says so; one within it is read whole.
+    void aFileBeyondItsBoundIsNotRead() {
+        const QTemporaryDir dir;
+        const QString path = dir.filePath("list.json");
+        writeRaw(path, QByteArray(101, 'x'));
+        const PrivateRead beyond = readPrivateFile(path, 100);
+        QCOMPARE(beyond.outcome, PrivateRead::TooLarge);
+        QVERIFY(beyond.bytes.isEmpty());
+        QCOMPARE(beyond.error, QDir::toNativeSeparators(path) + " is larger than Tablora writes it (over 100 bytes).");
+        QCOMPARE(beyond.size, qint64(101));
+        const PrivateRead within = readPrivateFile(path, 101);
+        QCOMPARE(within.outcome, PrivateRead::Read);
+        QCOMPARE(within.bytes, QByteArray(101, 'x'));
+    }
+
     // A missing file is told as missing, not as a failure, and reads nothing.
     void aMissingFileIsMissing() {
         const QTemporaryDir dir;
@@ -88,6 +103,21 @@ private slots:
             QCOMPARE(contentOf(target), QByteArray("someone else's text"));
             QCOMPARE(test::modeOf(target), QStringLiteral("0644"));
         }
+    }
+
+    // The new files a write began beside a file and never put in its place are found by their names; the
+    // file itself, other files and a link under such a name are not.
+    void aWriteLeftUnfinishedIsFound() {
+        const QTemporaryDir dir;
+        const QString path = dir.filePath("list.json");
+        writeRaw(path, "[]");
+        writeRaw(dir.filePath(".list.json.4242.0"), "[");
+        writeRaw(dir.filePath(".list.json.4242.x"), "[");
+        writeRaw(dir.filePath(".other.json.4242.0"), "[");
+        QVERIFY(QFile::link(path, dir.filePath(".list.json.4243.0")));
+        QCOMPARE(unfinishedWrites(path), QStringList{dir.filePath(".list.json.4242.0")});
+        QCOMPARE(writePrivateFile(path, "[1]"), QString());
+        QCOMPARE(unfinishedWrites(path), QStringList{dir.filePath(".list.json.4242.0")});
     }
 
     // A plain file is no link; removed, it is gone.

@@ -210,12 +210,41 @@ private slots:
         file.close();
         QVERIFY(QFile::link(target, running.fileName()));
         QVERIFY(!running.acquire());
-        QCOMPARE(running.linkInPlace(),
+        QCOMPARE(running.notALock(),
                  QDir::toNativeSeparators(running.fileName()) +
                      " is a symbolic link, not a file of Tablora's: it was left as it is. Remove the link.");
         QCOMPARE(QFileInfo(running.fileName()).symLinkTarget(), target);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), held);
+    }
+
+    // A FIFO or a folder in the running copy's lock's place is named at once, nothing waits on it, and it
+    // stays as it was; a lock left by a copy that ended, whatever it holds, is taken.
+    void whatIsNoLockInTheRunningCopysPlaceIsNamed() {
+        QTemporaryDir base;
+        const QString before = runtimeFolder();
+        setRuntimeFolder(base.filePath("runtime"));
+        SingleInstance running(QStringLiteral("tablora-fifo"), "/srv/pharmacy");
+        SingleInstance second(QStringLiteral("tablora-fifo"), "/srv/pharmacy");
+        setRuntimeFolder(before);
+        QCOMPARE(::mkfifo(QFile::encodeName(running.fileName()).constData(), 0600), 0);
+        QVERIFY(!running.acquire());
+        QCOMPARE(running.notALock(), QDir::toNativeSeparators(running.fileName()) +
+                                         " is a named pipe, not a lock file of Tablora's: it was left as it is. "
+                                         "Remove it.");
+        QVERIFY(QFileInfo(running.fileName()).exists() && !QFileInfo(running.fileName()).isFile());
+        QVERIFY(QFile::remove(running.fileName()));
+        QVERIFY(QDir().mkpath(running.fileName()));
+        QVERIFY(!running.acquire());
+        QVERIFY(running.notALock().contains(" is a folder, not a lock file of Tablora's"));
+        QVERIFY(QDir().rmdir(running.fileName()));
+        QFile left(running.fileName());
+        QVERIFY(left.open(QIODevice::WriteOnly) && left.write("1\ntablora\nelsewhere\n") > 0);
+        left.close();
+        QVERIFY(running.acquire());
+        QCOMPARE(running.notALock(), QString());
+        QVERIFY(!second.acquire());
+        QCOMPARE(second.notALock(), QString());
     }
 
     // The running copy's lock is where nobody else can make its file first.

@@ -8,6 +8,8 @@
 #include "shared/frmPriceInOut.h"
 #include "support/Approval.h"
 #include "support/EmptyDates.h"
+#include "support/Fixture.h"
+#include "support/ServerForm.h"
 #include "support/TestRegistry.h"
 
 #include <QLabel>
@@ -187,6 +189,55 @@ private slots:
             nothingWritten(f, w, counter);
         else
             QCOMPARE(f.count("tbInvStockCard"), 0);
+        QVERIFY(w.grdItemList->isEnabled());
+    }
+
+    // An item code longer than the stock-card procedure takes would be stored cut, as another item's: the save
+    // is refused with the limit before anything is written, and the window keeps its lines.
+    void anItemCodeLongerThanTheStockCardTakesIsRefused() {
+        test::ManualFixture f;
+        const QString code = QStringLiteral("12345678901234567890");
+        f.item(code, "PARACETAMOL LONG", "500 MG", 10, 50);
+        frmEntry w;
+        test::showWindow(w);
+        find(w, kAdmission);
+        test::typeLine(w, 1, "10001", "TID", "4");
+        test::typeLine(w, 2, code, "TID", "2");
+        QCOMPARE(w.lines->line(2).itemCode, code);
+        const QString counter = currentSlip();
+        Prompt::reset();
+        test::SentToServer sent;
+        w.cmdSave_Click();
+        QCOMPARE(test::shownMessages(),
+                 QStringList{"The item code 12345678901234567890 has 20 characters; the stock card takes at most 15. "
+                             "Nothing was saved: give the item a code of at most 15 characters in the item master."});
+        const QStringList texts = sent.texts();
+        QVERIFY(std::none_of(texts.cbegin(), texts.cend(),
+                             [](const QString& s) { return s.contains(QLatin1String("tbPharmaLineDiscount")); }));
+        nothingWritten(f, w, counter);
+        QCOMPARE(w.lines->line(2).itemCode, code);
+        QVERIFY(w.grdItemList->isEnabled());
+    }
+
+    // A server whose clock answers no date (no row, a NULL) dates no posting: the save fails as told, the
+    // stock-card procedure is never sent a line, and the window keeps its lines.
+    void aServerClockWithoutADateDatesNoPosting() {
+        test::ManualFixture f;
+        frmEntry w;
+        test::showWindow(w);
+        find(w, kAdmission);
+        test::typeLine(w, 1, "10001", "TID", "4");
+        const QString counter = currentSlip();
+        f.db().setClock([] { return QDateTime(); });
+        Prompt::reset();
+        test::SentToServer sent;
+        w.cmdSave_Click();
+        const QStringList texts = sent.texts();
+        QVERIFY(std::none_of(texts.cbegin(), texts.cend(),
+                             [](const QString& s) { return s.contains(QLatin1String("Drug_AddStockCard")); }));
+        QCOMPARE(test::shownMessages(), QStringList{"The save failed: The server gave no date and time.\r\nNothing was "
+                                                    "saved. Your entries are kept on this window; call IT support."});
+        nothingWritten(f, w, counter);
         QVERIFY(w.grdItemList->isEnabled());
     }
 
@@ -403,14 +454,11 @@ private slots:
         test::typeCell(w, 1, mcol::Quantity, "30");
         QCOMPARE(w.lines->line(1).issuedQuantity(), 1.0);
         QCOMPARE(w.lines->line(1).overStockChoice, QString());
-        // Save takes the 30 still typed in the box through the same question: cancelled, nothing is saved.
-        Prompt::queueDialog([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+        // The question answered, the box shows what its line holds: Save asks nothing and saves it as it stands.
+        QCOMPARE(w.txtEntry->text(), QString("1"));
+        const qsizetype asked = Prompt::shown().size();
         w.cmdSave_Click();
-        QCOMPARE(w.txtEntry->text(), QString("30"));
-        QCOMPARE(f.count("tbInvStockCard"), 0);
-        // Leaving the cell drops what was typed; the line saves as it stands.
-        w.grdItemList->setCurrentCell(0, mcol::Description);
-        w.cmdSave_Click();
+        QCOMPARE(Prompt::shownTexts().mid(asked).filter("frmOverStock"), QStringList());
         QCOMPARE(f.count("tbInvStockCard", "ItemID = '00077' AND Quantity = 1"), 1);
         QCOMPARE(f.count("tbPharmaChoiceLog"), 0);
     }

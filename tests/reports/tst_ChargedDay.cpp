@@ -4,14 +4,17 @@
 #include "reports/PostedMonth.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/ReportText.h"
+#include "reports/dialogs/IncomeSummary.h"
 #include "reports/dialogs/frmReportsRange.h"
 #include "reports/engine/frmView.h"
 #include "suite/CompanyService.h"
+#include "support/ScriptedOdbc.h"
 #include "support/TestRegistry.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace tablora;
@@ -181,6 +184,23 @@ PharmacyFigures pharmacyFigures(const QString& location) {
             figures(reportText(dayInputs(83, location)), QStringLiteral("Quantity:")).value(0)};
 }
 
+// This workstation's income-summary lines by patient type, location and item, each figure to the centavo.
+QStringList summaryLines(Fixture& f) {
+    QStringList lines;
+    Recordset rs = f.db().open(QStringLiteral(
+        "SELECT PatientType, LocationID, ItemID, SUM(Quantity) AS Qty, SUM(Amount) AS Gross, SUM(Discount) AS "
+        "Discount, SUM(NetAmount) AS Net, SUM(Cost) AS Cost FROM tbPharmaIncomeSummary WHERE HostID = 'WS-TEST' "
+        "GROUP BY PatientType, LocationID, ItemID ORDER BY PatientType, LocationID, ItemID"));
+    for (; !rs.eof(); rs.MoveNext()) {
+        QStringList line{rs.text(QStringLiteral("PatientType")), rs.text(QStringLiteral("LocationID")),
+                         rs.text(QStringLiteral("ItemID"))};
+        for (const char* figure : {"Qty", "Gross", "Discount", "Net", "Cost"})
+            line << QString::number(cents(rs.value(QLatin1String(figure)).toDouble()), 'f', 2);
+        lines << line.join(u' ');
+    }
+    return lines;
+}
+
 }  // namespace
 
 // A day of every kind of charge: each report of income, of an account or of the day's cash prints what
@@ -283,6 +303,60 @@ private slots:
             QCOMPARE(cameBack, location == adviceAt ? 8.0 : 0.0);
         }
         seniorReceiptWithRefund(*f, false);
+    }
+
+    // On the hospital's server the summary is rebuilt by the statements that rebuild it on the embedded files,
+    // for this workstation's lines, in one unit of work: what the server is sent, run on the same postings,
+    // gives the files' summary to the centavo (a refund's cost where its refund counts, a line's own discount).
+    void theServerIsSentWhatRebuildsTheFilesSummary() {
+        amlodipineReceipts(*f, true, QStringLiteral("186"));
+        f->exec(
+            "INSERT INTO tbInvStockCard (SummaryCode, HospNum, IdNum, ItemID, RefNum, PostOrReturn, Quantity, Amount, "
+            "RevenueID, InOut, TransDate, LocationID, Shift, UserID) VALUES ('PH', 'H1', '2026000101', '100002', "
+            "'IP0002', 0, 3, 30.00, 'PH', 'I', '2026-03-10 11:00:00', '20', 2, '1001')");
+        f->exec(
+            "INSERT INTO tbPharmaLineDiscount (StockCardID, Discount, Billed) SELECT MAX(StockCardID), 4.50, 0 "
+            "FROM tbInvStockCard");
+        f->exec("DELETE FROM tbPharmaIncomeSummary");
+        {
+            UnitOfWork work(f->db());
+            rebuildIncomeSummary(f->db(), kMonthStart, kMonthEnd);
+            work.commit();
+        }
+        const QStringList onTheFiles = summaryLines(*f);
+        QVERIFY(onTheFiles.contains("C 20 100009 2.00 23.40 0.00 23.40 13.00"));
+        QVERIFY2(onTheFiles.contains("I 20 100002 3.00 34.50 4.50 30.00 12.75"), qPrintable(onTheFiles.join(u'\n')));
+
+        ScriptedOdbc server;
+        const auto onServer = Database::openOdbc(QStringLiteral("DSN=HOSPITAL;UID=pharmacy"),
+                                                 QString::fromLatin1(ScriptedOdbc::kDriver));
+        onServer->setHostId(QStringLiteral("WS-TEST"));
+        {
+            UnitOfWork work(*onServer);
+            rebuildIncomeSummary(*onServer, kMonthStart, kMonthEnd);
+            work.commit();
+        }
+        const qsizetype begun = server.sent().indexOf(QRegularExpression(QStringLiteral(".*BEGIN TRANSACTION.*")));
+        const qsizetype committed = server.sent().lastIndexOf(QRegularExpression(QStringLiteral(".*COMMIT.*")));
+        QVERIFY(begun >= 0 && committed > begun);
+        QList<QPair<QString, QVariantList>> rebuild;
+        for (qsizetype i = begun + 1; i < committed; ++i) {
+            const QString& sql = server.sent().at(i);
+            QVERIFY2(!sql.contains(QLatin1String("PharmaIncomeSummary_")), qPrintable(sql));
+            if (sql.contains(QLatin1String("tbPharmaIncomeSummary"))) rebuild.append({sql, server.values().at(i)});
+        }
+        QCOMPARE(rebuild.size(), 2);
+
+        f->exec("DELETE FROM tbPharmaIncomeSummary");
+        {
+            UnitOfWork work(f->db());
+            for (const auto& [sql, values] : rebuild) f->db().execute(sql, values);
+            work.commit();
+        }
+        QCOMPARE(summaryLines(*f), onTheFiles);
+        seniorReceiptWithRefund(*f, false);
+        f->exec("DELETE FROM tbInvStockCard WHERE RefNum IN ('OR0045121', 'OR0045122', 'IP0002')");
+        f->exec("DELETE FROM tbPharmaLineDiscount");
     }
 };
 

@@ -108,7 +108,7 @@ QStringList differingColumns(Database& db) {
     const char* const load =
         "SELECT p.PatientClass, p.TransDate, p.RefNum, p.IdNum, p.ItemID, p.Drug, p.ItemClassificationID, "
         "p.SummaryCode, p.Qty, p.Gross, p.Discount, p.Net, p.AverageCost * p.StockQty, p.UserID, p.IncomeShift, "
-        "p.IncomeLocationID FROM {PostedLines} p WHERE p.PatientClass IN ('I', 'O')";
+        "p.IncomeLocationID FROM {PostedLines} p";
     for (const char* reading : {"SELECT * FROM {PostedLines} p", "SELECT COUNT(*) AS Lines FROM {PostedLines} p",
                                 "SELECT p.Drug, p.Net FROM {PostedLines} p WHERE p.PatientClass = 'C'", load}) {
         const QString difference = differenceFromReference(db, QLatin1String(reading), {});

@@ -100,7 +100,7 @@ private slots:
     void init() { useSourceReports(); }
 
     // The print server is handed the whole report as one job, once its last page is painted: every page
-    // the preview shows, nothing said.
+    // the preview shows, under the report's title, nothing said.
     void aPrintReachesThePrinterWhole() {
         Fixture f;
         LongReport list(f);
@@ -110,7 +110,8 @@ private slots:
         const QList<PrintServer::Job> jobs = server.jobs();
         QCOMPARE(jobs.size(), 1);
         QCOMPARE(jobs.first().queue, kWard);
-        QCOMPARE(jobs.first().title, QString("Stock Listing"));
+        // The queue shows the report's title first; the rest is this print's own mark.
+        QVERIFY2(jobs.first().title.startsWith("Stock Listing ["), qPrintable(jobs.first().title));
         QCOMPARE(jobs.first().media, QString("A4"));
         QCOMPARE(jobs.first().copies, 1);
         QCOMPARE(jobs.first().pages, list.pages);
@@ -330,7 +331,7 @@ private slots:
                       ", but its slip may not have been printed: The print server stopped answering once it held the "
                       "whole printout, and may still print it when it answers again; the printout was kept as the "
                       "PDF file " +
-                      kept + ". If it does not print, reprint it from " + kReprint + "."
+                      kept + ". Look at the printer before reprinting it from " + kReprint + "."
                 : kSaved + ", but its slip could not be printed: " + kServerSilent +
                       "; the printout was kept as the PDF file " + kept + ". Reprint it from " + kReprint + ".";
         QCOMPARE(shownMessages(), QStringList{told});

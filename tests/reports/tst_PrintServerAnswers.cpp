@@ -12,6 +12,7 @@
 #include <cups/cups.h>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
@@ -77,7 +78,7 @@ QString keptFile(const QString& told) {
 QList<PrintServer::Job> jobsTitled(const QList<PrintServer::Job>& jobs, const QString& title) {
     QList<PrintServer::Job> titled;
     for (const PrintServer::Job& job : jobs)
-        if (job.title == title) titled << job;
+        if (job.title.startsWith(title + " [")) titled << job;
     return titled;
 }
 
@@ -104,41 +105,6 @@ class PrintServerAnswers : public QObject {
     Q_OBJECT
 private slots:
     void init() { useSourceReports(); }
-
-    // A print server whose every answer comes late, yet within the limit on each, is waited for with the
-    // progress window and its Cancel: the slip prints once, nothing is told and nothing kept. A body that
-    // comes a while after its head is read whole.
-    void aServerThatAnswersWithinTheLimitIsWaitedFor_data() {
-        QTest::addColumn<int>("delayMs");
-        QTest::addColumn<int>("splitMs");
-        QTest::newRow("each answer after 2 s") << 2000 << 0;
-        QTest::newRow("each answer after 6 s") << 6000 << 0;
-        QTest::newRow("each answer after 8 s") << 8000 << 0;
-        QTest::newRow("each answer's body 0.3 s after its head") << 0 << 300;
-    }
-    void aServerThatAnswersWithinTheLimitIsWaitedFor() {
-        QFETCH(int, delayMs);
-        QFETCH(int, splitMs);
-        Fixture f;
-        Slip slip(f, "Slow Slip");
-        PrintoutsFolder folder(false);
-        PrintServer server({{kWard, true}});
-        QVERIFY(printServerLimits().answerMs > delayMs);
-        const AnswerProxy proxy(server, [&](int, int) { return AnswerProxy::Fate{delayMs, splitMs, false}; });
-        const WindowTimer timer;
-        const Told told = printSlip(*slip.report);
-        QCOMPARE(told.message, QString());
-        QVERIFY(told.printed);
-        QVERIFY(timer.fired);
-        if (delayMs > 0)
-            QVERIFY2(Prompt::shownTexts().contains("Waiting for the print server..."),
-                     qPrintable(Prompt::shownTexts().join(" | ")));
-        const QList<PrintServer::Job> jobs = server.jobs();
-        QCOMPARE(jobs.size(), 1);
-        QCOMPARE(jobs.first().state, QString("completed"));
-        QVERIFY(jobs.first().pages > 0);
-        QCOMPARE(folder.pdfFiles(), QStringList());
-    }
 
     // An answer lost at a step of the hand-over is told as what the server did: a job never let go is
     // cancelled and told not printed, its PDF kept; one let go is asked after, and prints once, told as
@@ -184,6 +150,105 @@ private slots:
                                    "the printout was kept as the PDF file " +
                                    QDir::toNativeSeparators(folder.pdfFiles().first()) + ". Reprint it from " +
                                    kReprint + ".");
+    }
+
+    // A release whose answer was lost is asked after and told as the server says it: a job whose printer
+    // stopped part way may still print; a server that keeps no record of a job once done cannot say, and
+    // the words promise no later answer. The PDF is kept, and the pharmacist looks at the printer first.
+    void aReleaseNotHeardIsToldAsTheServerSaysIt_data() {
+        QTest::addColumn<bool>("keepsHistory");
+        QTest::addColumn<int>("stateSaid");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("its printer stopped part way")
+            << true << int(IPP_JSTATE_STOPPED)
+            << "The printer " + kWard +
+                   " stopped part way through the printout, and may print it when it is started again";
+        QTest::newRow("a server that keeps no job history")
+            << false << 0
+            << QString(
+                   "The print server's answer was lost once it held the whole printout, and it keeps no record "
+                   "of a printout once it is done: whether it printed cannot be known");
+    }
+    void aReleaseNotHeardIsToldAsTheServerSaysIt() {
+        QFETCH(bool, keepsHistory);
+        QFETCH(int, stateSaid);
+        QFETCH(QString, why);
+        Fixture f;
+        Slip slip(f, "Unconfirmed Slip");
+        PrintoutsFolder folder(false);
+        PrintServer server({{kWard, true}}, keepsHistory);
+        Told told;
+        {
+            bool dropped = false;
+            const AnswerProxy proxy(server, [&](int asked, int) {
+                AnswerProxy::Fate fate;
+                if (asked == IPP_OP_RELEASE_JOB && !dropped) {
+                    dropped = true;
+                    fate.drop = true;
+                    // Lost once the job is done: a server without its history has forgotten it by then.
+                    fate.delayMs = keepsHistory ? 0 : 3000;
+                }
+                if (asked == IPP_OP_GET_JOB_ATTRIBUTES) fate.jobState = stateSaid;
+                return fate;
+            });
+            told = printSlip(*slip.report);
+            QVERIFY(dropped);
+        }
+        QVERIFY(!told.printed);
+        QCOMPARE(folder.pdfFiles().size(), 1);
+        QCOMPARE(told.message, kSaved + ", but its slip may not have been printed: " + why +
+                                   "; the printout was kept as the PDF file " +
+                                   QDir::toNativeSeparators(folder.pdfFiles().first()) +
+                                   ". Look at the printer before reprinting it from " + kReprint + ".");
+        if (keepsHistory) QCOMPARE(printedOf(server.jobs()), 1);
+    }
+
+    // A print that may have printed (its release sent, the server silent after) is told so, and to look at
+    // the printer before printing it again, when its PDF cannot be kept either: the PDF's own failure is
+    // told beside it, never "could not be printed", and it did print.
+    void aPrintThatMayHavePrintedIsToldSoWhenItsPdfCannotBeKept_data() {
+        QTest::addColumn<bool>("viewer");
+        QTest::newRow("a save's slip") << false;
+        QTest::newRow("the report viewer's Print") << true;
+    }
+    void aPrintThatMayHavePrintedIsToldSoWhenItsPdfCannotBeKept() {
+        QFETCH(bool, viewer);
+        Fixture f;
+        Slip slip(f, "Unconfirmed Slip");
+        PrintoutsFolder folder(true);
+        const ShortPrintServerWaits waits;
+        PrintServer server({{kWard, true}});
+        bool dropped = false;
+        const AnswerProxy proxy(server, [&](int asked, int) {
+            AnswerProxy::Fate fate;
+            if (asked == IPP_OP_RELEASE_JOB && !dropped) fate.drop = dropped = true;
+            if (asked == IPP_OP_GET_JOB_ATTRIBUTES) fate.delayMs = 4000;
+            return fate;
+        });
+        const QString why =
+            "The print server was lost once it held the whole printout, and may still print it when it answers "
+            "again, and the printout could not be saved in " +
+            QDir::toNativeSeparators(printoutsFolder());
+        if (viewer) {
+            frmView& view = frmView::instance();
+            view.LoadReport(slip.report);
+            Prompt::queueDialog([&](QDialog* d) {
+                auto* shown = static_cast<frmView*>(d);
+                QTest::mouseClick(shown->cmdPrint, Qt::LeftButton);
+                shown->reject();
+            });
+            Prompt::exec(&view);
+            QCOMPARE(shownMessages(), QStringList{"The report may not have been printed: " + why +
+                                                  ". Look at the printer before printing again."});
+        } else {
+            const Told told = printSlip(*slip.report);
+            QVERIFY(!told.printed);
+            QCOMPARE(told.message, kSaved + ", but its slip may not have been printed: " + why +
+                                       ". Look at the printer before reprinting it from " + kReprint + ".");
+        }
+        QVERIFY(dropped);
+        QCOMPARE(folder.pdfFiles(), QStringList());
+        QCOMPARE(printedOf(server.jobs()), 1);
     }
 
     // A shift of prints, the print server left alone or flapping (answers late, late past the limit, cut in

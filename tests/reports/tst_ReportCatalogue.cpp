@@ -7,6 +7,7 @@
 #include "platform/VbDate.h"
 #include "reports/ReportFixture.h"
 #include "reports/ReportTestSupport.h"
+#include "reports/dialogs/IncomeSummary.h"
 #include "reports/engine/ReportCatalogue.h"
 #include "reports/engine/ReportExport.h"
 #include "reports/engine/ReportLayout.h"
@@ -59,7 +60,7 @@ Shown showCodeOnTheFixture(Fixture& f, qint16 code) {
     gLocationID = QStringLiteral("20");
     {
         UnitOfWork load(f.db());
-        f.db().call("PharmaIncomeSummary_Load", {"03/01/2026", "03/31/2026"});
+        rebuildIncomeSummary(f.db(), QDate(2026, 3, 1), QDate(2026, 3, 31));
         load.commit();
     }
     // The census is of one day.

@@ -29,6 +29,7 @@
 #include <QJsonDocument>
 #include <QMap>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <algorithm>
@@ -399,6 +400,12 @@ bool isPrivate(const QString& file) {
             (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther)) == 0;
 }
 
+QList<QStringList> withoutMark(QList<QStringList> commits) {
+    for (QStringList& rows : commits)
+        rows.removeIf([](const QString& row) { return row.contains("tbPharmaSaveMark"); });
+    return commits;
+}
+
 QJsonArray keptSaves() {
     QFile file(unsettledSavesFile());
     return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).array() : QJsonArray{};
@@ -424,6 +431,8 @@ QStringList faultsOfSaveSettledAtTheNextStart(const SaveKind& kind, const CleanS
     const test::FixturesOnFiles onFiles;
     Scene s = kind.open();
     Database& db = s.fixture->db();
+    // Signed in as the program is: the connection's mark stands before its first save.
+    settleEarlierRuns();
     const QStringList before = contents(db);
     const QString caption = s.window && !s.window->inherits("QMainWindow") ? s.window->windowTitle() : QString();
     const QStringList items = itemsOf(s.window.get());
@@ -433,7 +442,8 @@ QStringList faultsOfSaveSettledAtTheNextStart(const SaveKind& kind, const CleanS
         server.setReachable(false);
         Prompt::reset();
         s.save();
-        if (server.commits() != (landed ? clean.commits.mid(0, 1) : QList<QStringList>{}))
+        // Signed in, the save's mark updates the row its sign-in wrote: the rest is as the clean save's.
+        if (withoutMark(server.commits()) != (landed ? withoutMark(clean.commits.mid(0, 1)) : QList<QStringList>{}))
             faults << QStringLiteral("stored: ") + server.committed().join(u',');
     }
     const QJsonArray kept = keptSaves();
@@ -460,7 +470,7 @@ QStringList faultsOfSaveSettledAtTheNextStart(const SaveKind& kind, const CleanS
     if (kind.programsOwn) {
         if (!told.isEmpty()) faults << QStringLiteral("told at the start: ") + told.join(" | ");
     } else {
-        const QString words = landed ? QStringLiteral("It was stored on the server.")
+        const QString words = landed ? QStringLiteral("It was stored on the server: ")
                                      : QStringLiteral("It was not stored: enter it again.");
         const auto about = std::find_if(told.cbegin(), told.cend(),
                                         [&](const QString& t) { return t.contains(words); });
@@ -474,15 +484,25 @@ QStringList faultsOfSaveSettledAtTheNextStart(const SaveKind& kind, const CleanS
     return faults;
 }
 
+// An audit line written at a later start from this workstation's note, read as the line it was noted for.
+QStringList asNoted(QStringList changes) {
+    static const QRegularExpression later(
+        QStringLiteral("\\|Noted on this workstation by user \\S+ at [^|]*?, written at a later start: "));
+    for (QString& change : changes) change.replace(later, QStringLiteral("|"));
+    return changes;
+}
+
 // What went wrong when a later COMMIT of the press (a print buffer's, the audit line after the print)
 // lost its answer with the server out of reach, and Tablora was started again before it was back: at
-// the sign-in the program settles its own write without a word, writing an audit line found not stored
-// again; nothing stands twice. Empty when nothing went wrong.
+// the sign-in the program settles its own write, writing an audit line found not stored again from its
+// note, saying so in the line and to the person signing in; nothing stands twice. Empty when nothing
+// went wrong.
 QStringList faultsOfALaterCommitSettledAtTheNextStart(const SaveKind& kind, const CleanSave& clean, int n,
                                                       bool landed) {
     QStringList faults;
     const test::FixturesOnFiles onFiles;
     Scene s = kind.open();
+    settleEarlierRuns();
     const QStringList before = contents(s.fixture->db());
     {
         TestServer server(s.fixture->db());
@@ -498,9 +518,15 @@ QStringList faultsOfALaterCommitSettledAtTheNextStart(const SaveKind& kind, cons
     Prompt::reset();
     settleEarlierRuns();
     if (programEndRequested()) faults << QStringLiteral("the program ended at the start");
-    if (!test::shownTexts().isEmpty()) faults << QStringLiteral("told at the start: ") + test::shownTexts().join(" | ");
     const QStringList changes = changesBetween(before, contents(again));
-    for (const QString& change : changes)
+    const int rewritten = int(changes.filter(QStringLiteral("written at a later start: ")).size());
+    const QStringList told = test::shownTexts();
+    if (told.size() != rewritten ||
+        told.filter(QStringLiteral("From this workstation's note, Tablora wrote to the audit log the line")).size() !=
+            rewritten)
+        faults << QStringLiteral("told at the start: ") + told.join(" | ");
+    if (landed && rewritten > 0) faults << QStringLiteral("a stored line written again");
+    for (const QString& change : asNoted(changes))
         if (!clean.changes.contains(change)) faults << QStringLiteral("stored: ") + change;
     const QString log = QStringLiteral("main.tbInvUserLog");
     if (changedBy(clean, n).join(u' ').contains(log) && added(changes, log) != added(clean.changes, log))

@@ -366,31 +366,47 @@ private slots:
     }
 
     // A percent is a share of the price: one below 0 or above 100 would make the amount due a surcharge or
-    // negative. Apply and Save refuse it naming the box, as they refuse a non-number; 0 and 100 are taken (a
-    // line left at nothing is then the save's own zero-value refusal).
+    // negative, and a text that is no plain number (an exponent, a "%" inside it) would be read as another
+    // number. Apply and Save refuse either naming the box; 0 and 100 are taken, as are blanks around the number
+    // and one "%" after it (a line left at nothing is then the save's own zero-value refusal).
     void aPercentOutside0To100IsRefused_data() {
         QTest::addColumn<QString>("percent");
-        QTest::addColumn<QString>("discount");  // the line's discount after Apply; none when refused
-        QTest::addColumn<QString>("atSave");    // what Save tells; nothing when it saves
-        QTest::newRow("-10") << "-10"
-                             << ""
-                             << "";
-        QTest::newRow("150") << "150"
-                             << ""
-                             << "";
-        QTest::newRow("100.01") << "100.01"
-                                << ""
-                                << "";
+        QTest::addColumn<QString>("refused");   // what Apply and Save tell; nothing when it is taken
+        QTest::addColumn<QString>("discount");  // the line's discount after Apply, when taken
+        QTest::addColumn<QString>("atSave");    // what Save tells then; nothing when it saves
+        const QString outside = "The percent \"%1\" is not between 0 and 100.";
+        const QString notANumber = "The percent \"%1\" is not a valid number.";
+        for (const char* typed : {"-10", "150", "100.01"})
+            QTest::newRow(typed) << typed << outside.arg(typed) << ""
+                                 << "";
+        for (const char* typed : {"1e2", "5%0", "%50", "50%%"})
+            QTest::newRow(typed) << typed << notANumber.arg(typed) << ""
+                                 << "";
         QTest::newRow("0") << "0"
+                           << ""
                            << "0.00"
                            << "";
+        QTest::newRow("blanks around 50") << " 50 "
+                                          << ""
+                                          << "25.00"
+                                          << "";
+        QTest::newRow("50%") << "50%"
+                             << ""
+                             << "25.00"
+                             << "";
+        QTest::newRow("50 %") << "50 %"
+                              << ""
+                              << "25.00"
+                              << "";
         QTest::newRow("100") << "100"
+                             << ""
                              << "50.00"
                              << "Please check the quantity or amount of the assessed items. Some entries have zero "
                                 "value!";
     }
     void aPercentOutside0To100IsRefused() {
         QFETCH(QString, percent);
+        QFETCH(QString, refused);
         QFETCH(QString, discount);
         QFETCH(QString, atSave);
         test::CashFixture f;
@@ -404,12 +420,11 @@ private slots:
         w.cmbA->lineEdit()->selectAll();
         QTest::keyClicks(w.cmbA->lineEdit(), percent);
         QTest::mouseClick(w.cmdApplyA, Qt::LeftButton);
-        if (discount.isEmpty()) {
-            const QString told = "The percent \"" + percent + "\" is not between 0 and 100.";
-            QCOMPARE(test::messages(), QStringList{told});
+        if (!refused.isEmpty()) {
+            QCOMPARE(test::messages(), QStringList{refused});
             QCOMPARE(w.lines->text(1, cashcol::Discount), before);
             w.cmdSave->click();
-            QCOMPARE(test::messages(), QStringList(2, told));
+            QCOMPARE(test::messages(), QStringList(2, refused));
             QCOMPARE(f.count("BILLING..tbCashAssessment"), 0);
             return;
         }
@@ -424,8 +439,8 @@ private slots:
         QCOMPARE(test::messages(), QStringList());
         QCOMPARE(f.count("BILLING..tbCashAssessment"), 1);
         QCOMPARE(f.scalar("SELECT Discount FROM BILLING..tbCashAssessment").toDouble(), discount.toDouble());
-        QCOMPARE(f.scalar("SELECT Amount - Discount FROM BILLING..tbCashAssessment").toDouble(),
-                 50.0 - discount.toDouble());
+        // The amount stored is what is due (no switch stores the gross).
+        QCOMPARE(f.scalar("SELECT Amount FROM BILLING..tbCashAssessment").toDouble(), 50.0 - discount.toDouble());
     }
 
     // After a save the next patient is found by typing and Enter, and the first line's code typed straight after

@@ -1,14 +1,17 @@
-// The list of saves whose outcome was not known, as the next start reads it:
-// read whole or set aside and told, data and never calls, no link followed,
-// each running copy settling only its own; and the words and times told of
-// a save in doubt, in one window, two windows and across a restart.
+// The list of saves whose outcome was not known, as the next start reads it: read whole and within its
+// bound or set aside and told, data and never calls, no link followed; each entry told from what the
+// server's mark holds, not from what the file says; the entries of another data source told and kept;
+// the audit lines written from it only as the signed-in user's note, stamped by the server; and the
+// words and times told of a save in doubt, in one window, two windows and across a restart.
 #include "saves/SavingWindows.h"
+#include "saves/UnsettledNotes.h"
 
 #include "app/Messages.h"
 #include "app/SaveFailure.h"
 #include "app/UnsettledSave.h"
 #include "app/mdlMain.h"
 #include "database/Database.h"
+#include "platform/LockFile.h"
 #include "platform/PrivateFile.h"
 #include "platform/Settings.h"
 #include "suite/ConnectionSettings.h"
@@ -23,8 +26,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
-#include <QProcess>
+#include <QSet>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,58 +37,6 @@ using namespace tablora;
 using namespace tablora::test;
 
 namespace {
-
-QString dataSource(Database& db) { return ConnectionSettings::withoutPassword(db.connectionString()); }
-
-// A save as a start of an earlier version or of this one keeps it: for SANTOS's lines, by a mark no save
-// of the fixture has written (none of its rows stands: not stored, unless the test writes it).
-QJsonObject savedEntry(Database& db, const QString& party = QStringLiteral("SANTOS, ANA (2026000301B)")) {
-    return {{"what", "save"},
-            {"id", QUuid::createUuid().toString(QUuid::WithoutBraces)},
-            {"markKey", QUuid::createUuid().toString(QUuid::WithoutBraces)},
-            {"saveNumber", 1},
-            {"markStood", false},
-            {"dataSource", dataSource(db)},
-            {"kind", "Employee Medicines"},
-            {"party", party},
-            {"number", "0000012"},
-            {"lines", QJsonArray{"100001 BIOGESIC 4 40.00"}},
-            {"amount", "40.00"},
-            {"time", "2026-12-16T23:50:00"},
-            {"user", "1001 DELA CRUZ, JUAN"}};
-}
-
-QJsonObject with(QJsonObject o, const QString& key, const QJsonValue& value) {
-    if (value.isUndefined())
-        o.remove(key);
-    else
-        o.insert(key, value);
-    return o;
-}
-
-void writeList(const QByteArray& bytes) {
-    QFile file(unsettledSavesFile());
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-QByteArray bytesOf(const QJsonValue& v) {
-    return v.isArray() ? QJsonDocument(v.toArray()).toJson() : QJsonDocument(v.toObject()).toJson();
-}
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString asideFile(int n) { return settingsFile(QStringLiteral("UnsettledSaves.unreadable-%1.json").arg(n)); }
-
-// What a test left beside the list is none of the next one's.
-void clearBeside() {
-    QDir settings = QFileInfo(unsettledSavesFile()).dir();
-    for (const QString& name : settings.entryList({"UnsettledSaves*"}, QDir::Files | QDir::Hidden | QDir::System))
-        QFile::remove(settings.filePath(name));
-}
 
 // The rows a forged call would have changed: the rates and the invoice series, and the audit lines.
 QStringList guardedRows(Fixture& f) {
@@ -103,31 +53,15 @@ QStringList guardedRows(Fixture& f) {
     return rows;
 }
 
-bool sentAny(const TestServer& server, const QStringList& names) {
-    return std::any_of(server.received().cbegin(), server.received().cend(), [&](const Received& r) {
-        return std::any_of(names.cbegin(), names.cend(),
-                           [&](const QString& name) { return r.sql.contains(name, Qt::CaseInsensitive); });
-    });
-}
-
-// A person's save that inserts one audit line reading `text`: its document.
-void saveLine(Database& db, const QString& text) {
-    keepWorkOnFailure([&] {
-        UnitOfWork work(db);
-        db.call(QStringLiteral("sp_Inv_SaveUserLog"), {QStringLiteral("1001"), QStringLiteral("Pharmacy"), text});
-        work.commit();
-    });
-}
-
-// The number, counted from the next statement, of the COMMIT of a save such as saveLine's.
-int commitOfASave(Fixture& f) {
-    TestServer server(f.db());
-    saveLine(f.db(), QStringLiteral("a first save"));
-    const QList<Received>& sent = server.received();
-    return int(std::find_if(sent.cbegin(), sent.cend(),
-                            [](const Received& r) { return r.sql.startsWith(QLatin1String("COMMIT")); }) -
-               sent.cbegin()) +
-           1;
+// What reached the server besides the sign-in's own mark: the statements naming any of `names`.
+QStringList sentBesidesTheMark(const TestServer& server, const QStringList& names) {
+    QStringList sent;
+    for (const Received& r : server.received())
+        if (!r.sql.contains(QLatin1String("tbPharmaSaveMark")) &&
+            std::any_of(names.cbegin(), names.cend(),
+                        [&](const QString& name) { return r.sql.contains(name, Qt::CaseInsensitive); }))
+            sent << r.sql;
+    return sent;
 }
 
 int linesReading(Fixture& f, const QString& text) { return f.count("tbInvUserLog", "LogText = ?", {text}); }
@@ -136,11 +70,23 @@ int linesReading(Fixture& f, const QString& text) { return f.count("tbInvUserLog
 QDateTime actTime() { return QDateTime(QDate(2026, 12, 16), QTime(23, 50)); }
 QDateTime nextStartTime() { return QDateTime(QDate(2026, 12, 17), QTime(2, 46)); }
 
-QStringList holding(const QStringList& told, const QString& words) {
-    QStringList found;
-    for (const QString& t : told)
-        if (t.contains(words)) found << t;
-    return found;
+// The audit log as "user|text|date to the minute", oldest first.
+QStringList auditLog(Fixture& f) {
+    const Database::EmbeddedOnly testSql(f.db());
+    QStringList lines;
+    for (Recordset rs = f.db().open("SELECT UserID, LogText, LogDate FROM tbInvUserLog ORDER BY LogID"); !rs.eof();
+         rs.MoveNext())
+        lines << rs.text("UserID") + u'|' + rs.text("LogText") + u'|' + rs.text("LogDate").left(16);
+    return lines;
+}
+
+QString minute(const QDateTime& time) { return time.toString("yyyy-MM-dd hh:mm"); }
+
+// The well-formed entries of a list as written: their marks stand, an earlier save's number on each, as
+// a save that was not stored leaves it.
+void markEarlierSaves(Fixture& f, const QByteArray& bytes) {
+    for (const auto& entry : QJsonDocument::fromJson(bytes).array())
+        if (entry.toObject().value("markKey").isString()) standMark(f, entry.toObject(), 0, false);
 }
 
 }  // namespace
@@ -153,8 +99,9 @@ private slots:
 
     // A list that cannot be read whole, or holds entries that cannot be read (a field missing, of another
     // type, a number not whole, a call of an older list): at the start it is told with its path, where it
-    // was set aside and what could be read of it; the set-aside file holds what could not be read as it
-    // was, nothing of it is settled or run, and a well-formed entry beside it is settled as it is.
+    // was set aside and what could be read of it (an earlier version's audit line as the line it was);
+    // the set-aside file holds what could not be read as it was, nothing of it is settled or run, and a
+    // well-formed entry beside it is settled as it is, told in the same window.
     void aDamagedListIsSetAsideAndTold_data() {
         QTest::addColumn<QByteArray>("bytes");
         // The whole file is set aside: none of it is read.
@@ -201,7 +148,7 @@ private slots:
         const QJsonObject rates{{"id", "1"},
                                 {"markKey", ""},
                                 {"saveNumber", 0},
-                                {"dataSource", dataSource(f.db())},
+                                {"dataSource", dataSourceOf(f.db())},
                                 {"procedure", "Pharma_InsertDiscountType"},
                                 {"params", QJsonArray{0, 0, 100, 0}},
                                 {"location", "x"},
@@ -209,7 +156,7 @@ private slots:
                                 {"notStored", true}};
         QTest::newRow("a forged call of the rates")
             << bytesOf(QJsonArray{good, rates}) << false
-            << QStringList{"it names a call to the database", "Pharma_InsertDiscountType"}
+            << QStringList{"it names a call to the database (Pharma_InsertDiscountType)"}
             << QStringList{"Pharma_InsertDiscountType"};
         const QJsonObject series = with(with(rates, "procedure",
                                              "sp_Inv_Save_Update_Sequence_Num; DELETE FROM "
@@ -218,6 +165,15 @@ private slots:
         QTest::newRow("a forged call pasting a statement")
             << bytesOf(QJsonArray{good, series}) << false << QStringList{"it names a call to the database"}
             << QStringList{"sp_Inv_Save_Update_Sequence_Num", "DELETE FROM"};
+        // The audit line an earlier version noted as its call: told as the line it was, never written from it.
+        const QJsonObject logout = with(with(rates, "procedure", "sp_Inv_SaveUserLog"), "params",
+                                        QJsonArray{"1001", "Pharmacy", "Logout User : SANTIAGO, ROBERTO"});
+        QTest::newRow("an earlier version's audit line")
+            << bytesOf(QJsonArray{good, logout}) << false
+            << QStringList{"it is an audit line an earlier version of Tablora noted, \"Logout User : SANTIAGO, "
+                           "ROBERTO\" of user 1001",
+                           "the line was not written"}
+            << QStringList{"sp_Inv_SaveUserLog"};
     }
     void aDamagedListIsSetAsideAndTold() {
         QFETCH(QByteArray, bytes);
@@ -226,6 +182,7 @@ private slots:
         QFETCH(QStringList, forged);
         Fixture f;
         f.exec("INSERT INTO tbPharmaDiscountType (Cash, Employee, SeniorCitizen, VAT) VALUES (0, 0, 20, 12)");
+        markEarlierSaves(f, bytes);
         const QStringList before = guardedRows(f);
         writeList(bytes);
         QStringList shown;
@@ -236,6 +193,8 @@ private slots:
             settleEarlierRuns();
             QVERIFY(!programEndRequested());
             shown = test::shownTexts();
+            // All of it in one box, or one window listing it.
+            QCOMPARE(Prompt::shown().size(), 1);
             const QStringList aside = holding(shown, "could not read its list");
             QCOMPARE(aside.size(), 1);
             const QString path = QDir::toNativeSeparators(unsettledSavesFile());
@@ -257,15 +216,17 @@ private slots:
                 QCOMPARE(QJsonDocument::fromJson(setAside).array(), QJsonArray{kept.at(1)});
             }
             QCOMPARE(holding(shown, "SANTOS").size(), told.join(u' ').contains("SANTOS") ? 1 : 0);
-            // The well-formed entry beside it is settled once: its mark is not there, it was not stored.
+            // The well-formed entry beside it is settled once: its connection's mark names an earlier save.
             const QStringList settled = holding(shown, "It was not stored: enter it again.");
             QCOMPARE(settled.size(), whole ? 0 : 1);
             if (!whole) QVERIFY2(settled.first().contains("REYES, LITO (2026000777C)"), qPrintable(settled.first()));
             QCOMPARE(shown.size(), whole ? 1 : 2);
             QVERIFY(!QFile::exists(unsettledSavesFile()));
-            // Nothing read from the file reached the database.
-            QVERIFY(!sentAny(server, forged.isEmpty() ? QStringList{"INSERT", "UPDATE", "DELETE", "EXEC"} : forged));
-            QCOMPARE(server.commits(), QList<QStringList>{});
+            // Nothing read from the file reached the database: the sign-in wrote its own mark alone.
+            QCOMPARE(sentBesidesTheMark(server,
+                                        forged.isEmpty() ? QStringList{"INSERT", "UPDATE", "DELETE", "EXEC"} : forged),
+                     QStringList{});
+            for (const QString& row : server.committed()) QVERIFY2(row.contains("tbPharmaSaveMark"), qPrintable(row));
             QCOMPARE(guardedRows(f), before);
         }
 
@@ -275,60 +236,96 @@ private slots:
         again.failStatement(commit, ServerError::requestLost());
         again.setReachable(false);
         saveLine(f.db(), "a save in doubt");
-        QCOMPARE(QJsonDocument::fromJson(contentOf(unsettledSavesFile())).array().size(), 1);
+        QCOMPARE(keptList().size(), 1);
         QCOMPARE(contentOf(asideFile(1)), setAside);
     }
 
-    // A well-formed entry is settled as what its mark tells: stored, not stored, or (the mark's row stood
-    // before its save and is gone) not to be known, told with what to check and never "enter it again". An
-    // entry an earlier version wrote (no kind, copy or row's state) is read as it was written; a save
-    // without lines is not told to reprint a slip.
-    void aWellFormedEntryIsSettledAsItsMarkTells_data() {
+    // A well-formed entry is told as its connection's mark on the server stands: stored only where the mark
+    // names the very document the note names, not stored only where the mark stands at an earlier save of
+    // that connection; otherwise (no mark, another document's, a later save's, a mark an earlier version
+    // wrote) Tablora cannot confirm it, says what it found and what to check, and never "stored" nor "enter
+    // it again". An entry an earlier version wrote (no kind, copy or row's state) is read as it was written;
+    // a save without lines is not told to reprint a slip.
+    void aWellFormedEntryIsToldAsTheServersMarkStands_data() {
         QTest::addColumn<QString>("change");
-        QTest::addColumn<int>("markRow");  // the mark's number standing; 0: no row
+        QTest::addColumn<int>("markRow");  // the mark's number standing; -1: no row
+        QTest::addColumn<QString>("markNames");
         QTest::addColumn<QString>("told");
-        QTest::addColumn<QString>("notTold");
-        QTest::newRow("not stored, the row written by that save")
-            << "" << 0 << "It was not stored: enter it again. Its lines: 100001 BIOGESIC 4 40.00. Total: 40.00."
-            << "cannot be known";
-        QTest::newRow("stored") << "" << 1
-                                << "It was stored on the server. Nothing of it was printed: reprint its slip from "
-                                   "its list if it needs one."
-                                << "enter it again";
-        QTest::newRow("not stored, a later number standing") << "stood" << 2 << "It was not stored: enter it again."
-                                                             << "cannot be known";
-        QTest::newRow("its row gone after it stood")
-            << "stood" << 0
-            << "Whether it was stored cannot be known: its mark on the server was removed. Check on the server "
-               "whether it stands for SANTOS, ANA (2026000301B) before entering it again"
-            << "enter it again";
-        QTest::newRow("an older list's entry, its row gone") << "older" << 0 << "Whether it was stored cannot be known"
-                                                             << "enter it again";
-        QTest::newRow("an older list's entry, stored") << "older" << 3 << "It was stored on the server."
-                                                       << "enter it";
+        QTest::addColumn<QStringList>("notTold");
+        const QString unconfirmed = QStringLiteral("Tablora cannot confirm from the server what became of it: ");
+        const QString check = QStringLiteral(
+            "Check on the server whether it stands for SANTOS, ANA (2026000301B) before entering it again: what "
+            "follows is only this workstation's note of it. Its lines: 100001 BIOGESIC 4 40.00. Total: 40.00.");
+        const QStringList neither{"enter it again.", "stored on the server"};
+        QTest::newRow("stored") << "" << 1 << "its own"
+                                << "It was stored on the server: Employee Medicines for SANTOS, ANA (2026000301B), "
+                                   "no. 0000012, total 40.00, at 12/16/2026 23:50. Nothing of it was printed: reprint "
+                                   "its slip from its list if it needs one."
+                                << QStringList{"enter it again", "cannot confirm"};
+        // The server keeps "?" for a letter beyond its code page: the mark is that save's all the same.
+        QTest::newRow("stored, its patient's name beyond the server's code page")
+            << "beyond" << 1 << "as the server keeps it"
+            << "It was stored on the server: Employee Medicines for SANTOS, ANA ? (2026000301B), no. 0000012, total "
+               "40.00, at 12/16/2026 23:50."
+            << QStringList{"enter it again", "cannot confirm"};
+        QTest::newRow("not stored, an earlier save's mark standing")
+            << "" << 0 << "none"
+            << "It was not stored: enter it again. Its lines: 100001 BIOGESIC 4 40.00. Total: 40.00."
+            << QStringList{"cannot confirm", "stored on the server"};
+        QTest::newRow("a mark no save wrote")
+            << "" << -1 << "none"
+            << unconfirmed + "the server holds no mark of that save (none was written, or it was removed). " + check
+            << neither;
+        QTest::newRow("its mark standing for another patient's document")
+            << "" << 1 << "another's"
+            << unconfirmed +
+                   "the server's mark of that save stands for another document (Employee Medicines, REYES, LITO "
+                   "(2026000777C), 0000012, 40.00). " +
+                   check
+            << neither;
+        QTest::newRow("a later save's mark standing")
+            << "" << 2 << "none" << unconfirmed + "the server's mark of that connection names a later save. " + check
+            << neither;
+        QTest::newRow("an older list's entry, not stored")
+            << "older" << 2 << "none"
+            << "It was not stored: enter it again." << QStringList{"cannot confirm"};
+        // The mark an earlier version wrote names no document: nothing says it is this one.
+        QTest::newRow("an older list's entry, its mark naming none")
+            << "older" << 3 << "none"
+            << unconfirmed + "the server's mark of that save stands for another document (no document). " + check
+            << neither;
         QTest::newRow("a card type stored")
-            << "no lines" << 1 << "It was stored on the server. Nothing of it was printed."
-            << "reprint";
+            << "no lines" << 1 << "its own"
+            << "It was stored on the server: Card Type, no. 0000012, total 40.00, at 12/16/2026 23:50. Nothing of "
+               "it was printed."
+            << QStringList{"reprint"};
     }
-    void aWellFormedEntryIsSettledAsItsMarkTells() {
+    void aWellFormedEntryIsToldAsTheServersMarkStands() {
         QFETCH(QString, change);
         QFETCH(int, markRow);
+        QFETCH(QString, markNames);
         QFETCH(QString, told);
-        QFETCH(QString, notTold);
+        QFETCH(QStringList, notTold);
         Fixture f;
         QJsonObject entry = savedEntry(f.db());
-        if (change == QLatin1String("stood")) entry = with(entry, "markStood", true);
         if (change == QLatin1String("older")) {
             for (const char* key : {"what", "markStood"}) entry.remove(QLatin1String(key));
             entry.insert("saveNumber", 3);
         }
+        if (change == QLatin1String("beyond"))
+            entry.insert("party", QStringLiteral("SANTOS, ANA \U0001F600 (2026000301B)"));
         if (change == QLatin1String("no lines")) {
             entry = with(with(entry, "lines", QJsonArray{}), "party", "");
             entry.insert("kind", "Card Type");
         }
-        if (markRow > 0)
-            f.exec("INSERT INTO tbPharmaSaveMark (MarkID, SaveNumber, MarkedOn) VALUES (?, ?, '2026-12-16 23:50:00')",
-                   {entry.value("markKey").toString(), markRow});
+        if (markRow >= 0) {
+            if (markNames == QLatin1String("another's"))
+                standMark(f, with(entry, "party", "REYES, LITO (2026000777C)"), markRow);
+            else if (markNames == QLatin1String("as the server keeps it"))
+                standMark(f, with(entry, "party", "SANTOS, ANA ? (2026000301B)"), markRow);
+            else
+                standMark(f, entry, markRow, markNames == QLatin1String("its own"));
+        }
         writeList(bytesOf(QJsonArray{entry}));
         Prompt::reset();
         settleEarlierRuns();
@@ -337,8 +334,9 @@ private slots:
         QVERIFY2(shown.first().startsWith("When Tablora was last closed, it was not known whether this save was "
                                           "stored: ") &&
                      shown.first().contains(", saved by 1001 DELA CRUZ, JUAN at 12/16/2026 23:50.") &&
-                     shown.first().contains(told) && !shown.first().contains(notTold),
+                     shown.first().contains(told),
                  qPrintable(shown.first()));
+        for (const QString& words : notTold) QVERIFY2(!shown.first().contains(words), qPrintable(shown.first()));
         QVERIFY(!QFile::exists(unsettledSavesFile()));
         QCOMPARE(f.count("tbInvUserLog"), 0);
     }
@@ -390,59 +388,8 @@ private slots:
         }
     }
 
-    // The same settings at two workstations: an entry whose copy still runs (its lock held) is told and
-    // left to it, its bytes as they were; once that copy ended (its lock gone, or left by a process that
-    // is no more) the next sign-in settles it, once.
-    void anEntryAnotherCopyHoldsIsLeftToIt_data() {
-        QTest::addColumn<QString>("ended");
-        QTest::newRow("the copy closed") << "closed";
-        QTest::newRow("the copy's process ended") << "ended";
-    }
-    void anEntryAnotherCopyHoldsIsLeftToIt() {
-        QFETCH(QString, ended);
-        Fixture f;
-        const QString copy = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        const QByteArray list = bytesOf(QJsonArray{with(savedEntry(f.db()), "copy", copy)});
-        writeList(list);
-        auto other = std::make_unique<QLockFile>(copyLockFile(copy));
-        QVERIFY(other->tryLock(0));
-        Prompt::reset();
-        settleEarlierRuns();
-        QCOMPARE(test::shownTexts(),
-                 QStringList{"Tablora, running elsewhere with these settings, has not yet found out whether this "
-                             "save was stored: Employee Medicines for SANTOS, ANA (2026000301B), no. 0000012, saved "
-                             "by 1001 DELA CRUZ, JUAN at 12/16/2026 23:50. It is settled and told there; do not enter "
-                             "it again here."});
-        QCOMPARE(contentOf(unsettledSavesFile()), list);
-
-        if (ended == QLatin1String("closed")) {
-            other.reset();
-        } else {
-            // Its lock stays behind, naming a process that is no more.
-            QByteArray lock = contentOf(copyLockFile(copy));
-            other->unlock();
-            QProcess gone;
-            gone.start(QStringLiteral("true"));
-            QVERIFY(gone.waitForStarted());
-            const qint64 pid = gone.processId();
-            QVERIFY(gone.waitForFinished());
-            lock = QByteArray::number(pid) + lock.mid(lock.indexOf('\n'));
-            QFile file(copyLockFile(copy));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(lock);
-        }
-        // The next sign-in.
-        Prompt::reset();
-        settleEarlierRuns();
-        const QStringList shown = test::shownTexts();
-        QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.first().contains("It was not stored: enter it again."), qPrintable(shown.first()));
-        QVERIFY(!QFile::exists(unsettledSavesFile()));
-        QVERIFY(!QFile::exists(copyLockFile(copy)));
-    }
-
-    // This copy's save in doubt names this copy, whose lock stands while it runs: another copy's start
-    // leaves it; once this one's run ends its lock is gone.
+    // This copy's save in doubt names this copy, whose lock stands, held, while it runs and is gone once its
+    // run ends; the list's own lock is held only while the list is written.
     void aSaveInDoubtNamesItsRunningCopy() {
         Fixture f;
         const int commit = commitOfASave(f);
@@ -452,18 +399,37 @@ private slots:
             server.setReachable(false);
             saveLine(f.db(), "a save in doubt");
         }
-        const QJsonArray kept = QJsonDocument::fromJson(contentOf(unsettledSavesFile())).array();
+        const QJsonArray kept = keptList();
         QCOMPARE(kept.size(), 1);
         const QJsonObject entry = kept.first().toObject();
         QCOMPARE(entry.value("what").toString(), QStringLiteral("save"));
         const QString copy = entry.value("copy").toString();
         QVERIFY(!QUuid::fromString(copy).isNull());
-        QLockFile held(copyLockFile(copy));
-        held.setStaleLockTime(0);
-        QVERIFY(!held.tryLock(0));
-        QCOMPARE(held.error(), QLockFile::LockFailedError);
+        QCOMPARE(LockFile(copyLockFile(copy)).probe(false), LockFile::Outcome::HeldElsewhere);
+        QVERIFY(test::ownerOnly(copyLockFile(copy)));
+        QVERIFY(test::ownerOnly(unsettledSavesFile()));
+        QVERIFY(!QFile::exists(listLockFile()));
         resetRunState();
         QVERIFY(!QFile::exists(copyLockFile(copy)));
+    }
+
+    // A copy's lock file outlives the copy: one that no running copy holds is removed at the next sign-in,
+    // whatever it holds, and a running copy's stays.
+    void theLocksOfCopiesThatEndedAreRemovedAtTheNextSignIn() {
+        Fixture f;
+        const QString ended = copyLockFile(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        {
+            QFile left(ended);
+            QVERIFY(left.open(QIODevice::WriteOnly));
+            left.write("4242\nTablora\nelsewhere\n");
+        }
+        LockFile running(copyLockFile(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+        QCOMPARE(running.take("running"), LockFile::Outcome::Held);
+        Prompt::reset();
+        settleEarlierRuns();
+        QCOMPARE(test::shownTexts(), QStringList{});
+        QVERIFY(!QFile::exists(ended));
+        QVERIFY(QFile::exists(running.path()));
     }
 
     // Two windows' saves are found stored, one after the other: each window keeps refusing its own Save,
@@ -535,12 +501,12 @@ private slots:
     }
 
     // The sign-in's audit line loses its COMMIT's answer, and the sign-out's line is refused while that is
-    // unsettled: both are kept, and written at the next start once each, dated by the server's time of the
-    // act, not of that start.
+    // unsettled: both are kept with the server's time of the act. At the next start each is written once,
+    // as the signed-in user's line stamped by the server then, its text saying it was noted on this
+    // workstation at the time of the act; the person signing in is told which lines were written.
     void anAuditLineIsWrittenAgainWithItsOwnTime() {
         const FixturesOnFiles onFiles;
         Fixture f;
-        const QDateTime act = actTime();
         f.db().setClock(actTime);
         settleEarlierRuns();
         const int commit = commitOfASave(f);
@@ -554,7 +520,7 @@ private slots:
             QCOMPARE(test::shownTexts(), QStringList{});
         }
         QStringList kept;
-        for (const auto& v : QJsonDocument::fromJson(contentOf(unsettledSavesFile())).array())
+        for (const auto& v : keptList())
             kept << v.toObject().value("what").toString() + u':' + v.toObject().value("text").toString() + u':' +
                         v.toObject().value("time").toString().left(16);
         QCOMPARE(kept, (QStringList{"audit line:Login User : DELA CRUZ, JUAN:2026-12-16T23:50",
@@ -564,18 +530,310 @@ private slots:
         f.db().setClock(nextStartTime);
         Prompt::reset();
         settleEarlierRuns();
-        QCOMPARE(test::shownTexts(), QStringList{});
+        const QString wrote = QStringLiteral(
+            "From this workstation's note, Tablora wrote to the audit log the line \"%1 User : DELA CRUZ, JUAN\" of "
+            "user 1001 (12/16/2026 23:50), which the server had not stored. It is dated now, and its text says when "
+            "it was noted.");
+        QCOMPARE(test::shownTexts(), (QStringList{wrote.arg("Login"), wrote.arg("Logout")}));
+        QCOMPARE(Prompt::shown().size(), 1);
         QVERIFY(!QFile::exists(unsettledSavesFile()));
-        const Database::EmbeddedOnly testSql(f.db());
-        Recordset rs = f.db().open(
-            "SELECT LogText, LogDate FROM tbInvUserLog WHERE LogText LIKE 'Log%' ORDER BY LogID");
-        QStringList lines;
-        for (; !rs.eof(); rs.MoveNext()) {
-            const QDateTime when = QDateTime::fromString(rs.text("LogDate").left(19), "yyyy-MM-dd hh:mm:ss");
-            QVERIFY2(std::abs(when.secsTo(act)) < 60, qPrintable(rs.text("LogDate")));
-            lines << rs.text("LogText");
+        const QString noted =
+            QStringLiteral(
+                "1001|Noted on this workstation by user 1001 at 12/16/2026 23:50, written at a later start: %1 User : "
+                "DELA CRUZ, JUAN|") +
+            minute(nextStartTime());
+        QCOMPARE(auditLog(f).filter("User : DELA CRUZ"), (QStringList{noted.arg("Login"), noted.arg("Logout")}));
+    }
+
+    // The server's clock cannot be read as the person signs in: the act of a later audit line is dated by
+    // the server all the same, read again before it; where it could not be read before the link dropped,
+    // the line is kept undated and written at the next start saying so, never dated by that start as the
+    // act's time.
+    void theClockReadFailingAtSignInLeavesNoActDatedByTheNextStart_data() {
+        QTest::addColumn<bool>("readAgain");
+        QTest::newRow("read again before the act") << true;
+        QTest::newRow("never read before the link dropped") << false;
+    }
+    void theClockReadFailingAtSignInLeavesNoActDatedByTheNextStart() {
+        QFETCH(bool, readAgain);
+        const FixturesOnFiles onFiles;
+        Fixture f;
+        f.db().setClock(actTime);
+        const int commit = commitOfASave(f);
+        {
+            TestServer server(f.db());
+            server.failEach(QStringLiteral("SELECT GETDATE()"), {8645, QStringLiteral("A time-out occurred.")});
+            Prompt::reset();
+            settleEarlierRuns();
+            if (readAgain) server.failEach({}, {});
+            // The next save's COMMIT (after the clock is asked again) and the link with it are lost; the
+            // sign-out is refused meanwhile.
+            const qsizetype sent = server.mark();
+            server.failStatement(commit + 1, ServerError::requestLost());
+            server.setReachable(false);
+            saveLine(f.db(), "a save in doubt");
+            SaveLogoutLog();
+            QCOMPARE(server.statementsSince(sent).first().sql, QStringLiteral("SELECT GETDATE()"));
         }
-        QCOMPARE(lines, (QStringList{"Login User : DELA CRUZ, JUAN", "Logout User : DELA CRUZ, JUAN"}));
+        const QJsonObject line = keptList().last().toObject();
+        QCOMPARE(line.value("text").toString(), QStringLiteral("Logout User : DELA CRUZ, JUAN"));
+        QCOMPARE(line.value("time").toString().left(16), readAgain ? QStringLiteral("2026-12-16T23:50") : QString());
+
+        f.startAgain();
+        f.db().setClock(nextStartTime);
+        Prompt::reset();
+        settleEarlierRuns();
+        const QString when = readAgain ? QStringLiteral("12/16/2026 23:50") : QStringLiteral("at a time not known");
+        const QStringList wrote = holding(test::shownTexts(), "wrote to the audit log the line \"Logout User");
+        QCOMPARE(wrote.size(), 1);
+        QVERIFY2(wrote.first().contains(readAgain ? "(12/16/2026 23:50)" : "(at a time not known)") &&
+                     wrote.first().endsWith(readAgain ? "its text says when it was noted."
+                                                      : "its text says that the time it was noted is not known."),
+                 qPrintable(wrote.first()));
+        QCOMPARE(auditLog(f).filter("Logout User"),
+                 QStringList{QStringLiteral("1001|Noted on this workstation by user 1001 %1, written at a later start: "
+                                            "Logout User : DELA CRUZ, JUAN|")
+                                 .arg(readAgain ? "at " + when : when) +
+                             minute(nextStartTime())});
+    }
+
+    // An audit line read from the file is no act of the server's: whoever and whenever it names, it is written
+    // as the signed-in user's line, stamped by the server, saying whose note it was and when; one dated
+    // after the server's time now, or by a mark no save wrote, is not written; each is told.
+    void anAuditLineFromTheFileIsWrittenOnlyAsTheSignedInUsersNote_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<bool>("notStored");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("written");  // the line's text; empty: none
+        const QString cancelled = QStringLiteral("Cancelled Request ItemID# : 100001");
+        QTest::newRow("another user's line of another day")
+            << cancelled << "1002"
+            << "2026-11-02T08:00:00" << true
+            << "From this workstation's note, Tablora wrote to the audit log the line \"Cancelled Request ItemID# : "
+               "100001\" of user 1002 (11/02/2026 08:00), which the server had not stored."
+            << "Noted on this workstation by user 1002 at 11/02/2026 08:00, written at a later start: Cancelled "
+               "Request ItemID# : 100001";
+        QTest::newRow("a line dated after the server's now")
+            << cancelled << "1002"
+            << "2099-01-01T00:00:00" << true
+            << "Tablora did not write to the audit log the line \"Cancelled Request ItemID# : 100001\" of user 1002 "
+               "(01/01/2099 00:00) from this workstation's note: its time is after the server's time now."
+            << "";
+        // Said whose note it was, a line as long as the log keeps is cut at the log's width, its end first.
+        const QString longLine = QStringLiteral("Saved Request Under Patient : ") + QString(225, u'X');
+        QTest::newRow("a line as long as the log keeps")
+            << longLine << "1002"
+            << "2026-11-02T08:00:00" << true
+            << "From this workstation's note, Tablora wrote to the audit log the line \"" + longLine + "\""
+            << QStringLiteral(
+                   "Noted on this workstation by user 1002 at 11/02/2026 08:00, written at a later start: %1")
+                   .arg(longLine)
+                   .left(255);
+        QTest::newRow("a line by a mark no save wrote")
+            << cancelled << "1001"
+            << "2026-12-16T23:50:00" << false
+            << "Tablora did not write to the audit log the line \"Cancelled Request ItemID# : 100001\" of user 1001 "
+               "(12/16/2026 23:50) from this workstation's note: it cannot be confirmed from the server that it was "
+               "not stored: the server holds no mark of that save"
+            << "";
+    }
+    void anAuditLineFromTheFileIsWrittenOnlyAsTheSignedInUsersNote() {
+        QFETCH(QString, text);
+        QFETCH(QString, user);
+        QFETCH(QString, time);
+        QFETCH(bool, notStored);
+        QFETCH(QString, told);
+        QFETCH(QString, written);
+        Fixture f;
+        f.db().setClock(nextStartTime);
+        writeList(bytesOf(QJsonArray{auditEntry(f.db(), text, user, time, notStored)}));
+        Prompt::reset();
+        settleEarlierRuns();
+        const QStringList shown = test::shownTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith(told), qPrintable(shown.first()));
+        QCOMPARE(auditLog(f),
+                 written.isEmpty() ? QStringList{} : QStringList{"1001|" + written + u'|' + minute(nextStartTime())});
+        QVERIFY(!QFile::exists(unsettledSavesFile()));
+    }
+
+    // An entry noted on another data source is told with what, when and where it was noted and what to
+    // check, and kept for a sign-in there; the same data source written otherwise (keywords in another
+    // case, the folder with a slash) is this one, and its entry is settled here.
+    void anEntryOfAnotherDataSourceIsToldAndKept_data() {
+        QTest::addColumn<QString>("dataSource");  // "%1": this fixture's folder
+        QTest::addColumn<bool>("here");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("this folder, written otherwise") << "PROVIDER=TABLORA.EMBEDDED; data source=%1/" << true << "";
+        QTest::newRow("another folder") << "Provider=Tablora.Embedded;Data Source=%1-training" << false
+                                        << "%1-training";
+        QTest::newRow("a hospital's server")
+            << "DRIVER={FreeTDS};SERVER=sql01.hospital.local;DATABASE=INVENTORY;UID=pharmacy" << false
+            << "sql01.hospital.local, INVENTORY";
+    }
+    void anEntryOfAnotherDataSourceIsToldAndKept() {
+        QFETCH(QString, dataSource);
+        QFETCH(bool, here);
+        QFETCH(QString, where);
+        const FixturesOnFiles onFiles;
+        Fixture f;
+        const QString folder = f.db().folder();
+        const QJsonObject entry = with(savedEntry(f.db()), "dataSource", dataSource.arg(folder));
+        const QJsonObject line = with(auditEntry(f.db(), "Logout User : DELA CRUZ, JUAN"), "dataSource",
+                                      dataSource.arg(folder));
+        standMark(f, entry, 0, false);
+        const QByteArray list = bytesOf(QJsonArray{entry, line});
+        writeList(list);
+        for (int start = 0; start < 2; ++start) {
+            Prompt::reset();
+            settleEarlierRuns();
+            const QStringList shown = test::shownTexts();
+            if (here) {
+                if (start == 1) {
+                    QCOMPARE(shown, QStringList{});
+                    break;
+                }
+                QCOMPARE(shown.size(), 2);
+                QVERIFY2(shown.first().contains("It was not stored: enter it again."), qPrintable(shown.first()));
+                QVERIFY(!QFile::exists(unsettledSavesFile()));
+                QCOMPARE(auditLog(f).filter("Logout User").size(), 1);
+                continue;
+            }
+            // Told at every sign-in, never dropped.
+            QCOMPARE(shown.size(), 2);
+            QCOMPARE(shown.first(), "A save whose outcome was not known was noted on " + where.arg(folder) +
+                                        ", which Tablora is not signed in to now: Employee Medicines for SANTOS, ANA "
+                                        "(2026000301B), no. 0000012, saved by 1001 DELA CRUZ, JUAN at 12/16/2026 "
+                                        "23:50. Tablora looks for it when signed in there; check on that server "
+                                        "whether it was stored before entering it again. It stays noted. Its lines: "
+                                        "100001 BIOGESIC 4 40.00. Total: 40.00.");
+            QCOMPARE(shown.last(), "An audit line whose outcome was not known was noted on " + where.arg(folder) +
+                                       ", which Tablora is not signed in to now: \"Logout User : DELA CRUZ, JUAN\" of "
+                                       "user 1001 (12/16/2026 23:50). Tablora writes it when signed in there; it "
+                                       "stays noted.");
+            QCOMPARE(contentOf(unsettledSavesFile()), list);
+            QCOMPARE(auditLog(f), QStringList{});
+        }
+    }
+
+    // A list larger than Tablora reads (a sparse file of a gigabyte) is set aside unread and told with its
+    // size; the sign-in goes on at once.
+    void aListOverItsBoundIsSetAsideUnread() {
+        Fixture f;
+        {
+            QFile list(unsettledSavesFile());
+            QVERIFY(list.open(QIODevice::WriteOnly));
+            QVERIFY(list.resize(qint64(1024) * 1024 * 1024));
+        }
+        Prompt::reset();
+        settleEarlierRuns();
+        QCOMPARE(test::shownTexts(),
+                 QStringList{"Tablora could not read its list of saves whose outcome was not known, " +
+                             QDir::toNativeSeparators(unsettledSavesFile()) +
+                             ": it holds 1024.0 MB, more than the 16 MB Tablora reads of it. It was set aside unread "
+                             "as " +
+                             QDir::toNativeSeparators(asideFile(1)) +
+                             ". Tablora settles nothing of it: check on the server whether it was stored before "
+                             "entering anything again, or ask IT to."});
+        QVERIFY(!QFile::exists(unsettledSavesFile()));
+        QCOMPARE(QFileInfo(asideFile(1)).size(), qint64(1024) * 1024 * 1024);
+    }
+
+    // What is told of a damaged list of a megabyte is a screenful; the set-aside file holds all of it.
+    void aDamagedListIsToldInAScreenful() {
+        Fixture f;
+        QJsonArray many;
+        for (int i = 0; i < 2500; ++i) many.append(with(savedEntry(f.db()), "saveNumber", "1"));
+        const QByteArray bytes = bytesOf(many);
+        QVERIFY(bytes.size() > 1000000);
+        writeList(bytes);
+        Prompt::reset();
+        settleEarlierRuns();
+        const QStringList shown = test::shownTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().size() < 2500, qPrintable(QString::number(shown.first().size())));
+        QVERIFY(shown.first().contains("It was set aside as " + QDir::toNativeSeparators(asideFile(1))));
+        QVERIFY(
+            shown.first().contains("entries of it cannot be read (its saveNumber is not a whole number from 1 "
+                                   "(2500 entries))"));
+        QCOMPARE(QJsonDocument::fromJson(contentOf(asideFile(1))).array().size(), 2500);
+    }
+
+    // A thousand saves in doubt at a sign-in are told in one window listing each once, their marks read
+    // together, and all taken off the list.
+    void aThousandSavesInDoubtAreToldInOneWindow() {
+        Fixture f;
+        QJsonArray entries;
+        for (int i = 0; i < 1000; ++i) {
+            const QJsonObject entry = savedEntry(
+                f.db(), QStringLiteral("PATIENT %1 (2026%2)").arg(i).arg(i, 6, 10, QChar(u'0')));
+            standMark(f, entry, i % 2 == 0 ? 1 : 0, i % 2 == 0);
+            entries.append(entry);
+        }
+        writeList(bytesOf(entries));
+        TestServer server(f.db());
+        Prompt::reset();
+        settleEarlierRuns();
+        QCOMPARE(Prompt::shown().size(), 1);
+        QCOMPARE(Prompt::shown().first().kind, QStringLiteral("list"));
+        const QStringList shown = test::shownTexts();
+        QCOMPARE(shown.size(), 1000);
+        QCOMPARE(holding(shown, "It was stored on the server: ").size(), 500);
+        QCOMPARE(holding(shown, "It was not stored: enter it again.").size(), 500);
+        QSet<QString> named;
+        for (const QString& told : shown) named.insert(told.section(" for ", 1, 1).section(')', 0, 0));
+        QCOMPARE(named.size(), 1000);
+        QVERIFY(!QFile::exists(unsettledSavesFile()));
+        int marksRead = 0;
+        for (const Received& r : server.received())
+            if (r.sql.startsWith(QLatin1String("SELECT MarkID"))) ++marksRead;
+        QCOMPARE(marksRead, 2);
+    }
+
+    // A new copy of the list that a crash left beside it (never put in its place): removed when the list
+    // holds all it holds; set aside and told when it holds more, or is the only copy.
+    void aWriteACrashLeftIsRemovedOrSetAside_data() {
+        QTest::addColumn<bool>("listStands");
+        QTest::addColumn<bool>("holdsMore");
+        QTest::newRow("the list holds all of it") << true << false;
+        QTest::newRow("it holds a save the list does not") << true << true;
+        QTest::newRow("the only copy") << false << true;
+    }
+    void aWriteACrashLeftIsRemovedOrSetAside() {
+        QFETCH(bool, listStands);
+        QFETCH(bool, holdsMore);
+        Fixture f;
+        const QJsonObject listed = savedEntry(f.db(), QStringLiteral("REYES, LITO (2026000777C)"));
+        const QJsonObject more = savedEntry(f.db());
+        standMark(f, listed, 0, false);
+        if (listStands) writeList(bytesOf(QJsonArray{listed}));
+        const QByteArray left = bytesOf(holdsMore ? QJsonArray{listed, more} : QJsonArray{listed});
+        const QString temporary =
+            QFileInfo(unsettledSavesFile()).dir().filePath(QStringLiteral(".UnsettledSaves.json.4242.0"));
+        {
+            QFile file(temporary);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(left);
+        }
+        Prompt::reset();
+        settleEarlierRuns();
+        const QStringList shown = test::shownTexts();
+        QVERIFY(!QFile::exists(temporary));
+        const QStringList aside = holding(shown,
+                                          "a copy of its list of saves whose outcome was not known that it was "
+                                          "still writing when it ended");
+        QCOMPARE(aside.size(), holdsMore ? 1 : 0);
+        if (holdsMore) {
+            QVERIFY2(aside.first().startsWith("Tablora found " + QDir::toNativeSeparators(temporary)) &&
+                         aside.first().contains("It was set aside as " + QDir::toNativeSeparators(asideFile(1))) &&
+                         aside.first().contains("SANTOS, ANA (2026000301B)"),
+                     qPrintable(aside.first()));
+            QCOMPARE(contentOf(asideFile(1)), left);
+        }
+        QCOMPARE(holding(holding(shown, "It was not stored: enter it again."), "REYES, LITO").size(),
+                 listStands ? 1 : 0);
     }
 };
 

@@ -13,9 +13,13 @@
 // text) alone, or read for none through a function (no index answers it),
 // where the other modules write 1 January 1900 for none. With the values
 // sent, it also finds a text written beyond its column's or parameter's width
-// or outside code page 1252.
+// or outside code page 1252. A script's grants of rights to a role are read as
+// the server reads them: each names a table of the schema or a procedure of
+// the program's, with rights of its kind.
 //
 // node check.js <statements.json> [schema.sql ...] [procedures.json]
+// node check.js --rights <statements.json> [schema.sql ...] gives instead the
+// rights a login needs to run them, "RIGHT DATABASE.OBJECT" sorted.
 // The input is a JSON array, each a statement's text or {sql, longest,
 // foreign}: the longest text sent for each "?" and the positions of those
 // sent a character outside code page 1252. procedures.json gives each
@@ -55,12 +59,14 @@ const statementTypes = new Set(['select', 'insert', 'update', 'delete', 'exec', 
 const columnTypes = new Map();
 // The server's width of each text column: by table ("DB.TABLE" and "TABLE") and column, upper-cased.
 const widths = new Map();
+// Every table of the schema, "DB.TABLE" upper-cased.
+const knownTables = new Set();
 function readSchema(file) {
   const database = path.basename(file, '.sql').toUpperCase();
   let table = null;
   for (const line of fs.readFileSync(file, 'utf8').split('\n')) {
     const create = /^\s*CREATE TABLE(?: IF NOT EXISTS)?\s+([\w.]+)/i.exec(line);
-    if (create) { table = create[1].toUpperCase(); continue; }
+    if (create) { table = create[1].toUpperCase(); knownTables.add(database + '.' + table); continue; }
     if (/^\s*\)/.test(line)) { table = null; continue; }
     const column = table && /^\s*(\w+)\s+(VARCHAR\((\d+)\)|TEXT|DATETIME|INTEGER|REAL|NUMERIC)/i.exec(line);
     if (!column) continue;
@@ -663,14 +669,46 @@ class WidthCheck {
   }
 }
 
+// ---- The rights a script grants ----
+// The parser reads neither: GRANT of table or procedure rights to a role, and the role made where none stands.
+const grantForm = /^GRANT\s+((?:SELECT|INSERT|UPDATE|DELETE|EXECUTE)(?:\s*,\s*(?:SELECT|INSERT|UPDATE|DELETE|EXECUTE))*)\s+ON\s+dbo\.(\w+)\s+TO\s+(\w+)$/i;
+const roleForm = /^IF\s+DATABASE_PRINCIPAL_ID\s*\(\s*N'(\w+)'\s*\)\s+IS\s+NULL\s+CREATE\s+ROLE\s+(\w+)$/i;
+
+// What is wrong with a grant in the database the script is in: rights of another kind than its object's, or an
+// object the schema and the program's procedures do not know.
+function grantFault(grant, database) {
+  const object = grant[2].toUpperCase();
+  const rights = grant[1].split(',').map((r) => r.trim().toUpperCase());
+  const isProcedure = parameterWidths.has(object);
+  const isTable = knownTables.has(database + '.' + object);
+  if (!isProcedure && !isTable) return 'a grant on ' + database + '.' + grant[2] + ', which the schema and the procedures do not know';
+  if (isTable && rights.includes('EXECUTE')) return 'EXECUTE on the table ' + grant[2];
+  if (!isTable && rights.some((r) => r !== 'EXECUTE')) return rights.join(', ') + ' on the procedure ' + grant[2];
+  return null;
+}
+
 function check(sent) {
   const sql = typeof sent === 'string' ? sent : sent.sql;
   const faults = textFaults(sql);
   if (faults.length) return faults;
   const checker = new Checker(/\b(sys|INFORMATION_SCHEMA)\.\w/i.test(sql));
   const widthCheck = new WidthCheck(typeof sent === 'string' ? {} : sent, (what) => checker.fault(what));
+  let database = 'INVENTORY';
   for (const part of splitBatch(serverToParser(sql))) {
     if (/^(BEGIN\s+TRAN(SACTION)?|((IF\s+@@TRANCOUNT\s*>\s*0\s+)?ROLLBACK|COMMIT)(\s+TRAN(SACTION)?)?)$/i.test(part)) continue;
+    const use = /^USE\s+(\w+)$/i.exec(part);
+    if (use) database = use[1].toUpperCase();
+    const role = roleForm.exec(part);
+    if (role) {
+      if (role[1].toUpperCase() !== role[2].toUpperCase()) checker.fault('a role made under another name than the one looked for');
+      continue;
+    }
+    const grant = grantForm.exec(part);
+    if (grant) {
+      const fault = grantFault(grant, database);
+      if (fault) checker.fault(fault);
+      continue;
+    }
     // SET @v = x is read as the value it assigns.
     const statement = /^EXEC/i.test(part) ? execToParser(part) : part.replace(/^SET\s+@(\w+)\s*=\s*(.*)$/is, 'SELECT $2 AS $1');
     let tree;
@@ -688,11 +726,75 @@ function check(sent) {
   return checker.faults;
 }
 
+// ---- The rights a login needs to run a statement ----
+// "RIGHT DATABASE.OBJECT" in capitals; an object named without its database is INVENTORY's.
+const databaseOf = (db) => (!db || db === 'null' ? 'INVENTORY' : String(db).split('.')[0].toUpperCase());
+
+// Each table the tree names under an alias, by the alias.
+function tablesByAlias(e, found = new Map()) {
+  if (!e || typeof e !== 'object') return found;
+  if (Array.isArray(e)) { e.forEach((x) => tablesByAlias(x, found)); return found; }
+  if (typeof e.table === 'string' && e.as) found.set(String(e.as).toUpperCase(), { db: e.db, table: e.table });
+  Object.values(e).forEach((v) => tablesByAlias(v, found));
+  return found;
+}
+
+// Each function the tree calls by its schema (dbo.Fn_...): a user function, which takes EXECUTE.
+function userFunctions(e, found = []) {
+  if (!e || typeof e !== 'object') return found;
+  if (Array.isArray(e)) { e.forEach((x) => userFunctions(x, found)); return found; }
+  if (e.type === 'function' && e.name && e.name.schema && e.name.name)
+    found.push(e.name.name.map((p) => p.value).join('.').toUpperCase());
+  Object.values(e).forEach((v) => userFunctions(v, found));
+  return found;
+}
+
+function rightsOf(sent, rights) {
+  const sql = typeof sent === 'string' ? sent : sent.sql;
+  // What the parser is given names a function, or a table followed by its columns, as dbo.name: each name's
+  // database as written.
+  const written = new Map();
+  for (const m of sql.matchAll(/\b(\w+)\.(?:dbo)?\.(\w+)/g)) written.set(m[2].toUpperCase(), m[1].toUpperCase());
+  for (const part of splitBatch(serverToParser(sql))) {
+    if (/^(BEGIN\s+TRAN|COMMIT|ROLLBACK|IF\s+@@TRANCOUNT|SET\s)/i.test(part)) continue;
+    const exec = /^EXEC(?:UTE)?\s+([\w.\[\]]+)/i.exec(part);
+    if (exec) {
+      // procedure, dbo.procedure, or database.dbo.procedure
+      const names = exec[1].replace(/[\[\]]/g, '').split('.');
+      rights.add('EXECUTE ' + databaseOf(names.length > 2 ? names[0] : null) + '.' + names[names.length - 1].toUpperCase());
+      continue;
+    }
+    let parsed;
+    try { parsed = parser.parse(part, dialect); } catch (e) { continue; }
+    const aliases = tablesByAlias(parsed.ast);
+    for (const entry of parsed.tableList || []) {
+      const [op, db, table] = entry.split('::');
+      if (!['select', 'insert', 'update', 'delete'].includes(op)) continue;
+      // The catalogue (sys, INFORMATION_SCHEMA) shows each login what it has rights on.
+      if (/(^|\.)(sys|INFORMATION_SCHEMA)$/i.test(db) || /^[#@]/.test(table)) continue;
+      const named = (db === 'null' && aliases.get(table.toUpperCase())) ||
+        { db: /^dbo$/i.test(db) ? written.get(table.toUpperCase()) : db, table };
+      const object = databaseOf(named.db) + '.' + String(named.table).toUpperCase();
+      rights.add(op.toUpperCase() + ' ' + object);
+      if (op === 'update' || op === 'delete') rights.add('SELECT ' + object);
+    }
+    for (const f of userFunctions(parsed.ast)) rights.add('EXECUTE ' + (written.get(f) || 'INVENTORY') + '.' + f);
+  }
+}
+
 function main() {
-  const [input, ...files] = process.argv.slice(2);
+  const args = process.argv.slice(2);
+  const rightsOnly = args[0] === '--rights';
+  const [input, ...files] = rightsOnly ? args.slice(1) : args;
   files.filter((f) => f.endsWith('.sql')).forEach(readSchema);
   files.filter((f) => f.endsWith('.json')).forEach(readProcedures);
   const statements = JSON.parse(fs.readFileSync(input, 'utf8'));
+  if (rightsOnly) {
+    const rights = new Set();
+    statements.forEach((s) => rightsOf(s, rights));
+    process.stdout.write(JSON.stringify([...rights].sort()) + '\n');
+    return;
+  }
   process.stdout.write(JSON.stringify(statements.map(check)) + '\n');
 }
 

@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "platform/UserFolders.h"
+#include "reports/engine/LeftPrintJobs.h"
 #include "suite/SessionLogin.h"
 #include "suite/SuiteComponent.h"
 
@@ -39,6 +40,7 @@ void startRun(const QString& folder, const QString& userCode, const QString& use
 Fixture::Fixture(const QString& userCode, const QString& userName) {
     // What an earlier test left unsettled is none of this one's.
     QFile::remove(unsettledSavesFile());
+    QFile::remove(leftPrintJobsFile());
     startRun(g_onFiles ? tempFolder() : QString(), userCode, userName);
 }
 
@@ -46,6 +48,7 @@ Fixture::~Fixture() {
     resetRunState();
     Prompt::reset();
     QFile::remove(unsettledSavesFile());
+    QFile::remove(leftPrintJobsFile());
 }
 
 FixturesOnFiles::FixturesOnFiles() { g_onFiles = true; }
@@ -121,6 +124,7 @@ void keepFoldersApart(const QString& applicationName) {
         QSettings::setPath(format, QSettings::UserScope, settingsFolder());
     setDocumentsFolder(processFolder(QStringLiteral("Documents")));
     setRuntimeFolder(processFolder(QStringLiteral("runtime")));
+    setTemporaryFolder(processFolder(QStringLiteral("temp")));
     Prompt::setScripted(true);
     setEndProgramObserved(true);
 }

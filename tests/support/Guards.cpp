@@ -25,7 +25,8 @@ void failOnGuards() {
 QStringList shownTexts() {
     QStringList texts;
     for (const Prompt::Shown& shown : Prompt::shown())
-        texts << (shown.insideWork ? QStringLiteral("[inside a unit of work] ") + shown.text : shown.text);
+        for (const QString& text : shown.kind == QLatin1String("list") ? shown.items : QStringList{shown.text})
+            texts << (shown.insideWork ? QStringLiteral("[inside a unit of work] ") + text : text);
     return texts;
 }
 

@@ -13,9 +13,10 @@ namespace tablora::test {
 // seam fail the test that did it, naming what and where.
 void failOnGuards();
 
-// The texts shown so far, as Prompt::shownTexts() gives them, but for one
-// shown while a unit of work was open, which is marked as such: a test that
-// compares them checks that each was told once nothing was held.
+// The texts shown so far, as Prompt::shownTexts() gives them (a list
+// window's items each a text), but for one shown while a unit of work was
+// open, which is marked as such: a test that compares them checks that each
+// was told once nothing was held.
 QStringList shownTexts();
 
 // While one lives, the guards record what they hear instead of failing: a

@@ -3,8 +3,10 @@
 #include "database/Database.h"
 #include "database/Schema.h"
 #include "support/Fixture.h"
+#include "support/PrivateFiles.h"
 #include "support/SourcePaths.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -78,8 +80,27 @@ QString previousReleaseFolder() {
     return folder;
 }
 
-PreviousReleaseStart::PreviousReleaseStart() {
+QStringList folderAsItStands(const QString& folder) {
+    QStringList found = modesIn(folder);
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        QFile file(dir.filePath(name));
+        found << name + u' ' +
+                     (file.open(QIODevice::ReadOnly)
+                          ? QString::fromLatin1(
+                                QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex())
+                          : QStringLiteral("unreadable"));
+    }
+    return found;
+}
+
+PreviousReleaseStart::PreviousReleaseStart(Kept kept) {
     makeFolder(folder());
+    m_foundAtStart = folderAsItStands(folder());
+    if (kept == Kept::Archived) {
+        m_readOnly.emplace(folder());
+        if (!m_readOnly->made()) return;
+    }
     queueSignIn(QStringLiteral("1001"), QStringLiteral("pharma"));
     m_started = !runMain() && gMainForm;
     if (!m_started) return;

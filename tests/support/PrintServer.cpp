@@ -33,7 +33,7 @@ WebInterface No
 LogLevel warn
 DefaultAuthType None
 MaxJobs 0
-PreserveJobHistory Yes
+PreserveJobHistory %2
 <Location />
   Order allow,deny
   Allow all
@@ -132,7 +132,7 @@ ShortPrintServerWaits::ShortPrintServerWaits() : m_before(printServerLimits()) {
 
 ShortPrintServerWaits::~ShortPrintServerWaits() { setPrintServerLimits(m_before); }
 
-PrintServer::PrintServer(const QList<Queue>& queues) : m_clientServer(qgetenv("CUPS_SERVER")) {
+PrintServer::PrintServer(const QList<Queue>& queues, bool keepsHistory) : m_clientServer(qgetenv("CUPS_SERVER")) {
     const QString root = m_dir.path();
     bool made = m_dir.isValid();
     for (const char* folder : {"spool", "tmp", "cache", "state", "log", "kept", "bin/backend"})
@@ -147,7 +147,9 @@ PrintServer::PrintServer(const QList<Queue>& queues) : m_clientServer(qgetenv("C
     for (const Queue& queue : queues) printers += printerEntry(queue, root + QStringLiteral("/kept"));
     const QFile::Permissions readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     made = made && writeFile(root + QStringLiteral("/printers.conf"), printers, readable) &&
-           writeFile(root + QStringLiteral("/cupsd.conf"), QString::fromLatin1(kSchedulerConfiguration).arg(root),
+           writeFile(root + QStringLiteral("/cupsd.conf"),
+                     QString::fromLatin1(kSchedulerConfiguration)
+                         .arg(root, keepsHistory ? QStringLiteral("Yes") : QStringLiteral("No")),
                      readable) &&
            writeFile(root + QStringLiteral("/cups-files.conf"),
                      QString::fromLatin1(kFilesConfiguration).arg(root, ownGroup()), readable);
@@ -204,6 +206,14 @@ void PrintServer::stop() {
     }
 }
 
+void PrintServer::restartEmptied() {
+    stop();
+    QDir spool(m_dir.filePath(QStringLiteral("spool")));
+    for (const QString& file : spool.entryList(QDir::Files | QDir::Hidden)) spool.remove(file);
+    QFile::remove(m_dir.filePath(QStringLiteral("cache/job.cache")));
+    start();
+}
+
 void PrintServer::freeze() {
     if (m_cupsd.state() == QProcess::NotRunning) return;
     const qint64 pid = m_cupsd.processId();
@@ -244,6 +254,46 @@ void PrintServer::administer(int operation, const QString& queue) {
     if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
         QTest::qFail(qPrintable(QStringLiteral("The print server did not change the queue %1: %2")
                                     .arg(queue, QString::fromLocal8Bit(cupsLastErrorString()))),
+                     __FILE__, __LINE__);
+}
+
+int PrintServer::holdJob(const QString& queue, const QString& title, const QByteArray& printout) {
+    http_t* http = connectTo(socket());
+    const QByteArray name = queue.toUtf8();
+    ipp_t* asked = ippNewRequest(IPP_OP_CREATE_JOB);
+    const QByteArray uri = "ipp://localhost/printers/" + name;
+    ippAddString(asked, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    ippAddString(asked, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(asked, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.toUtf8().constData());
+    ippAddString(asked, IPP_TAG_JOB, IPP_TAG_KEYWORD, "job-hold-until", nullptr, "indefinite");
+    ipp_t* made = cupsDoRequest(http, asked, ("/printers/" + name).constData());
+    ipp_attribute_t* idAttribute = ippFindAttribute(made, "job-id", IPP_TAG_INTEGER);
+    const int id = idAttribute ? ippGetInteger(idAttribute, 0) : 0;
+    ippDelete(made);
+    bool whole = id > 0 && cupsStartDocument(http, name.constData(), id, title.toUtf8().constData(), CUPS_FORMAT_AUTO,
+                                             1) == HTTP_STATUS_CONTINUE;
+    whole = whole && cupsWriteRequestData(http, printout.constData(), size_t(printout.size())) == HTTP_STATUS_CONTINUE;
+    whole = whole && cupsFinishDocument(http, name.constData()) == IPP_STATUS_OK;
+    httpClose(http);
+    if (!whole)
+        QTest::qFail(qPrintable(QStringLiteral("The print server did not hold the job %1: %2")
+                                    .arg(title, QString::fromLocal8Bit(cupsLastErrorString()))),
+                     __FILE__, __LINE__);
+    return id;
+}
+
+void PrintServer::releaseJob(int id) {
+    http_t* http = connectTo(socket());
+    ipp_t* asked = ippNewRequest(IPP_OP_RELEASE_JOB);
+    ippAddString(asked, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+    ippAddInteger(asked, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+    ippAddString(asked, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippDelete(cupsDoRequest(http, asked, "/jobs/"));
+    httpClose(http);
+    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+        QTest::qFail(qPrintable(QStringLiteral("The print server did not let job %1 go: %2")
+                                    .arg(id)
+                                    .arg(QString::fromLocal8Bit(cupsLastErrorString()))),
                      __FILE__, __LINE__);
 }
 
@@ -413,6 +463,15 @@ int operationOf(const QByteArray& request) {
     return (uchar(body[2]) << 8) | uchar(body[3]);
 }
 
+// The job's state an answer says, rewritten in place: IPP's enum "job-state" and its four bytes.
+void sayJobState(QByteArray& answer, int state) {
+    static const QByteArray attribute = QByteArray::fromHex("2300") + QByteArray("\x09job-state", 10) +
+                                        QByteArray::fromHex("0004");
+    const qsizetype at = answer.indexOf(attribute);
+    if (at < 0 || answer.size() < at + attribute.size() + 4) return;
+    for (int i = 0; i < 4; ++i) answer[at + attribute.size() + i] = char((state >> (8 * (3 - i))) & 0xff);
+}
+
 bool sendAll(int fd, const QByteArray& bytes) {
     qsizetype sent = 0;
     while (sent < bytes.size()) {
@@ -492,6 +551,7 @@ void AnswerProxy::relay(int client) {
     enum class Stage { Asking, Asked, Answering } stage = Stage::Asking;
     QByteArray question, answer;
     int operation = 0;
+    int stateSaid = 0;
     bool open = server >= 0;
     while (open && !m_stop) {
         pollfd watched[] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
@@ -516,6 +576,7 @@ void AnswerProxy::relay(int client) {
         answer += QByteArray(buffer, int(std::max<ssize_t>(got, 0)));
         while (open && !answer.isEmpty()) {
             if (stage == Stage::Answering) {
+                if (stateSaid != 0) sayJobState(answer, stateSaid);
                 open = sendAll(client, answer);
                 answer.clear();
                 break;
@@ -529,7 +590,9 @@ void AnswerProxy::relay(int client) {
             }
             const Fate fate = fateOf(operation);
             stage = Stage::Answering;
+            stateSaid = fate.jobState;
             if (fate.drop) {
+                pause(fate.delayMs);
                 open = false;
                 break;
             }

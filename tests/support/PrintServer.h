@@ -45,8 +45,9 @@ public:
     };
     static constexpr const char* kRefusal = "Out of paper";
 
-    // Starts the server with the queues; a server that does not start fails the test.
-    explicit PrintServer(const QList<Queue>& queues = {});
+    // Starts the server with the queues; a server that does not start fails the test. Without its history, it
+    // forgets a job once it is done, as a server set to keep none does.
+    explicit PrintServer(const QList<Queue>& queues = {}, bool keepsHistory = true);
     ~PrintServer();
     PrintServer(const PrintServer&) = delete;
     PrintServer& operator=(const PrintServer&) = delete;
@@ -54,6 +55,14 @@ public:
     // The server goes away as a print server switched off does, and comes back with its queues.
     void stop();
     void start();
+    // The server restarts with an emptied spool, as one whose disk was replaced: it knows no job of before
+    // and numbers its jobs from 1 again.
+    void restartEmptied();
+    // A job of the test's own under the user's name, made held with its printout, as another program makes
+    // one: its id.
+    int holdJob(const QString& queue, const QString& title, const QByteArray& printout);
+    // The job let go, as an administrator's "release all held jobs" does.
+    void releaseJob(int id);
     // The server stops answering, as one whose process hangs does: it still takes connections, and
     // answers what they asked once thawed. Stopping or ending the server thaws it first.
     void freeze();
@@ -108,9 +117,11 @@ private:
 class AnswerProxy {
 public:
     struct Fate {
-        int delayMs = 0;    // the answer held this long
-        int splitMs = 0;    // its header sent, then its body after this pause
-        bool drop = false;  // once the server answered, the connection closed: the answer is lost
+        int delayMs = 0;  // the answer held this long
+        int splitMs = 0;  // its header sent, then its body after this pause
+        bool drop =
+            false;         // once the server answered (and the delay passed), the connection closed: the answer is lost
+        int jobState = 0;  // the job's state the answer says (IPP_JSTATE_*), as a server of other ways; 0: as said
     };
     using Plan = std::function<Fate(int operation, int answer)>;
     AnswerProxy(const PrintServer& server, Plan plan);

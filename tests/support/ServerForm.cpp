@@ -136,8 +136,8 @@ namespace {
                        .arg(why)));
 }
 
-// The parser's lists, one per statement.
-QList<QStringList> parsedFaults(const QList<SentText>& statements) {
+// What tests/sqlcheck answers of the statements, in the mode given (none: their faults).
+QJsonArray parserAnswer(const QList<SentText>& statements, const QStringList& mode) {
     const QDir check(sourceFolder() + QStringLiteral("/tests/sqlcheck"));
     if (!check.exists(QStringLiteral("node_modules/node-sql-parser"))) cannotParse(QStringLiteral("no node_modules"));
     QTemporaryFile input;
@@ -149,7 +149,8 @@ QList<QStringList> parsedFaults(const QList<SentText>& statements) {
     input.close();
     procedures.write(procedureWidths());
     procedures.close();
-    QStringList arguments{check.filePath(QStringLiteral("check.js")), input.fileName()};
+    QStringList arguments = QStringList{check.filePath(QStringLiteral("check.js"))} + mode;
+    arguments << input.fileName();
     const QDir schema(sourceFolder() + QStringLiteral("/db/schema"));
     for (const QString& script : schema.entryList({QStringLiteral("*.sql")}, QDir::Files))
         arguments << schema.filePath(script);
@@ -158,7 +159,12 @@ QList<QStringList> parsedFaults(const QList<SentText>& statements) {
     node.start(qEnvironmentVariable("TABLORA_NODE", QStringLiteral("node")), arguments);
     if (!node.waitForFinished(600000) || node.exitStatus() != QProcess::NormalExit || node.exitCode() != 0)
         cannotParse(node.errorString() + u' ' + QString::fromUtf8(node.readAllStandardError()));
-    const QJsonArray lists = QJsonDocument::fromJson(node.readAllStandardOutput()).array();
+    return QJsonDocument::fromJson(node.readAllStandardOutput()).array();
+}
+
+// The parser's lists, one per statement.
+QList<QStringList> parsedFaults(const QList<SentText>& statements) {
+    const QJsonArray lists = parserAnswer(statements, {});
     if (lists.size() != statements.size()) cannotParse(QStringLiteral("an answer of another length"));
     QList<QStringList> faults;
     for (const auto& list : lists) faults << list.toVariant().toStringList();
@@ -170,6 +176,42 @@ QList<QStringList> serverFormFaults(const QList<SentText>& statements) {
     QList<QStringList> faults = parsedFaults(statements);
     for (qsizetype i = 0; i < statements.size(); ++i) faults[i] = sqliteOnlyForms(statements[i].sql) + faults[i];
     return faults;
+}
+
+QStringList rightsNeeded(const QList<SentText>& statements) {
+    QStringList rights;
+    for (const auto& right : parserAnswer(statements, {QStringLiteral("--rights")})) rights << right.toString();
+    return rights;
+}
+
+QSet<QString> grantedByTheScript() {
+    QFile file(sourceFolder() + QStringLiteral("/db/server/PharmacyTables.sql"));
+    if (!file.open(QIODevice::ReadOnly)) cannotParse(QStringLiteral("no db/server/PharmacyTables.sql"));
+    const QString script = QString::fromUtf8(file.readAll());
+    static const QRegularExpression statement(
+        QStringLiteral(R"(USE (\w+);|GRANT ([A-Z, ]+) ON dbo\.(\w+) TO TabloraPharmacy;)"));
+    QSet<QString> granted;
+    // Each object in the database the script is in at its grant.
+    QString in = QStringLiteral("INVENTORY");
+    for (auto it = statement.globalMatch(script); it.hasNext();) {
+        const auto m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            in = m.captured(1).toUpper();
+            continue;
+        }
+        for (const QString& right : m.captured(2).split(u','))
+            granted << right.trimmed() + u' ' + in + u'.' + m.captured(3).toUpper();
+    }
+    return granted;
+}
+
+QStringList notGranted(const QStringList& needed) {
+    const QSet<QString> granted = grantedByTheScript();
+    QStringList missing;
+    for (const QString& right : needed)
+        if (!granted.contains(right) && !missing.contains(right)) missing << right;
+    missing.sort();
+    return missing;
 }
 
 QList<QStringList> serverFormFaults(const QStringList& statements) {
@@ -224,6 +266,12 @@ QStringList faultsOfWhatWasSent(const SentToServer& sent) {
     for (qsizetype i = 0; i < statements.size(); ++i)
         if (!faults[i].isEmpty()) named << statements[i].sql.left(300) + QStringLiteral(": ") + faults[i].join(u'\n');
     return named;
+}
+
+QStringList notGrantedForWhatWasSent(const SentToServer& sent) {
+    QList<SentText> statements;
+    for (const ServerStatement& s : sent.statements()) statements << sentText(s.sql, s.values);
+    return notGranted(rightsNeeded(statements));
 }
 
 QList<SentText> recordedStatements() { return recorded().values(); }

@@ -6,6 +6,7 @@
 #include "main/frmPharma.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
+#include "reports/engine/LeftPrintJobs.h"
 #include "suite/frmSessionLogin.h"
 #include "support/Fixture.h"
 
@@ -20,6 +21,7 @@ StartupFixture::StartupFixture() : m_folder(tempFolder()), m_oldData(qgetenv("TA
     resetRunState();
     Prompt::reset();
     QFile::remove(unsettledSavesFile());
+    QFile::remove(leftPrintJobsFile());
     qputenv("TABLORA_DATA", m_folder.toLocal8Bit());
     Database::setDefaultHostId(QStringLiteral("  WS-PHARMA-01 "));
     static int n = 0;
@@ -39,6 +41,7 @@ StartupFixture::~StartupFixture() {
     resetRunState();
     Prompt::reset();
     QFile::remove(unsettledSavesFile());
+    QFile::remove(leftPrintJobsFile());
     Database::setDefaultHostId(QSysInfo::machineHostName().toUpper());
     qputenv("TABLORA_DATA", m_oldData);
 }

@@ -50,9 +50,11 @@ void computeLine(EntryLine& line, const DiscountChoice& choice, bool scPwd) {
 }  // namespace
 
 namespace {
-// The box's number as a quantity is read, "%" removed; none when it holds none.
+// The box's number as a quantity is read, one "%" after it allowed; none when it holds none. A "%" elsewhere
+// makes no number of it: "5%0" is no 50.
 std::optional<double> typedNumber(QString text) {
-    text.remove(u'%');
+    text = text.trimmed();
+    if (text.endsWith(u'%')) text.chop(1);
     double number = 0;
     if (readQuantity(text, &number)) return number;
     return std::nullopt;

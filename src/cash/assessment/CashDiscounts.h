@@ -39,8 +39,8 @@ double Round2(double amount, bool regularVat);
 QString FormatNumber2(double amount, bool regularVat);
 
 // A rate or percent box's number ("12.5", "12.5%"), read as a quantity is with
-// its "%" removed; none when it holds no such number ("12,5" is none), or one
-// outside 0 to 100, which is no share of a price.
+// the "%" after it removed; none when it holds no such number ("12,5" and
+// "1%2" are none), or one outside 0 to 100, which is no share of a price.
 std::optional<double> typedPercent(QString text);
 // The same number as a discount reads it: 0 for none.
 double percentOf(const QString& text);

@@ -124,7 +124,7 @@ void CashEntryPresenter::commitQuantity(const QString& typed) {
     // A refusal was told and leaves the line as it was.
     if (answer == StockAnswer::Refused) return;
     if (!quantityStands(answer)) {
-        // Nothing is committed: the box keeps the typed quantity.
+        // Nothing is committed: the box, answered, shows the line's own quantity again (GridCellEditor).
         v.keepTyping();
         return ComputeAllDiscounts();
     }
@@ -167,8 +167,8 @@ void CashEntryPresenter::grdItemList_DblClick() {
 void CashEntryPresenter::cmdClearRow_Click() {
     const int row = v.currentRow();
     if (!m_lines.isLine(row) || m_lines.line(row).isBlank()) return;
-    if (Prompt::message(QStringLiteral("Are you sure to delete the request?"), QStringLiteral("Tablora"),
-                        Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+    if (Prompt::askBeforeDestroying(QStringLiteral("Are you sure to delete the request?"), QStringLiteral("Tablora"),
+                                    Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
         return;
     clearFields(row);
 }

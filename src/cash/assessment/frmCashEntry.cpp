@@ -38,6 +38,8 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace tablora {
 
 namespace {
@@ -233,7 +235,7 @@ QWidget* frmCashEntry::buildLines() {
     presenter = std::make_unique<CashEntryPresenter>(*this, *assessment, *lines, m_locationID);
     linesView = new EntryGrid(grdItemList, lines, this);
     linesView->setItemMarks(colourCodeCell(cashcol::Code));
-    editor = new GridCellEditor(grdItemList, kWindow, this);
+    editor = new GridCellEditor(linesView, kWindow, this);
     editor->halfEvenSpin = true;
     txtEntry = editor->txtEntry;
     cmdEntry = editor->cmdEntry;
@@ -409,27 +411,31 @@ void frmCashEntry::connectModel() {
 
 void frmCashEntry::connectHandlers() {
     connectModel();
-    // The commands that store the assessment (save) keep the cashier's lines when the store fails.
+    // The commands that store the assessment (save, or print it) keep the cashier's lines when the store fails.
     const auto handle = [this](auto* sender, auto signal, const char* name, auto* target, auto slot,
-                               bool save = false) {
-        connect(sender, signal, this, [this, name, target, slot, save] {
+                               std::optional<LineCommand> stores = std::nullopt) {
+        connect(sender, signal, this, [this, name, target, slot, stores] {
             const auto body = [target, slot](ErrorScope& s) {
                 s.line(100);
                 (target->*slot)();
             };
-            save ? runEntrySave(*editor, handlerName(name), body) : reportAndEnd(handlerName(name), body);
+            stores ? runEntrySave(*editor, handlerName(name), body, {}, *stores)
+                   : reportAndEnd(handlerName(name), body);
         });
     };
     const auto on = [this, handle](auto* sender, auto signal, const char* name, void (frmCashEntry::*slot)(),
-                                   bool save = false) { handle(sender, signal, name, this, slot, save); };
+                                   std::optional<LineCommand> stores = std::nullopt) {
+        handle(sender, signal, name, this, slot, stores);
+    };
     CashEntryPresenter* p = presenter.get();
     using P = CashEntryPresenter;
     on(cmdClose, &QPushButton::clicked, "cmdClose_Click", &frmCashEntry::cmdClose_Click);
     on(cmdClearAll, &QPushButton::clicked, "cmdClearAll_Click", &frmCashEntry::cmdClearAll_Click);
     handle(cmdClearRow, &QPushButton::clicked, "cmdClearRow_Click", p, &P::cmdClearRow_Click);
-    on(cmdSave, &QPushButton::clicked, "cmdSave_Click", &frmCashEntry::cmdSave_Click, true);
-    on(cmdPrintSave, &QPushButton::clicked, "cmdPrintSave_Click", &frmCashEntry::cmdPrintSave_Click, true);
-    on(cmdPrintPreview, &QPushButton::clicked, "cmdPrintPreview_Click", &frmCashEntry::cmdPrintPreview_Click, true);
+    on(cmdSave, &QPushButton::clicked, "cmdSave_Click", &frmCashEntry::cmdSave_Click, LineCommand::Save);
+    on(cmdPrintSave, &QPushButton::clicked, "cmdPrintSave_Click", &frmCashEntry::cmdPrintSave_Click, LineCommand::Save);
+    on(cmdPrintPreview, &QPushButton::clicked, "cmdPrintPreview_Click", &frmCashEntry::cmdPrintPreview_Click,
+       LineCommand::Print);
     handle(chkInPatient, &QCheckBox::toggled, "chkInPatient_Click", p, &P::chkInPatient_Click);
     handle(chkOutPatient, &QCheckBox::toggled, "chkOutPatient_Click", p, &P::chkOutPatient_Click);
     handle(chkDialysis, &QCheckBox::toggled, "chkDialysis_Click", p, &P::chkDialysis_Click);

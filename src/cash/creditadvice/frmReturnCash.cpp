@@ -84,17 +84,18 @@ void frmReturnCash::buildLayout() {
     buttons->addWidget(cmdRemoveLine);
     buttons->addStretch(1);
     for (QPushButton* b : {cmdPrintSave, cmdSave, cmdClose}) buttons->addWidget(b);
+    tabAfter(cmdClose, {cmdRemoveLine});
     layout->addLayout(buttons);
 
     lines = new EntryLines(creditAdviceColumns(), this);
     describeSaves(this,
                   [this] { return enteredDocument(QStringLiteral("OR ") + txtORNumber->text().trimmed(), *lines); });
     linesView = new EntryGrid(flexMSEntry, lines, this);
-    editor = new GridCellEditor(flexMSEntry, objectName(), this);
+    editor = new GridCellEditor(linesView, objectName(), this);
     txtEntry = editor->txtEntry;
     cmdEntry = editor->cmdEntry;
     UpDown = editor->UpDown;
-    editor->setCommit(acol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
+    editor->setQuantityCommit(acol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
     // Close drops the lines unasked: Esc only leads to it.
     editor->escapeFocuses(cmdClose);
     connect(editor, &GridCellEditor::lookupRequested, this, handled("cmdEntry_Click", &frmReturnCash::cmdEntry_Click));

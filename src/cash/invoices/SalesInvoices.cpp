@@ -106,9 +106,14 @@ bool PostSalesInvoice(const SalesInvoice& invoice, const AssessmentHeader& heade
     if (checkSISequence(invoice.number.mid(2)) || invoiceStored(invoice.number)) return false;
     const QDateTime now = GetServerDate();
     // A sale without a discount stores an empty discount type, not NULL.
-    db().call(QStringLiteral("sp_Inv_SI_Save"),
-              {invoice.number, invoice.total, invoice.discount, invoice.payee, gUserCode, now.toString(kStamp),
-               invoice.discountType.isNull() ? QStringLiteral("") : invoice.discountType, invoice.refund});
+    const QString discountType = invoice.discountType.isNull() ? QStringLiteral("") : invoice.discountType;
+    // The program's own row, which its checks and reports read, whatever the suite's procedure keeps.
+    db().execute(
+        QStringLiteral("INSERT INTO tbInvSalesInvoice (SINumber, Total, Discount, Payee, CashierID, "
+                       "TransDate, DiscountType, Refund, isCancelled) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+        {invoice.number, invoice.total, invoice.discount, invoice.payee, gUserCode, now, discountType, invoice.refund});
+    db().call(QStringLiteral("sp_Inv_SI_Save"), {invoice.number, invoice.total, invoice.discount, invoice.payee,
+                                                 gUserCode, now.toString(kStamp), discountType, invoice.refund});
     for (const AssessmentLine& l : lines) {
         Drug_AddStockCard(saleLine(invoice, header, l, now));
         if (gInvSwitch106 && IsVATExempt(l.item))
@@ -162,6 +167,10 @@ bool CancelSalesInvoice(const QString& number, const QVector<InvoiceLine>& lines
     steps.post = [&] {
         const QString now = GetServerDate().toString(kStamp);
         for (const InvoiceLine& l : lines) gDrug->Drug.AppendStockCard(reversalLine(number, l, now));
+        db().execute(
+            QStringLiteral("UPDATE tbInvSalesInvoice SET isCancelled = 1, CancelDate = GETDATE(), CancelBy = ? "
+                           "WHERE SINumber = CAST(? AS VARCHAR(100))"),
+            {gUserCode, number});
         db().call(QStringLiteral("sp_Inv_SI_Cancel"), {number, gUserCode});
         return Refusal();
     };

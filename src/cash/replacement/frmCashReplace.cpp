@@ -118,7 +118,7 @@ void frmCashReplace::buildLayout() {
                                *lines);
     });
     linesView = new EntryGrid(flexMSEntry, lines, this);
-    editor = new GridCellEditor(flexMSEntry, QStringLiteral("frmCashReplace"), this);
+    editor = new GridCellEditor(linesView, QStringLiteral("frmCashReplace"), this);
     editor->halfEvenSpin = true;
     txtEntry = editor->txtEntry;
     cmdEntry = editor->cmdEntry;
@@ -145,6 +145,7 @@ void frmCashReplace::buildLayout() {
     bottom->addWidget(Frame3);
     bottom->addStretch();
     for (QPushButton* b : {cmdClearRow, cmdClearAll, cmdPrintSave, cmdSave, cmdClose}) bottom->addWidget(b);
+    tabAfter(cmdClose, {cmdClearRow, cmdClearAll});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame4);
@@ -368,8 +369,8 @@ void frmCashReplace::flexMSEntry_DblClick() {
 void frmCashReplace::cmdClearRow_Click() {
     const int row = flexMSEntry->Row();
     if (!lines->isLine(row) || lines->line(row).isBlank()) return;
-    if (Prompt::message(QStringLiteral("Are you sure to delete the request?"), kProgramTitle, Prompt::Icon::Question,
-                        Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+    if (Prompt::askBeforeDestroying(QStringLiteral("Are you sure to delete the request?"), kProgramTitle,
+                                    Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
         return;
     const int col = flexMSEntry->Col();
     removeReplacementLine(*lines, row);

@@ -109,7 +109,7 @@ void frmEntryCash::buildLayout() {
     lines = new EntryLines(cashSaleColumns(kGridWidthTwips), this);
     describeSaves(this, [this] { return enteredDocument(partyOf(lblPatName->text(), IDNum), *lines); });
     m_view = new EntryGrid(flexMSEntry, lines, this);
-    editor = new GridCellEditor(flexMSEntry, QStringLiteral("frmEntryCash"), this);
+    editor = new GridCellEditor(m_view, QStringLiteral("frmEntryCash"), this);
     txtEntry = editor->txtEntry;
 
     auto* remarks = new QGroupBox(QStringLiteral("Remarks "), this);

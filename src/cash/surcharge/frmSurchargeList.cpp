@@ -117,8 +117,8 @@ void frmSurchargeList::cmdReprint_Click() {
 void frmSurchargeList::cmdRevoke_Click() {
     const QString number = selectedNumber();
     if (number.isEmpty()) return;
-    if (Prompt::message(QStringLiteral("Revoke Chargeslip #: ") + number, QStringLiteral("Tablora"),
-                        Prompt::Icon::Question, Prompt::Buttons::OkCancel) != Prompt::Answer::Ok)
+    if (Prompt::askBeforeDestroying(QStringLiteral("Revoke Chargeslip #: ") + number, QStringLiteral("Tablora"),
+                                    Prompt::Icon::Question, Prompt::Buttons::OkCancel) != Prompt::Answer::Ok)
         return;
     bool revoked = false;
     if (!runWrite(QStringLiteral("prjTablora.frmSurchargeList.cmdRevoke_Click"),

@@ -2,12 +2,11 @@
 #include "database/Database.h"
 #include "database/ProcedureRegistry.h"
 #include "database/procedures/Procedures.h"
-#include "platform/Numbers.h"
 
 namespace tablora {
 
 void registerCompanyMedsProcedures(ProcedureRegistry& registry) {
-    // One posted line of a company-medicine charge slip, beside its stock-card line.
+    // One posted line of a company-medicine charge slip, beside its stock-card line: the suite's record.
     registry.add({QStringLiteral("sp_Pharma_Insert_CompanyMeds"),
                   {{QStringLiteral("@ChargeSlip"), ParamType::Text, 30},
                    {QStringLiteral("@HospNum"), ParamType::Text, 15},
@@ -18,19 +17,7 @@ void registerCompanyMedsProcedures(ProcedureRegistry& registry) {
                    {QStringLiteral("@Amount"), ParamType::Text, 30},
                    {QStringLiteral("@MarkUp"), ParamType::Text, 30},
                    {QStringLiteral("@ListCost"), ParamType::Text, 30}},
-                  [](Database& db, const ProcArgs& a) {
-                      db.execute(QStringLiteral("INSERT INTO tbPharmaCompanyMeds (ChargeSlip, HospNum, IDNum, ItemID, "
-                                                "UnitPrice, Quantity, Amount, MarkUp, ListCost, TransDate) "
-                                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, getdate())"),
-                                 {a.text(QStringLiteral("ChargeSlip")), a.text(QStringLiteral("HospNum")),
-                                  a.text(QStringLiteral("IDNum")), a.text(QStringLiteral("ItemID")),
-                                  numericValue(a.text(QStringLiteral("UnitPrice"))),
-                                  numericValue(a.text(QStringLiteral("Quantity"))),
-                                  numericValue(a.text(QStringLiteral("Amount"))),
-                                  numericValue(a.text(QStringLiteral("MarkUp"))),
-                                  numericValue(a.text(QStringLiteral("ListCost")))});
-                      return Recordset();
-                  }});
+                  suiteOwnRecord});
 }
 
 }  // namespace tablora

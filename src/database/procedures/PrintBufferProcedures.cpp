@@ -109,11 +109,7 @@ void registerPrintBufferProcedures(ProcedureRegistry& registry) {
                       return Recordset();
                   }});
 
-    registry.add(
-        {QStringLiteral("Pharma_DeleteCashPrint"), {textParam("@strUserID", 10)}, [](Database& db, const ProcArgs& a) {
-             db.execute(QStringLiteral("DELETE FROM tbPharmaCashPrint WHERE UserID = ?"), {a.text("strUserID")});
-             return Recordset();
-         }});
+    registry.add({QStringLiteral("Pharma_DeleteCashPrint"), {textParam("@strUserID", 10)}, suiteOwnRecord});
 }
 
 }  // namespace tablora

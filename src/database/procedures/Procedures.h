@@ -1,9 +1,16 @@
 #pragma once
+#include "database/ProcedureRegistry.h"
+#include "database/Recordset.h"
+
 #include <QString>
 
 namespace tablora {
 
-class ProcedureRegistry;
+// The body of a suite procedure that keeps the suite's own record of what the
+// program also writes in a table of its own, by its own statement beside the
+// call (a sales invoice, a company medicine's line, an Rx mark, the cash print
+// buffer emptied): the embedded files keep the one table for both.
+inline Recordset suiteOwnRecord(Database& /*db*/, const ProcArgs& /*args*/) { return Recordset(); }
 
 // Each file of this folder registers the procedures of one area.
 void registerAuditProcedures(ProcedureRegistry& registry);

@@ -1,8 +1,7 @@
-// The procedures behind the stock card, the audit trail, the report dialogs'
-// look-ups and the income-summary work table.
+// The procedures behind the stock card, the audit trail and the report dialogs'
+// look-ups.
 #include "database/Database.h"
 #include "database/Dialect.h"
-#include "database/PostedLines.h"
 #include "database/ProcedureRegistry.h"
 #include "database/procedures/Procedures.h"
 
@@ -54,64 +53,6 @@ Recordset stockCardList(Database& db, const ProcArgs& a, bool ascending) {
         params);
 }
 
-// Rebuilds this workstation's income lines of the given patient classes
-// ('I', 'O', 'C') for the period, each where its money counts (a returned
-// line's cost where its refund counts). Each load replaces the period's lines of
-// the classes it covers, sought by the workstation and the day, so a site
-// that runs two loads still counts every posting once, and a day's rebuild
-// costs a day's lines whatever an earlier rebuild left of other days.
-void loadIncome(Database& db, const ProcArgs& a, const QStringList& classes) {
-    const QString listed = QStringLiteral("'") + classes.join(QStringLiteral("', '")) + QStringLiteral("'");
-    const QVariantList days = period(a, "StartDate", "EndDate");
-    db.execute(QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = Host_ID() AND TransDate >= ? AND "
-                              "TransDate < ? AND PatientType IN (%1)")
-                   .arg(listed),
-               days);
-    QString load = QStringLiteral(
-                       "INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, RefNum, IDNum, ItemID, "
-                       "ItemName, ItemClassificationID, RevenueID, Quantity, Amount, Discount, NetAmount, Cost, "
-                       "UserID, Shift, LocationID) "
-                       "SELECT Host_ID(), p.PatientClass, p.TransDate, p.RefNum, p.IdNum, p.ItemID, p.Drug, "
-                       "p.ItemClassificationID, p.SummaryCode, p.Qty, p.Gross, p.Discount, p.Net, "
-                       "p.AverageCost * p.StockQty, p.UserID, p.IncomeShift, p.IncomeLocationID FROM {PostedLines} "
-                       "p WHERE p.PatientClass IN (%1) AND p.TransDate >= ? AND p.TransDate < ?")
-                       .arg(listed);
-    load.replace(QStringLiteral("{PostedLines}"), u'(' + postedLinesQuery(load) + u')');
-    db.execute(load, days);
-}
-
-// The steps that clear before the loads leave the rows the reports can read: a report reads its
-// period's lines only, which the loads replace. What no period holds goes.
-void clearIncome(Database& db) {
-    db.execute(QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = Host_ID() AND TransDate IS NULL"));
-}
-
-void addIncomeProcedures(ProcedureRegistry& registry) {
-    const QVector<ProcParam> days{dateParam("@StartDate"), dateParam("@EndDate")};
-    const auto clear = [&](const char* name) {
-        registry.add({QLatin1String(name), {}, [](Database& db, const ProcArgs&) {
-                          clearIncome(db);
-                          return Recordset();
-                      }});
-    };
-    const auto load = [&](const char* name, const QStringList& classes) {
-        registry.add({QLatin1String(name), days, [classes](Database& db, const ProcArgs& a) {
-                          loadIncome(db, a, classes);
-                          return Recordset();
-                      }});
-    };
-    const QStringList inAndOut{QStringLiteral("I"), QStringLiteral("O")}, cash{QStringLiteral("C")};
-    for (const char* name : {"Pharma_IncomeSummaryDeleteCash", "PharmaIncomeSummary_Delete",
-                             "PharmaIncomeSummary_Delete_Ver1", "PharmaIncomeSummary_Clear"})
-        clear(name);
-    load("PharmaIncomeSummary_Load", inAndOut + cash);
-    load("PharmaIncomeSummary_Load_Ver1", inAndOut);
-    load("PharmaIncomeSummary_Load_InAndOut", inAndOut);
-    load("PharmaIncomeSummary_Load_Two", cash);
-    load("PharmaIncomeSummary_Load_Two_Ver1", cash);
-    load("PharmaIncomeSummary_Load_Cash", cash);
-}
-
 }  // namespace
 
 void registerReportProcedures(ProcedureRegistry& registry) {
@@ -154,7 +95,6 @@ void registerReportProcedures(ProcedureRegistry& registry) {
                           QStringLiteral("SELECT Company, Address FROM BUILD_FILE..tbCoCompany WHERE AccountNum = ?"),
                           {a.text(QStringLiteral("AccountNum"))});
                   }});
-    addIncomeProcedures(registry);
 }
 
 }  // namespace tablora

@@ -25,18 +25,6 @@ Recordset saveSequence(Database& db, const ProcArgs& a) {
     return Recordset();
 }
 
-// The invoice number is the table's key: a number taken twice fails here.
-Recordset saveInvoice(Database& db, const ProcArgs& a) {
-    db.execute(
-        QStringLiteral(
-            "INSERT INTO INVENTORY..tbInvSalesInvoice (SINumber, Total, Discount, Payee, CashierID, TransDate, "
-            "DiscountType, Refund, isCancelled) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-        {a.text(QStringLiteral("SINUMBER")), a.number(QStringLiteral("TOTAL")), a.number(QStringLiteral("DISCOUNT")),
-         a.text(QStringLiteral("PAYEE")), a.text(QStringLiteral("CASHIERID")), a.text(QStringLiteral("TRANSDATE")),
-         a.text(QStringLiteral("DISCOUNTTYPE")), a.number(QStringLiteral("REFUND"))});
-    return Recordset();
-}
-
 // The cashier's invoices still standing, latest first.
 Recordset listInvoices(Database& db, const ProcArgs& a) {
     return db.open(QLatin1String(kListColumns) +
@@ -64,14 +52,6 @@ Recordset invoiceDetails(Database& db, const ProcArgs& a) {
             "FROM INVENTORY..tbInvStockCard s LEFT JOIN INVENTORY..tbInvMaster m ON m.ItemID = s.ItemID "
             "WHERE s.RefNum = ? AND s.SummaryCode = 'PH' AND s.Quantity > 0 ORDER BY s.StockCardID"),
         {a.text(QStringLiteral("SINUMBER")).trimmed()});
-}
-
-Recordset cancelInvoice(Database& db, const ProcArgs& a) {
-    db.execute(QStringLiteral("UPDATE INVENTORY..tbInvSalesInvoice SET isCancelled = 1, CancelDate = ?, CancelBy = ? "
-                              "WHERE SINumber = ?"),
-               {db.serverNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), a.text(QStringLiteral("USERID")),
-                a.text(QStringLiteral("SINUMBER")).trimmed()});
-    return Recordset();
 }
 
 // The rates live in the first row, the one a plain read returns.
@@ -103,12 +83,12 @@ void registerSalesInvoiceProcedures(ProcedureRegistry& registry) {
                   {textParam("@SINUMBER", 20), numberParam("@TOTAL"), numberParam("@DISCOUNT"),
                    textParam("@PAYEE", 100), textParam("@CASHIERID", 20), textParam("@TRANSDATE", 30),
                    textParam("@DISCOUNTTYPE", 20), numberParam("@REFUND")},
-                  saveInvoice});
+                  suiteOwnRecord});
     registry.add({QStringLiteral("sp_Inv_SI_List"), {textParam("@USERID", 20)}, listInvoices});
     registry.add({QStringLiteral("sp_Inv_SI_Search"), {textParam("@SEARCH", 100)}, searchInvoices});
     registry.add({QStringLiteral("sp_Inv_SI_Get_Details"), {textParam("@SINUMBER", 20)}, invoiceDetails});
     registry.add(
-        {QStringLiteral("sp_Inv_SI_Cancel"), {textParam("@SINUMBER", 20), textParam("@USERID", 20)}, cancelInvoice});
+        {QStringLiteral("sp_Inv_SI_Cancel"), {textParam("@SINUMBER", 20), textParam("@USERID", 20)}, suiteOwnRecord});
     registry.add({QStringLiteral("Pharma_InsertDiscountType"),
                   {numberParam("@CASH"), numberParam("@EMPLOYEE"), numberParam("@SENIORCITIZEN"), numberParam("@VAT")},
                   insertDiscountType});

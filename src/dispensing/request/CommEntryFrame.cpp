@@ -199,7 +199,7 @@ void CommEntryFrame::buildLineBox() {
     describeSaves(this, [this] { return enteredDocument(partyOf(m_patient), *lines); });
     linesView = new EntryGrid(m_grid, lines, this);
     linesView->setItemMarks(fixedPriceText(m_shape.lastFixedPriceColumn, m_shape.mdrpColumn));
-    editor = new GridCellEditor(m_grid, m_shape.window, this);
+    editor = new GridCellEditor(linesView, m_shape.window, this);
     txtEntry = editor->txtEntry;
     cmdEntry = editor->cmdEntry;
     UpDown = editor->UpDown;
@@ -354,8 +354,8 @@ bool CommEntryFrame::withdrawCurrentLine(const QString& question, LineMark mark,
                                          const std::function<Refusal(const EntryLine&)>& takeBack) {
     const int row = m_grid->Row();
     if (!lines->isLine(row) || lines->line(row).isBlank() || lines->line(row).posted) return false;
-    if (Prompt::message(question, QStringLiteral("Tablora"), Prompt::Icon::Question, Prompt::Buttons::YesNo) !=
-        Prompt::Answer::Yes)
+    if (Prompt::askBeforeDestroying(question, QStringLiteral("Tablora"), Prompt::Icon::Question,
+                                    Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
         return false;
     // The request's change and its audit line land together or not at all; a failure leaves the line as it
     // was and says so, as Save would post it.

@@ -16,6 +16,7 @@
 #include "reports/engine/PrintOutcome.h"
 #include "reports/engine/PrintRun.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntrySave.h"
 #include "suite/DrugService.h"
 
 #include <QLabel>
@@ -133,12 +134,15 @@ bool PrintLabels(const QList<Label>& labels, QString& error) {
 }
 
 void frmCommEntry::cmdPrintBarcode_Click() {
-    // Labels already sent stay printed; one that cannot be is told, and the window goes on.
-    printOrTell(QStringLiteral("labels"), [this] {
-        const QList<Label> labels = RequestLabels(*lines, {m_patient.name, m_patient.age, roomText()},
-                                                  BarcodeLabelSetup::load());
-        QString error;
-        if (!PrintLabels(labels, error)) throw AppError(kPassedOnErrorCode, where("cmdPrintBarcode_Click"), error);
+    runLineCommand(*editor, where("cmdPrintBarcode_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        // Labels already sent stay printed; one that cannot be is told, and the window goes on.
+        printOrTell(QStringLiteral("labels"), [this] {
+            const QList<Label> labels = RequestLabels(*lines, {m_patient.name, m_patient.age, roomText()},
+                                                      BarcodeLabelSetup::load());
+            QString error;
+            if (!PrintLabels(labels, error)) throw AppError(kPassedOnErrorCode, where("cmdPrintBarcode_Click"), error);
+        });
     });
 }
 

@@ -6,6 +6,7 @@
 #include "dispensing/request/frmCommEntry.h"
 #include "platform/AppError.h"
 #include "reports/engine/PrintOutcome.h"
+#include "shared/entry/EntrySave.h"
 
 #include <QLineEdit>
 
@@ -43,9 +44,10 @@ void frmCommEntry::PrintPrescription(const QHash<QString, QString>& fields) {
 }
 
 void frmCommEntry::cmdPrintPrescription_Click() {
-    // The ward's rows take the issued quantities first; the prescription prints only when they did.
-    if (!runWrite(where("cmdPrintPrescription_Click"), [this] { UpdateNurseRequestQuantity(); })) return;
-    reportAndEnd(where("cmdPrintPrescription_Click"), [this](ErrorScope& s) {
+    runLineCommand(*editor, where("cmdPrintPrescription_Click"), [this](ErrorScope& s) {
+        s.line(100);
+        // The ward's rows take the issued quantities first; the prescription prints only when they did.
+        if (!runWrite(where("cmdPrintPrescription_Click"), [this] { UpdateNurseRequestQuantity(); })) return;
         s.line(102);
         // A prescription that cannot be printed is told; the request stays open as it was.
         printOrTell(QStringLiteral("prescription"), [this] {

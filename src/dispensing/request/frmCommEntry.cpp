@@ -165,7 +165,8 @@ void frmCommEntry::buildCommandRow() {
     const QList<QPushButton*> right{cmdPrintBarcode, cmdDrugProfile, cmdPrintPrescription,
                                     cmdPrintSave,    cmdSave,        cmdClose};
     addCommandRow(left, right);
-    chainTab(left + right);
+    chainTab(right);
+    tabAfter(cmdClose, {cmdCancel, cmdDelay});
     // Enter belongs to the box that has the focus: no button of the window is pressed by it.
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     connect(cmdDelay, &QPushButton::clicked, this, &frmCommEntry::cmdDelay_Click);

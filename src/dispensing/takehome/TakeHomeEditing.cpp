@@ -41,10 +41,8 @@ void frmCommEntryPres::commitQuantity(const QString& typed) {
                                            "refill. Patient  has ") +
                                 plainNumber(left) + QStringLiteral(" item/s left for refill. DO YOU WANT TO CONTINUE?"),
                             QStringLiteral("DO YOU WANT TO CONTINUE?"), Prompt::Icon::Question,
-                            Prompt::Buttons::YesNo) == Prompt::Answer::No) {
-            txtEntry->setText(QStringLiteral("0"));
+                            Prompt::Buttons::YesNo) == Prompt::Answer::No)
             return;
-        }
         s.line(104);
         const StockAnswer answer = lineStep().quantityChanged(line, q);
         if (answer == StockAnswer::Refused) return;

@@ -76,7 +76,7 @@ void frmCommEntryPres::cmdPrintBarCode_Click() {
 }
 
 void frmCommEntryPres::cmdPrintPrescription_Click() {
-    reportAndEnd(where("cmdPrintPrescription_Click"), [this](ErrorScope& s) {
+    runLineCommand(*editor, where("cmdPrintPrescription_Click"), [this](ErrorScope& s) {
         s.line(100);
         printPrescriptions();
     });

@@ -86,7 +86,7 @@ void frmCommEntryPres::buildCommandRow() {
     cmdPrintBarCode->hide();
     addCommandRow({cmdCancel},
                   {cmdPrintBarCode, cmdPrintSave, cmdPrintPrescription, cmdPinrtPresSave, cmdSave, cmdClose});
-    chainTab({cmdCancel, cmdPrintPrescription, cmdPinrtPresSave, cmdSave, cmdClose, cmdPrintSave, cmdPrintBarCode});
+    chainTab({cmdPrintPrescription, cmdPinrtPresSave, cmdSave, cmdClose, cmdCancel, cmdPrintSave, cmdPrintBarCode});
     connect(cmdPinrtPresSave, &QPushButton::clicked, this, &frmCommEntryPres::cmdPrintSave_Click);
     connect(cmdPrintBarCode, &QPushButton::clicked, this, &frmCommEntryPres::cmdPrintBarCode_Click);
 }

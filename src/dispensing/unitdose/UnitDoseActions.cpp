@@ -158,7 +158,8 @@ void frmUDEntry::commitRemark(const QString& typed) {
 void frmUDEntry::markLine(const QString& question, LineMark mark, QPushButton* button) {
     const int row = flexMSEntry->Row();
     if (!lines->isLine(row) || lines->line(row).isBlank()) return;
-    if (Prompt::message(question, kProgramTitle, Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+    if (Prompt::askBeforeDestroying(question, kProgramTitle, Prompt::Icon::Question, Prompt::Buttons::YesNo) !=
+        Prompt::Answer::Yes)
         return;
     lines->edit(row, [mark](EntryLine& line) { line.mark = mark; });
     if (m_orders.contains(row)) {

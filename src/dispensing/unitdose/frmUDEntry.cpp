@@ -2,6 +2,7 @@
 #include "app/AccountChecks.h"
 #include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
+#include "app/Messages.h"
 #include "app/PatientChecks.h"
 #include "app/UnsettledSave.h"
 #include "app/mdlMain.h"
@@ -131,7 +132,7 @@ void frmUDEntry::buildLayout() {
     lines = new EntryLines(unitDoseColumns(), this);
     describeSaves(this, [this] { return enteredDocument(partyOf(m_patient), *lines); });
     linesView = new EntryGrid(flexMSEntry, lines, this);
-    editor = new GridCellEditor(flexMSEntry, kWindow, this);
+    editor = new GridCellEditor(linesView, kWindow, this);
     txtEntry = editor->txtEntry;
     cmdEntry = editor->cmdEntry;
     UpDown = editor->UpDown;
@@ -333,9 +334,10 @@ bool frmUDEntry::canSave() const { return unitDoseCanSave(*lines) || !m_disconti
 QString frmUDEntry::TotalCharges() const { return lines->totalText(); }
 
 bool frmUDEntry::closeGuard() {
-    if (AllByPassed() || !canSave() || isSaved) return true;
-    return Prompt::message(QStringLiteral("Data will not be saved, do you wish to exit?"), QStringLiteral("Tablora"),
-                           Prompt::Icon::Question, Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
+    if (AllByPassed() || !canSave() || isSaved || ClosingForAnotherUser::active()) return true;
+    return Prompt::askBeforeDestroying(QStringLiteral("Data will not be saved, do you wish to exit?"),
+                                       QStringLiteral("Tablora"), Prompt::Icon::Question,
+                                       Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
 }
 
 void frmUDEntry::cmdClose_Click() {

@@ -71,10 +71,18 @@ void CompanyPosting::writeRecords(const EntryLine& line) {
     }
 
     // The record carries the mark-up its line was priced with, whatever the box holds now.
+    const QString unitPrice = line.text(EntryField::UnitPrice), issued = line.text(EntryField::Issued),
+                  listCost = line.text(EntryField::ListCost);
+    const double markUp = line.markUp.value_or(0);
+    // The program's own line, which the slip's discount reads, whatever the suite's procedure keeps.
+    db().execute(QStringLiteral("INSERT INTO tbPharmaCompanyMeds (ChargeSlip, HospNum, IDNum, ItemID, UnitPrice, "
+                                "Quantity, Amount, MarkUp, ListCost, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                "GETDATE())"),
+                 {m_number, m_header.hospitalNumber, m_patientId, code, numericValue(unitPrice), numericValue(issued),
+                  amount, markUp, numericValue(listCost)});
     db().call(QStringLiteral("sp_Pharma_Insert_CompanyMeds"),
-              {m_number, m_header.hospitalNumber, m_patientId, code, line.text(EntryField::UnitPrice),
-               line.text(EntryField::Issued), plainNumber(amount), plainNumber(line.markUp.value_or(0)),
-               line.text(EntryField::ListCost)});
+              {m_number, m_header.hospitalNumber, m_patientId, code, unitPrice, issued, plainNumber(amount),
+               plainNumber(markUp), listCost});
     if (!line.overStockChoice.isEmpty())
         db().call(QStringLiteral("sp_Pharma_LogChoice"),
                   {line.overStockChoice, code, line.text(EntryField::Issued), line.text(EntryField::Stock), gUserCode});

@@ -74,9 +74,9 @@ void frmEntryMarkup::cmdFind_Click() {
 bool frmEntryMarkup::keepOrClearLines() {
     if (lines->allBlank()) return true;
     // Lines entered for one patient are never posted to the next one found.
-    if (Prompt::message(QStringLiteral("The lines entered will be cleared before another patient is found. Continue?"),
-                        QStringLiteral("Tablora"), Prompt::Icon::Question,
-                        Prompt::Buttons::YesNo) == Prompt::Answer::No)
+    if (Prompt::askBeforeDestroying(
+            QStringLiteral("The lines entered will be cleared before another patient is found. Continue?"),
+            QStringLiteral("Tablora"), Prompt::Icon::Question, Prompt::Buttons::YesNo) == Prompt::Answer::No)
         return false;
     resetLines();
     editor->hideEditors();

@@ -216,8 +216,8 @@ void frmEntryMarkup::cmdClearRow_Click() {
         s.line(100);
         const int row = flexMSEntry->Row();
         if (BlankRow(row)) return;
-        if (Prompt::message(QStringLiteral("Are you sure to delete the request?"), kProgramTitle,
-                            Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+        if (Prompt::askBeforeDestroying(QStringLiteral("Are you sure to delete the request?"), kProgramTitle,
+                                        Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
             return;
         s.line(102);
         const QString number = lines->line(row).number;

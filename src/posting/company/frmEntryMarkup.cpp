@@ -163,6 +163,7 @@ QWidget* frmEntryMarkup::buildCommands() {
     buttons->addWidget(cmdClearRow);
     buttons->addStretch();
     for (QPushButton* b : {cmdPrintSave, cmdSave, cmdClose}) buttons->addWidget(b);
+    tabAfter(cmdClose, {cmdClearRow});
     connect(cmdClearRow, &QPushButton::clicked, this, &frmEntryMarkup::cmdClearRow_Click);
     connect(cmdPrintSave, &QPushButton::clicked, this, &frmEntryMarkup::cmdPrintSave_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmEntryMarkup::cmdSave_Click);
@@ -215,7 +216,7 @@ void frmEntryMarkup::buildLayout() {
     lines = new EntryLines(*m_variant.columns, this);
     describeSaves(this, [this] { return enteredDocument(partyOf(m_patient.name, m_patient.patientId), *lines); });
     linesView = new EntryGrid(flexMSEntry, lines, this);
-    editor = new GridCellEditor(flexMSEntry, m_variant.window, this);
+    editor = new GridCellEditor(linesView, m_variant.window, this);
     txtEntry = editor->txtEntry;
     cmdEntry = editor->cmdEntry;
     UpDown = editor->UpDown;

@@ -258,8 +258,8 @@ void frmEmployee::cmdClearRow_Click() {
         s.line(100);
         const int row = flexMSEntry->Row();
         if (lines->isLine(row) && !lines->line(row).isBlank() &&
-            Prompt::message(QStringLiteral("Are you sure to delete the request?"), kProgramTitle,
-                            Prompt::Icon::Question, Prompt::Buttons::YesNo) == Prompt::Answer::Yes) {
+            Prompt::askBeforeDestroying(QStringLiteral("Are you sure to delete the request?"), kProgramTitle,
+                                        Prompt::Icon::Question, Prompt::Buttons::YesNo) == Prompt::Answer::Yes) {
             s.line(102);
             if (!SaveUserLogAlone(QStringLiteral("Cancelled Request ItemID# : ") + lines->line(row).itemCode.trimmed() +
                                       QStringLiteral(" |  under Patient : ") + m_patient.name.trimmed(),

@@ -95,7 +95,7 @@ void frmEmployee::buildLayout() {
     describeSaves(this, [this] { return enteredDocument(partyOf(m_patient), *lines); });
     linesView = new EntryGrid(flexMSEntry, lines, this);
     linesView->setItemMarks(colourCodeCell(empcol::Code));
-    editor = new GridCellEditor(flexMSEntry, kWindow, this);
+    editor = new GridCellEditor(linesView, kWindow, this);
     txtEntry = editor->txtEntry;
     cmdEntry = editor->cmdEntry;
     editor->setQuantityCommit(empcol::Quantity, [this](const QString& typed) { commitQuantity(typed); });

@@ -166,7 +166,7 @@ void ManualEntry::buildWindow(QWidget* header, QWidget* below) {
     describeSaves(this, [this] { return enteredDocument(partyOf(patientName(), patientKey()), *lines); });
     linesView = new EntryGrid(grdItemList, lines, this);
     linesView->setItemMarks(colourCodeCell(mcol::Code));
-    editor = new GridCellEditor(grdItemList, m_variant.window, this);
+    editor = new GridCellEditor(linesView, m_variant.window, this);
     txtEntry = editor->txtEntry;
     cmdEntry = editor->cmdEntry;
     UpDown = editor->UpDown;
@@ -250,10 +250,10 @@ int ManualEntry::slipCopies() {
 
 bool ManualEntry::confirmPatientSwitch() {
     if (patientKey().isEmpty() || lines->allBlank()) return true;
-    return Prompt::message(QStringLiteral("The lines entered for ") + patientName() +
-                               QStringLiteral(" are not saved and will be cleared. Look up another patient?"),
-                           QStringLiteral("Tablora"), Prompt::Icon::Question,
-                           Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
+    return Prompt::askBeforeDestroying(
+               QStringLiteral("The lines entered for ") + patientName() +
+                   QStringLiteral(" are not saved and will be cleared. Look up another patient?"),
+               QStringLiteral("Tablora"), Prompt::Icon::Question, Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
 }
 
 void ManualEntry::idBoxEdited(const QString& text) {
@@ -362,8 +362,8 @@ void ManualEntry::cmdClearRow_Click() {
         s.line(100);
         const int row = grdItemList->Row();
         if (!lines->isLine(row) || lines->line(row).isBlank()) return;
-        if (Prompt::message(m_variant.cancelQuestion, QStringLiteral("Tablora"), Prompt::Icon::Question,
-                            Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+        if (Prompt::askBeforeDestroying(m_variant.cancelQuestion, QStringLiteral("Tablora"), Prompt::Icon::Question,
+                                        Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
             return;
         s.line(102);
         if (!SaveUserLogAlone(QStringLiteral("Cancelled Request ItemID# : ") + lines->line(row).itemCode.trimmed() +

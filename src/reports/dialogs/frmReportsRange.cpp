@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "platform/TaskProgress.h"
+#include "reports/dialogs/IncomeSummary.h"
 #include "reports/dialogs/ReportDialogs.h"
 #include "reports/engine/ReportReading.h"
 #include "reports/engine/frmView.h"
@@ -25,41 +26,9 @@ namespace tablora {
 
 namespace {
 
-// The income-summary work table is rebuilt by site: procedures run in order,
-// those marked with the period take its first and last day.
-struct SummaryStep {
-    const char* procedure;
-    bool withPeriod;
-};
-struct SiteSummary {
-    const char* site;
-    QVector<SummaryStep> steps;
-    int code;
-};
-const SiteSummary& siteSummary(const QString& site) {
-    static const QVector<SiteSummary> sites{{"TRUV",
-                                             {{"PharmaIncomeSummary_Delete_Ver1", false},
-                                              {"PharmaIncomeSummary_Load_Ver1", true},
-                                              {"PharmaIncomeSummary_Load_Two_Ver1", true}},
-                                             61},
-                                            {"NAZET",
-                                             {{"PharmaIncomeSummary_Clear", false},
-                                              {"PharmaIncomeSummary_Load_InAndOut", true},
-                                              {"PharmaIncomeSummary_Load_Cash", true}},
-                                             61},
-                                            {"KEJ",
-                                             {{"PharmaIncomeSummary_Delete", false},
-                                              {"PharmaIncomeSummary_Load", true},
-                                              {"PharmaIncomeSummary_Load_Two", true}},
-                                             6},
-                                            {"",
-                                             {{"Pharma_IncomeSummaryDeleteCash", false},
-                                              {"PharmaIncomeSummary_Delete", false},
-                                              {"PharmaIncomeSummary_Load", true}},
-                                             6}};
-    for (const SiteSummary& s : sites)
-        if (site == QLatin1String(s.site)) return s;
-    return sites.last();
+// The income summary's report by site: the work table is rebuilt alike everywhere.
+int incomeSummaryCode(const QString& site) {
+    return site == QLatin1String("TRUV") || site == QLatin1String("NAZET") ? 61 : 6;
 }
 
 // Plain codes by selector; the shift and summary boxes pick another for 8 to 12.
@@ -205,7 +174,7 @@ void frmReportsRange::Form_Load() {
 
 void frmReportsRange::showLocationBox() {
     showIncomeLocation(cboLocation,
-                       ReportType == 1 ? siteSummary(gClientCode).code : reportCode(ReportType, false, false));
+                       ReportType == 1 ? incomeSummaryCode(gClientCode) : reportCode(ReportType, false, false));
 }
 
 void frmReportsRange::LoadClassification() {
@@ -271,8 +240,6 @@ void frmReportsRange::ViewReport(int code) {
 
 // A cancelled rebuild rolls back: the table stays as it was.
 void frmReportsRange::ViewReportType1() {
-    const SiteSummary& site = siteSummary(gClientCode);
-    const QVariantList period{dpStartDate->date(), dpEndDate->date()};
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool made = keepOwnWorkOnFailure(QStringLiteral("The report was not made."), [&] {
         TaskProgress progress(readingLabel(windowTitle(), reportPeriodText(dpStartDate->date(), dpEndDate->date())),
@@ -281,13 +248,12 @@ void frmReportsRange::ViewReportType1() {
         progress.showNow();
         readWatched(progress, [&] {
             UnitOfWork work(db());
-            for (const SummaryStep& step : site.steps)
-                db().call(QString::fromLatin1(step.procedure), step.withPeriod ? period : QVariantList());
+            rebuildIncomeSummary(db(), dpStartDate->date(), dpEndDate->date());
             work.commit();
         });
     });
     QApplication::restoreOverrideCursor();
-    if (made) ViewReport(site.code);
+    if (made) ViewReport(incomeSummaryCode(gClientCode));
 }
 
 void frmReportsRange::cmdGenerate_Click() {

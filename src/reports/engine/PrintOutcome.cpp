@@ -72,10 +72,13 @@ bool printAfterSave(const SavedPrintout& printout, const std::function<void()>& 
     if (failure.reason.isEmpty()) return true;
     const QString outcome = failure.unconfirmed ? QStringLiteral(" may not have been printed: ")
                                                 : QStringLiteral(" could not be printed: ");
-    // A receipt no list reprints says so instead of naming one.
-    QString reprint = QStringLiteral(". No list reprints it.");
-    if (!printout.reprintFrom.isEmpty())
-        reprint = (failure.unconfirmed ? QStringLiteral(". If it does not print, reprint it from ")
+    // A receipt no list reprints says so instead of naming one; one that may have printed is looked for first.
+    QString reprint;
+    if (printout.reprintFrom.isEmpty())
+        reprint = failure.unconfirmed ? QStringLiteral(". Look at the printer: no list reprints it.")
+                                      : QStringLiteral(". No list reprints it.");
+    else
+        reprint = (failure.unconfirmed ? QStringLiteral(". Look at the printer before reprinting it from ")
                                        : QStringLiteral(". Reprint it from ")) +
                   printout.reprintFrom + u'.';
     Prompt::message(
@@ -89,8 +92,10 @@ bool printOrTell(const QString& printout, const std::function<void()>& print, co
     if (failure.reason.isEmpty()) return true;
     const QString outcome = failure.unconfirmed ? QStringLiteral(" may not have been printed: ")
                                                 : QStringLiteral(" could not be printed: ");
-    Prompt::message(QStringLiteral("The ") + printout + outcome + failure.reason + u'.', title,
-                    Prompt::Icon::Exclamation);
+    Prompt::message(
+        QStringLiteral("The ") + printout + outcome + failure.reason + u'.' +
+            (failure.unconfirmed ? QStringLiteral(" Look at the printer before printing again.") : QString()),
+        title, Prompt::Icon::Exclamation);
     return false;
 }
 

@@ -15,7 +15,8 @@ struct SavedPrintout {
 };
 // True when it printed; false after telling "<saved>, but its slip could not
 // be printed: <reason>. Reprint it from <list>." (a slip the print server
-// was handed but never confirmed: "may not have been printed").
+// was handed but never confirmed: "may not have been printed", and to look
+// at the printer before reprinting, whatever else failed after).
 bool printAfterSave(const SavedPrintout& printout, const std::function<void()>& print);
 
 // A print that is no save's (a reprint, a prescription, a label): a failure
@@ -41,7 +42,8 @@ bool keepForItsPrint();
 // Throws the failure a window kept for the print being told, if one did:
 // nothing more of that print is tried.
 void throwKeptPrintFailure();
-// The print being told was handed to the print server, which never confirmed it: it may still print.
+// The print being told was handed to the print server, which never confirmed it: it may still print, and is
+// told so whatever fails after.
 void noteUnconfirmedPrint();
 
 }  // namespace tablora

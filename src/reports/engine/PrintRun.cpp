@@ -37,9 +37,18 @@ PrintRun* PrintRun::current() { return running(); }
 void PrintRun::kept(const QString& why, const QString& file) {
     if (m_away.isEmpty()) m_away = why;
     m_kept << file;
+    if (m_thisMayHave) ++m_mayHaveKept;
+}
+
+void PrintRun::mayHavePrinted() {
+    if (m_thisMayHave) return;
+    m_thisMayHave = true;
+    m_mayHave << m_begun;
 }
 
 void PrintRun::print(const std::function<void()>& one) {
+    ++m_begun;
+    m_thisMayHave = false;
     try {
         one();
     } catch (const ProgramEnded&) {
@@ -55,11 +64,12 @@ void PrintRun::finish() const {
     if (m_kept.isEmpty()) return;
     const QString reached = reachedPart();
     throw AppError(kPrintFault, QStringLiteral("Report"),
-                   keptPart() + (reached.isEmpty() ? QString() : QStringLiteral(", after ") + reached) + u'.');
+                   keptPart() + (reached.isEmpty() ? QString() : QStringLiteral(", after ") + reached) + u'.' +
+                       mayHavePrintedSentence());
 }
 
 void PrintRun::stop(const QString& why) const {
-    if (m_printed == 0 && m_kept.isEmpty())
+    if (m_printed == 0 && m_kept.isEmpty() && m_mayHave.isEmpty())
         throw AppError(kPrintFault, QStringLiteral("Report"), why + QStringLiteral(". Nothing was printed."));
     throwWhole(m_printed > 0 ? why + QStringLiteral(" once ") + reachedPart() : why);
 }
@@ -72,7 +82,9 @@ void PrintRun::fail(const QString& why) const {
 void PrintRun::throwWhole(QString told) const {
     told += u'.';
     if (!m_kept.isEmpty()) told += u' ' + keptPart() + u'.';
-    const int left = m_count - m_printed - int(m_kept.size());
+    told += mayHavePrintedSentence();
+    // A print that may have printed and could not be kept is no print "not printed".
+    const int left = m_count - m_printed - int(m_kept.size()) - (int(m_mayHave.size()) - m_mayHaveKept);
     if (left > 0 && m_count > 1) {
         if (left == m_count)
             told += QStringLiteral(" None of the %1 %2 was printed.").arg(m_count).arg(plural());
@@ -94,6 +106,19 @@ QString PrintRun::reachedPart() const {
         .arg(m_printed)
         .arg(m_count)
         .arg(plural());
+}
+
+// " Label 2 of the 4 may have printed.", " The prescription may have printed."; empty when none may have.
+QString PrintRun::mayHavePrintedSentence() const {
+    if (m_mayHave.isEmpty()) return {};
+    if (m_count == 1) return QStringLiteral(" The %1 may have printed.").arg(m_noun);
+    QStringList which;
+    for (const int at : m_mayHave) which << QString::number(at);
+    const QString last = which.takeLast();
+    const QString numbers = which.isEmpty() ? last : which.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    QString noun = which.isEmpty() ? m_noun : plural();
+    noun[0] = noun[0].toUpper();
+    return QStringLiteral(" %1 %2 of the %3 may have printed.").arg(noun, numbers).arg(m_count);
 }
 
 QString PrintRun::keptPart() const {

@@ -9,8 +9,8 @@ namespace tablora {
 // Once one of them could not reach its printer and was kept as a PDF, the
 // others are kept as PDFs too, without waiting on the print server again;
 // none of them fails alone, and the run tells at its end, or where it
-// stopped, what reached the printer, what was kept where and what was not
-// printed.
+// stopped, what reached the printer, what may have printed, what was kept
+// where and what was not printed.
 class PrintRun {
 public:
     // `count` prints of the thing named ("label", "prescription") follow.
@@ -34,6 +34,9 @@ public:
     // A print of the run reached its printer, or was kept as the file because of why.
     void printed() { ++m_printed; }
     void kept(const QString& why, const QString& file);
+    // The print under way reached the print server, which did not say whether it printed: told so whatever
+    // becomes of its file.
+    void mayHavePrinted();
 
 private:
     [[noreturn]] void fail(const QString& why) const;
@@ -41,12 +44,18 @@ private:
     QString plural() const { return m_noun + u's'; }
     QString reachedPart() const;
     QString keptPart() const;
+    QString mayHavePrintedSentence() const;
 
     QString m_noun;
     int m_count;
     int m_printed = 0;
+    int m_begun = 0;
     QString m_away;
     QStringList m_kept;
+    // Which prints may have printed (from 1), and whether the one under way is one.
+    QList<int> m_mayHave;
+    bool m_thisMayHave = false;
+    int m_mayHaveKept = 0;
     PrintRun* m_outer;
 };
 

@@ -2,6 +2,7 @@
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace tablora {
 
@@ -63,9 +64,10 @@ struct PrinterPaper {
 
 // What became of a job offered to a printer: taken (nothing to say), or why
 // not (the printer's refusal only where the server said so). A job let go
-// whose answer was lost is asked after; one the server could not say of may
-// still print when it answers again (`mayPrint`); one given up on before it
-// was let go never does.
+// whose answer was lost is asked after; one the server could not say of, or
+// that its printer stopped part way, may still print (`mayPrint`); one given
+// up on before it was let go never does: it is cancelled once the server
+// proves it this print's (LeftPrintJobs.h).
 struct HandOver {
     QString notPrinted;
     bool mayPrint = false;
@@ -88,5 +90,8 @@ public:
 PrinterQueue& printerQueue();
 // Tests: a queue of their own; nullptr restores the system's.
 void setPrinterQueue(PrinterQueue* queue);
+// The system's print queues as another running copy of the program meets them, its prints marked as its own
+// (a second workstation under the same user name, in one test).
+std::unique_ptr<PrinterQueue> anotherCopysPrinterQueue();
 
 }  // namespace tablora

@@ -193,8 +193,12 @@ void saveAsPrintout(const ReportDocument& document, const QString& title, const 
             notePdfPrintout(writePrintout(document, title, file, QStringLiteral("No printer is installed")));
         return;
     }
+    if (why.mayPrint) {
+        // Told as perhaps printed whatever becomes of its file: the file's own failure is told beside it.
+        noteUnconfirmedPrint();
+        if (PrintRun* run = PrintRun::current()) run->mayHavePrinted();
+    }
     const QString kept = writePrintout(document, title, file, why.notPrinted);
-    if (why.mayPrint) noteUnconfirmedPrint();
     if (PrintRun* run = PrintRun::current()) return run->kept(why.notPrinted, kept);
     throw AppError(kPrintFault, QStringLiteral("Report"),
                    QStringLiteral("%1; the %2 was kept as the PDF file %3")

@@ -40,6 +40,8 @@ void frmReturn::cmdEntry_Click() {
 
 void frmReturn::lookupChargeSlip() {
     const QString slip = gChargeSlipList->ShowList(m_patient.patientId, m_patient.name).trimmed();
+    // A list left unchosen keeps the line the pharmacist entered.
+    if (slip.isEmpty()) return endLookup(false);
     EntryLine fresh;
     fresh.chargeSlip = slip;
     lines->setLine(flexMSEntry->Row(), fresh);
@@ -72,14 +74,17 @@ void frmReturn::lookupItem() {
     const int at = returnLinePosition(*lines, code, slip);
     if (at == row) return endLookup(true);
     if (at != 0) {
-        if (m_twin.inPatient) {
-            Prompt::message(QStringLiteral("Item already on the list"), QStringLiteral("Tablora"));
-            lines->setLine(row, EntryLine());
-            txtEntry->setFocus();
-            return;
-        }
-        Prompt::message(QStringLiteral("Drug code is already in line  %1.").arg(at), QStringLiteral("Tablora"));
-        return endLookup(false);
+        Prompt::message(m_twin.inPatient ? QStringLiteral("Item already on the list")
+                                         : QStringLiteral("Drug code is already in line  %1.").arg(at),
+                        QStringLiteral("Tablora"));
+        // The refused code goes with the line's item: the other lines save as they stand.
+        EntryLine cleared;
+        if (!m_twin.inPatient) cleared.chargeSlip = line.chargeSlip;
+        lines->setLine(row, cleared);
+        refreshTotal();
+        refreshButtons();
+        editor->showCell();
+        return;
     }
     // The chooser names this line's pharmacy; the workstation's location stays.
     const QString location = frmListDrugs::ChooseLocation(this);
@@ -159,8 +164,9 @@ void frmReturn::cmdClearRow_Click() {
         s.line(100);
         const int row = flexMSEntry->Row();
         if (!lines->isLine(row) || lines->line(row).isBlank()) return;
-        if (Prompt::message(QStringLiteral("Are you sure to delete the request?"), QStringLiteral("Tablora"),
-                            Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+        if (Prompt::askBeforeDestroying(QStringLiteral("Are you sure to delete the request?"),
+                                        QStringLiteral("Tablora"), Prompt::Icon::Question,
+                                        Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
             return;
         s.line(102);
         lines->setLine(row, EntryLine());

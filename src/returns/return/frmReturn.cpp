@@ -141,6 +141,7 @@ QWidget* frmReturn::buildButtons() {
     cmdPrintSave = commands.printSave;
     cmdSave = commands.save;
     cmdClose = commands.close;
+    tabAfter(cmdClose, {cmdClearRow});
     return bottom;
 }
 
@@ -161,11 +162,11 @@ void frmReturn::buildLayout() {
     lines = new EntryLines(returnColumns(m_twin), this);
     describeSaves(this, [this] { return enteredDocument(partyOf(m_patient), *lines); });
     linesView = new EntryGrid(flexMSEntry, lines, this);
-    editor = new GridCellEditor(flexMSEntry, m_twin.windowName, this);
+    editor = new GridCellEditor(linesView, m_twin.windowName, this);
     txtEntry = editor->txtEntry;
     cmdEntry = editor->cmdEntry;
     UpDown = editor->UpDown;
-    editor->setCommit(rcol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
+    editor->setQuantityCommit(rcol::Quantity, [this](const QString& typed) { commitQuantity(typed); });
     editor->setSaveButtons({cmdPrintSave, cmdSave});
     connect(editor, &GridCellEditor::lookupRequested, this, &frmReturn::cmdEntry_Click);
     connect(editor, &GridCellEditor::cellEntered, this, &frmReturn::refreshButtons);

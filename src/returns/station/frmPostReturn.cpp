@@ -163,14 +163,15 @@ void frmPostReturn::buildLayout() {
     cmdPrintSave = commands.printSave;
     cmdSave = commands.save;
     cmdClose = commands.close;
+    tabAfter(cmdClose, {cmdRemoveItem, cmdClearRow});
     layout->addLayout(bottom);
 
     lines = new EntryLines(postReturnColumns(), this);
     describeSaves(this, [this] { return enteredDocument(partyOf(m_patient), *lines); });
     linesView = new EntryGrid(flexMSEntry, lines, this);
-    editor = new GridCellEditor(flexMSEntry, QStringLiteral("frmPostReturn"), this);
+    editor = new GridCellEditor(linesView, QStringLiteral("frmPostReturn"), this);
     txtEntry = editor->txtEntry;
-    editor->setCommit(pcol::Returned, [this](const QString& typed) { commitQuantity(typed); });
+    editor->setQuantityCommit(pcol::Returned, [this](const QString& typed) { commitQuantity(typed); });
     // Close drops the edited lines unasked: Esc only leads to it.
     editor->escapeFocuses(cmdClose);
     editor->setSaveButtons({cmdPrintSave, cmdSave});
@@ -344,8 +345,8 @@ void frmPostReturn::cmdRemoveItem_Click() {
         s.line(100);
         const int row = flexMSEntry->Row();
         if (!lines->isLine(row)) return;
-        if (Prompt::message(QStringLiteral("Delete this item?"), QStringLiteral("Tablora"), Prompt::Icon::Question,
-                            Prompt::Buttons::OkCancel) != Prompt::Answer::Ok)
+        if (Prompt::askBeforeDestroying(QStringLiteral("Delete this item?"), QStringLiteral("Tablora"),
+                                        Prompt::Icon::Question, Prompt::Buttons::OkCancel) != Prompt::Answer::Ok)
             return;
         s.line(102);
         const QString id = lines->line(row).requestNumber;
@@ -362,8 +363,8 @@ void frmPostReturn::cmdRemoveItem_Click() {
 void frmPostReturn::cmdClearRow_Click() {
     reportAndEnd(handler("cmdClearRow_Click"), [this](ErrorScope& s) {
         s.line(100);
-        if (Prompt::message(QStringLiteral("Cancel whole request?"), QStringLiteral("Tablora"), Prompt::Icon::Question,
-                            Prompt::Buttons::OkCancel) != Prompt::Answer::Ok)
+        if (Prompt::askBeforeDestroying(QStringLiteral("Cancel whole request?"), QStringLiteral("Tablora"),
+                                        Prompt::Icon::Question, Prompt::Buttons::OkCancel) != Prompt::Answer::Ok)
             return;
         s.line(102);
         const QString memo = txtCMSlip->text().trimmed();

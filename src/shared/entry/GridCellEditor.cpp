@@ -7,6 +7,9 @@
 #include "platform/Geometry.h"
 #include "platform/Numbers.h"
 #include "platform/Prompt.h"
+#include "shared/entry/EntryGrid.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/LineStep.h"
 
 #include <QAbstractButton>
@@ -82,8 +85,9 @@ UpDownControl::UpDownControl(QWidget* parent) : QWidget(parent) {
     connect(downButton, &QToolButton::clicked, this, &UpDownControl::DownClick);
 }
 
-GridCellEditor::GridCellEditor(FlexGrid* grid, const QString& windowName, QObject* parent)
-    : QObject(parent), m_grid(grid), m_window(windowName) {
+GridCellEditor::GridCellEditor(EntryGrid* view, const QString& windowName, QObject* parent)
+    : QObject(parent), m_grid(view->grid()), m_lines(view->lines()), m_window(windowName) {
+    FlexGrid* grid = m_grid;
     QWidget* host = grid->viewport();
     txtEntry = new QLineEdit(host);
     txtEntry->setObjectName(QStringLiteral("txtEntry"));
@@ -392,11 +396,16 @@ void GridCellEditor::commit() {
     const ReadOnce step(db());
     const int c = m_grid->Col();
     if (refusesTypedText(c)) return;
+    const quint64 asked = Prompt::asked();
+    const quint64 closings = m_closings;
     const auto found = m_commits.constFind(c);
     if (found != m_commits.constEnd())
         (*found)(txtEntry->text());
     else
         emit lookupRequested();
+    // A question answered without the value taken (a Cancel, a No, a list left unchosen): the box shows what
+    // its line holds. A refusal alone keeps what was typed, to be corrected.
+    if (m_closings == closings && Prompt::asked() != asked) showCell();
 }
 
 void GridCellEditor::setQuantityCommit(int column, Commit commit) {
@@ -442,13 +451,42 @@ void GridCellEditor::boxLeft(const QFocusEvent* event) {
         Qt::QueuedConnection);
 }
 
-bool GridCellEditor::commitTypedEntry() {
+bool GridCellEditor::commitTypedEntry(LineCommand command) {
     // The box as it was opened holds nothing of the pharmacist's: a box that shows anything else is what the
-    // save takes, or refuses.
+    // command takes, or refuses.
     if (!holdsEntry()) return true;
+    const int row = m_grid->Row();
+    const EntryField field = m_lines->columns().value(m_grid->Col()).field;
+    const EntryLine before = m_lines->isLine(row) ? m_lines->line(row) : EntryLine();
+    const int rows = m_lines->Rows();
     const quint64 closings = m_closings;
+    const quint64 told = Prompt::told();
+    const QString typed = txtEntry->text();
     commit();
-    return m_closings != closings;
+    if (m_closings == closings) {
+        // A column that refuses without a word at Enter (a code not found) leaves a command to say why it stopped.
+        if (Prompt::told() == told)
+            Prompt::message(untakenEntryText(row, columnName(m_grid->Col()), typed, command), kProgramTitle,
+                            Prompt::Icon::Exclamation);
+        return false;
+    }
+    if (m_lines->Rows() == rows && m_lines->isLine(row) && !changedBeyondItsBox(before, m_lines->line(row), field))
+        return true;
+    // What posts, prints or is written is what the pharmacist saw: the changed line first.
+    if (m_lines->isLine(row)) m_grid->scrollTo(m_grid->model()->index(row - 1, qMax(0, m_grid->Col())));
+    Prompt::message(changedLineText(*m_lines, row, command), kProgramTitle, Prompt::Icon::Exclamation);
+    return false;
+}
+
+void GridCellEditor::showCell() {
+    if (txtEntry->isHidden()) return;
+    txtEntry->setText(barcodeMode ? m_grid->TextMatrix(m_grid->Row(), m_grid->Col()) : m_grid->Text());
+    m_opened = txtEntry->text();
+    txtEntry->setModified(false);
+    if (txtEntry->isEnabled() && txtEntry->isVisible()) {
+        txtEntry->setFocus();
+        txtEntry->selectAll();
+    }
 }
 
 void GridCellEditor::escapeFocuses(QAbstractButton* closeButton) {

@@ -18,7 +18,12 @@ class QToolButton;
 
 namespace tablora {
 
+class EntryGrid;
+class EntryLines;
 class FlexGrid;
+
+// What a command does with the lines it takes, as it is told when taking the open box stopped it.
+enum class LineCommand { Save, Print };
 
 // Up-down control beside the entry box: its clicks change the box's number.
 class UpDownControl : public QWidget {
@@ -56,8 +61,8 @@ public:
     };
     using Commit = std::function<void(const QString& text)>;
 
-    // windowName names the handlers in error reports ("frmCommEntry").
-    GridCellEditor(FlexGrid* grid, const QString& windowName, QObject* parent = nullptr);
+    // Edits the cells of the lines the view shows; windowName names the handlers in error reports ("frmCommEntry").
+    GridCellEditor(EntryGrid* view, const QString& windowName, QObject* parent = nullptr);
 
     QLineEdit* txtEntry = nullptr;
     QPushButton* cmdEntry = nullptr;
@@ -108,10 +113,14 @@ public:
     void hideEditors();
     // The commit or look-up wrote a value: close the editor and move on.
     void acceptAndMoveRight();
-    // A save was asked for: what the pharmacist typed into the open box goes
-    // through its column's commit, as Enter would take it. False when the
-    // commit kept the box open (it refused the value): the save stops there.
-    bool commitTypedEntry();
+    // A command that uses the lines was asked for: what the pharmacist typed into the open box goes through its
+    // column's commit, as Enter would take it. False when the command stops there: the commit kept the box open
+    // (it refused the value, or a question was answered No), or taking it changed more of its line than the box
+    // (another quantity, item or price), which the pharmacist is shown before pressing the command again.
+    bool commitTypedEntry(LineCommand command = LineCommand::Save);
+    // The open box shows what its cell holds again, as it opened, with nothing of the pharmacist's in it: a
+    // value refused or answered No is dropped for the line as it stands.
+    void showCell();
     // The open box holds what the cell does not show: typed, spun or left by a look-up that took nothing.
     bool holdsEntry() const;
     // Clears the navigation state for a fresh load.
@@ -171,6 +180,7 @@ private:
     // Widens the columns typed into beside a "..." button, so their box shows a whole item code.
     void fitLookupColumns();
     FlexGrid* m_grid;
+    const EntryLines* m_lines;
     QString m_window;
     QVector<int> m_exempt;
     int m_exemptSlots = 29;
