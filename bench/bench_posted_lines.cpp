@@ -157,18 +157,19 @@ int main(int argc, char** argv) {
     login.useDatabase(Database::openEmbedded(QString(), false));
     Database& db = *login.SQLConnection();
     fill(db);
-    const QString posted = QStringLiteral("(") + postedLinesQuery() + QStringLiteral(") s");
+    // Each reading's posted lines worked out for what it reads, as the report window gives them.
+    const auto reading = [](const char* sql) {
+        QString read = QString::fromLatin1(sql);
+        return read.replace(QStringLiteral("{PostedLines}"), u'(' + postedLinesQuery(read) + u')');
+    };
     const QVariantList march{QDate(2026, 3, 1), QDate(2026, 4, 1)};
-    const QString perItem = QStringLiteral("SELECT s.ItemID, s.Drug, SUM(s.Qty) AS Qty, SUM(s.Net) AS Amount FROM ") +
-                            posted +
-                            QStringLiteral(
-                                " WHERE s.PatientClass = 'O' AND s.TransDate >= ? AND s.TransDate < ? "
-                                "AND s.LocationID = '20' GROUP BY s.ItemID, s.Drug ORDER BY s.Drug");
-    const QString byClass = QStringLiteral(
-                                "SELECT s.PatientClass, SUM(s.Gross) AS Gross, SUM(s.Discount) AS "
-                                "Discount, SUM(s.Net) AS Net FROM ") +
-                            posted +
-                            QStringLiteral(" WHERE s.TransDate >= ? AND s.TransDate < ? GROUP BY s.PatientClass");
+    const QString perItem = reading(
+        "SELECT s.ItemID, s.Drug, SUM(s.Qty) AS Qty, SUM(s.Net) AS Amount FROM {PostedLines} s WHERE s.PatientClass = "
+        "'O' AND s.TransDate >= ? AND s.TransDate < ? AND s.LocationID = '20' GROUP BY s.ItemID, s.Drug ORDER BY "
+        "s.Drug");
+    const QString byClass = reading(
+        "SELECT s.PatientClass, SUM(s.Gross) AS Gross, SUM(s.Discount) AS Discount, SUM(s.Net) AS Net FROM "
+        "{PostedLines} s WHERE s.TransDate >= ? AND s.TransDate < ? GROUP BY s.PatientClass");
     const InstructionCounter counter;
     print("a month's out-patient income per item (code 97)", "items", read(db, perItem, march, counter), counter);
     print("a month's income by patient class", "classes", read(db, byClass, march, counter), counter);

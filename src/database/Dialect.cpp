@@ -233,8 +233,12 @@ QString withoutHold(const QString& sql) {
 
 QString sqlPlaceholders(qsizetype count) { return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", ")); }
 
+QStringList emptyDateTerms(const QString& column) {
+    return {column + QStringLiteral(" IS NULL"), column + QStringLiteral(" = ") + QLatin1String(kServerEmptyDate)};
+}
+
 QString emptyDate(const QString& column) {
-    return QStringLiteral("(%1 IS NULL OR %1 = %2)").arg(column, QLatin1String(kServerEmptyDate));
+    return u'(' + emptyDateTerms(column).join(QStringLiteral(" OR ")) + u')';
 }
 
 QString textKey() { return QStringLiteral("CAST(? AS VARCHAR(255))"); }

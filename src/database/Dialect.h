@@ -39,6 +39,9 @@ QString sqlPlaceholders(qsizetype count);
 // hold for it (emptyDateTexts, the list dateSet reads). Every test of a date left unset (a discharge, a
 // clearance) reads it so; its negation is a date set.
 QString emptyDate(const QString& column);
+// Its two terms, each a comparison of the column alone: a condition that ORs each with the rest of its own term
+// at its top seeks them all by the index (the embedded engine reads "x = ? AND (a OR b)" by x alone).
+QStringList emptyDateTerms(const QString& column);
 
 // A bound text compared with a text column, in the column's type: the driver
 // sends text as NVARCHAR, and the server compares a VARCHAR column with it by

@@ -377,11 +377,10 @@ QString postedLinesQuery(const QString& reading) {
         advice << c.advice;
         joins |= c.joins;
     }
+    // The tables a join's key reads are joined before it.
+    for (const Joined& j : kJoins)
+        if ((joins & j.join) != 0) joins |= j.after;
     QString cardJoins, adviceJoins;
-    for (const Joined& j : kJoins) {
-        if ((joins & j.join) == 0) continue;
-        joins |= j.after;
-    }
     for (const Joined& j : kJoins) {
         if ((joins & j.join) == 0) continue;
         cardJoins += u' ' + QLatin1String(j.card);

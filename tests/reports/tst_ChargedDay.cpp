@@ -1,4 +1,5 @@
 #include "app/mdlMain.h"
+#include "database/Dialect.h"
 #include "platform/AppError.h"
 #include "platform/Prompt.h"
 #include "reports/PostedMonth.h"
@@ -303,6 +304,43 @@ private slots:
             QCOMPARE(cameBack, location == adviceAt ? 8.0 : 0.0);
         }
         seniorReceiptWithRefund(*f, false);
+    }
+
+    // A rebuild seeks the workstation's lines of its period and of no day by the index, whatever other periods the
+    // table holds: a month's rebuild after a year's reads no line of the year. Its lines of no day still go.
+    void aRebuildSeeksItsOwnLinesAlone() {
+        f->exec("INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, ItemID, Quantity) VALUES "
+                "('WS-TEST', 'I', NULL, '100001', 1), ('WS-TEST', 'I', '1900-01-01 00:00:00', '100001', 1), "
+                "('WS-TEST', 'I', '2025-06-01 08:00:00', '100001', 1), ('WS-OTHER', 'I', NULL, '100001', 1)");
+        QStringList deletes;
+        f->db().setStatementObserver([&deletes](const QString& sql, const QVariantList&) {
+            if (sql.startsWith(QLatin1String("DELETE"))) deletes << sql;
+        });
+        {
+            UnitOfWork work(f->db());
+            rebuildIncomeSummary(f->db(), kMonthStart, kMonthEnd);
+            work.commit();
+        }
+        f->db().setStatementObserver({});
+        QCOMPARE(deletes.size(), 1);
+        QStringList searches;
+        {
+            // The plan is the embedded engine's own command.
+            const Database::EmbeddedOnly embedded(f->db());
+            for (Recordset plan = f->db().open(QStringLiteral("EXPLAIN QUERY PLAN ") + toSqlite(deletes.front()),
+                                               {kMonthStart, kMonthEnd.addDays(1)});
+                 !plan.eof(); plan.MoveNext())
+                if (plan.text(QStringLiteral("detail")).contains(QLatin1String("tbPharmaIncomeSummary")))
+                    searches << plan.text(QStringLiteral("detail"));
+        }
+        QVERIFY2(!searches.isEmpty(), qPrintable(deletes.front()));
+        for (const QString& search : searches)
+            QVERIFY2(search.contains(QLatin1String("HostID=? AND TransDate")), qPrintable(searches.join(u'\n')));
+        QCOMPARE(f->count(QStringLiteral("tbPharmaIncomeSummary"),
+                          QStringLiteral("HostID = 'WS-TEST' AND (TransDate IS NULL OR TransDate < '2026-01-01')")),
+                 1);
+        QCOMPARE(f->count(QStringLiteral("tbPharmaIncomeSummary"), QStringLiteral("HostID = 'WS-OTHER'")), 1);
+        f->exec("DELETE FROM tbPharmaIncomeSummary WHERE HostID = 'WS-OTHER' OR TransDate < '2026-01-01'");
     }
 
     // On the hospital's server the summary is rebuilt by the statements that rebuild it on the embedded files,

@@ -9,9 +9,12 @@ namespace tablora {
 // day's lines whatever an earlier rebuild left of other days; a line of no day no period reads goes too.
 void rebuildIncomeSummary(Database& db, const QDate& first, const QDate& last) {
     const QVariantList days{first, last.addDays(1)};
-    db.execute(QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = HOST_ID() AND (") +
-                   emptyDate(QStringLiteral("TransDate")) + QStringLiteral(" OR TransDate >= ? AND TransDate < ?)"),
-               days);
+    // Each kind of line sought on its own on ixPharmaIncomeSummary_HostDate: the workstation's lines of the period,
+    // and those of no day.
+    QStringList replaced{QStringLiteral("HostID = HOST_ID() AND TransDate >= ? AND TransDate < ?")};
+    for (const QString& term : emptyDateTerms(QStringLiteral("TransDate")))
+        replaced << QStringLiteral("HostID = HOST_ID() AND ") + term;
+    db.execute(QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE ") + replaced.join(QStringLiteral(" OR ")), days);
     QString load = QStringLiteral(
         "INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, RefNum, IDNum, ItemID, ItemName, "
         "ItemClassificationID, RevenueID, Quantity, Amount, Discount, NetAmount, Cost, UserID, Shift, LocationID) "
