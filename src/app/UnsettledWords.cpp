@@ -28,7 +28,9 @@ QString namesTold(const QStringList& names) {
 
 void tellAll(const QList<Told>& told) {
     if (told.isEmpty()) return;
-    if (told.size() == 1) {
+    // A message box grows with its text beyond the screen and its button: a longer text (a save of many lines) is
+    // shown whole in the window that scrolls.
+    if (told.size() == 1 && told.first().text.size() <= kScreenful) {
         Prompt::message(told.first().text, kProgramTitle, told.first().icon);
         return;
     }

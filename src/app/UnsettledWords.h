@@ -15,7 +15,8 @@ struct Told {
     QString text;
     Prompt::Icon icon = Prompt::Icon::Exclamation;
 };
-// Tells them: one in a box of its own, several in one window listing them.
+// Tells them: one in a box of its own, several (or one longer than a
+// screenful) in one window listing them.
 void tellAll(const QList<Told>& told);
 
 QString shownPath(const QString& path);

@@ -792,6 +792,28 @@ private slots:
         QCOMPARE(marksRead, 2);
     }
 
+    // A save of many lines is told whole, every line, in the window that scrolls: a message box would grow
+    // beyond the screen and its button.
+    void aSaveOfManyLinesIsToldWholeInAWindowThatScrolls() {
+        Fixture f;
+        QJsonArray lines;
+        for (int i = 0; i < 2500; ++i) lines.append(QStringLiteral("%1 BIOGESIC 4 40.00").arg(100000 + i));
+        const QJsonObject entry = with(savedEntry(f.db()), "lines", lines);
+        standMark(f, entry, 0, false);
+        writeList(bytesOf(QJsonArray{entry}));
+        Prompt::reset();
+        settleEarlierRuns();
+        QCOMPARE(Prompt::shown().size(), 1);
+        QCOMPARE(Prompt::shown().first().kind, QStringLiteral("list"));
+        const QStringList shown = test::shownTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains("It was not stored: enter it again. Its lines: 100000 BIOGESIC 4 40.00; "
+                                        "100001 BIOGESIC 4 40.00; "),
+                 qPrintable(shown.first().left(400)));
+        QVERIFY(shown.first().endsWith("; 102499 BIOGESIC 4 40.00. Total: 40.00."));
+        QVERIFY(!QFile::exists(unsettledSavesFile()));
+    }
+
     // A new copy of the list that a crash left beside it (never put in its place): removed when the list
     // holds all it holds; set aside and told when it holds more, or is the only copy.
     void aWriteACrashLeftIsRemovedOrSetAside_data() {
