@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <variant>
 
 namespace tablora {
@@ -378,8 +379,20 @@ NotedList readNotedList() {
     setAsideUnfinished(idsIn(doc), list);
     QJsonArray unreadable;
     QStringList whys;
+    // One unit of work is one entry: a repeated one (a list edited by hand) would be told and written again.
+    QHash<QString, bool> ids;
+    QHash<QString, bool> marks;
     for (const auto& value : doc.array()) {
         auto entry = fromJson(value);
+        if (const auto* u = std::get_if<NotedWork>(&entry)) {
+            const QString mark = u->notStored ? QString() : u->mark.key + u'|' + QString::number(u->mark.number);
+            const bool idSeen = std::exchange(ids[u->id], true);
+            const bool markSeen = !mark.isEmpty() && std::exchange(marks[mark], true);
+            if (idSeen)
+                entry = QStringLiteral("its id repeats an entry before it");
+            else if (markSeen)
+                entry = QStringLiteral("its mark repeats an entry before it");
+        }
         if (auto* u = std::get_if<NotedWork>(&entry)) {
             list.entries.push_back(std::move(*u));
             list.kept.append(value);

@@ -85,8 +85,12 @@ QString minute(const QDateTime& time) { return time.toString("yyyy-MM-dd hh:mm")
 // The well-formed entries of a list as written: their marks stand, an earlier save's number on each, as
 // a save that was not stored leaves it.
 void markEarlierSaves(Fixture& f, const QByteArray& bytes) {
-    for (const auto& entry : QJsonDocument::fromJson(bytes).array())
-        if (entry.toObject().value("markKey").isString()) standMark(f, entry.toObject(), 0, false);
+    QSet<QString> stood;
+    for (const auto& entry : QJsonDocument::fromJson(bytes).array()) {
+        const QJsonValue key = entry.toObject().value("markKey");
+        if (key.isString() && !stood.contains(key.toString())) standMark(f, entry.toObject(), 0, false);
+        stood.insert(key.toString());
+    }
 }
 
 }  // namespace
@@ -144,6 +148,10 @@ private slots:
         entry("the time no time", with(bad, "time", "yesterday"), "its time is not a time");
         entry("a kind Tablora does not know", with(bad, "what", "payment"), "it is of a kind Tablora does not know");
         entry("a copy that is no running copy", with(bad, "copy", "../../elsewhere"), "its copy names no running copy");
+        // One save told twice would be entered twice.
+        entry("the entry before it again", good, "its id repeats an entry before it", "REYES, LITO (2026000777C)");
+        entry("the mark of the entry before it", with(good, "id", QUuid::createUuid().toString(QUuid::WithoutBraces)),
+              "its mark repeats an entry before it", "REYES, LITO (2026000777C)");
         // An older list's program writes named their call: a forged one is set aside, never run.
         const QJsonObject rates{{"id", "1"},
                                 {"markKey", ""},
