@@ -149,8 +149,9 @@ void keepInFile(Unsettled& u) {
     tellAll(told);
 }
 
-// Taken off the list once told: an entry that stayed would be told again at the next start.
-void forgetSettled(const std::vector<Unsettled>& settled) {
+// Taken off the list before it is told: a run that ends while its words are on the screen (killed, a power cut)
+// leaves nothing to be told, or written, again at the next start.
+void forgetSettled(const std::vector<Unsettled>& settled, QList<Told>& told) {
     QSet<QString> ids;
     QStringList names;
     for (const Unsettled& u : settled)
@@ -158,10 +159,8 @@ void forgetSettled(const std::vector<Unsettled>& settled) {
             ids.insert(u.id);
             if (u.persons) names << u.document.name();
         }
-    QList<Told> told;
     const QString error = forgetEntries(ids, told);
     if (!error.isEmpty()) told << Told{notForgottenWords(names, error)};
-    tellAll(told);
 }
 
 // --- what the server's mark says of a unit of work ---
@@ -373,9 +372,8 @@ void settleKnown() {
     Database* connection = SessionLogin::activeDatabase();
     if (!connection) return;
     QList<Told> told;
-    const std::vector<Unsettled> settled = lookAndAct(*connection, told);
+    forgetSettled(lookAndAct(*connection, told), told);
     tellAll(told);
-    forgetSettled(settled);
 }
 
 // The connection opened again: what it left unsettled is looked for once the statement that opened
@@ -611,12 +609,11 @@ void settleEarlierRuns() {
         u.kept = true;
         r.unsettled.push_back(std::move(u));
     }
-    const std::vector<Unsettled> settled = lookAndAct(connection, told);
+    forgetSettled(lookAndAct(connection, told), told);
     for (const Unsettled& u : r.unsettled)
         if (u.persons && u.earlierRun && ConnectionSettings::sameDataSource(u.dataSource, source))
             told << Told{notKnownYetWords(u.document, connection.markStillHeld())};
     tellAll(told);
-    forgetSettled(settled);
 }
 
 QString unsettledAtClose() {
