@@ -26,6 +26,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QSet>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -822,48 +823,79 @@ private slots:
         QVERIFY(!QFile::exists(unsettledSavesFile()));
     }
 
-    // A new copy of the list that a crash left beside it (never put in its place): removed when the list
-    // holds all it holds; set aside and told when it holds more, or is the only copy.
-    void aWriteACrashLeftIsRemovedOrSetAside_data() {
-        QTest::addColumn<bool>("listStands");
-        QTest::addColumn<bool>("holdsMore");
-        QTest::newRow("the list holds all of it") << true << false;
-        QTest::newRow("it holds a save the list does not") << true << true;
-        QTest::newRow("the only copy") << false << true;
+    // A new copy of the list that a write left beside it as the program ended (killed between its flush and
+    // its rename): read back whole, it is the list as that write meant it and is put in its place, so a save
+    // it noted is settled and the entries it took off as settled are not settled again; one cut short is set
+    // aside and told with what could be read of it, the list settled as it stands; an empty one is removed.
+    void aWriteACrashLeftIsFinishedOrSetAside_data() {
+        QTest::addColumn<QStringList>("listed");  // the parties of the list's entries; none: no list
+        QTest::addColumn<QStringList>("left");    // those of the copy left beside it
+        QTest::addColumn<int>("cutAt");           // the copy's bytes cut short at; -1: whole
+        QTest::addColumn<QStringList>("settled");  // the parties told "enter it again", in order
+        QTest::addColumn<bool>("setAside");
+        const QString reyes = QStringLiteral("REYES, LITO (2026000777C)");
+        const QString santos = QStringLiteral("SANTOS, ANA (2026000301B)");
+        QTest::newRow("a claim: the same entries") << QStringList{reyes} << QStringList{reyes} << -1
+                                                   << QStringList{reyes} << false;
+        QTest::newRow("a save noted: one more") << QStringList{reyes} << QStringList{reyes, santos} << -1
+                                                << QStringList{reyes, santos} << false;
+        QTest::newRow("the first save noted: no list yet")
+            << QStringList{} << QStringList{santos} << -1 << QStringList{santos} << false;
+        QTest::newRow("the entries settled taken off: fewer")
+            << QStringList{reyes, santos} << QStringList{santos} << -1 << QStringList{santos} << false;
+        QTest::newRow("cut short as it was written")
+            << QStringList{reyes} << QStringList{reyes, santos} << 600 << QStringList{reyes} << true;
+        QTest::newRow("left empty") << QStringList{reyes} << QStringList{reyes, santos} << 0 << QStringList{reyes}
+                                    << false;
     }
-    void aWriteACrashLeftIsRemovedOrSetAside() {
-        QFETCH(bool, listStands);
-        QFETCH(bool, holdsMore);
+    void aWriteACrashLeftIsFinishedOrSetAside() {
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, left);
+        QFETCH(int, cutAt);
+        QFETCH(QStringList, settled);
+        QFETCH(bool, setAside);
         Fixture f;
-        const QJsonObject listed = savedEntry(f.db(), QStringLiteral("REYES, LITO (2026000777C)"));
-        const QJsonObject more = savedEntry(f.db());
-        standMark(f, listed, 0, false);
-        if (listStands) writeList(bytesOf(QJsonArray{listed}));
-        const QByteArray left = bytesOf(holdsMore ? QJsonArray{listed, more} : QJsonArray{listed});
+        QMap<QString, QJsonObject> entries;
+        for (const QString& party : {QStringLiteral("REYES, LITO (2026000777C)"), QStringLiteral("SANTOS, ANA (2026000301B)")}) {
+            entries.insert(party, savedEntry(f.db(), party));
+            standMark(f, entries.value(party), 0, false);
+        }
+        const auto listOf = [&](const QStringList& parties) {
+            QJsonArray list;
+            for (const QString& party : parties) list.append(entries.value(party));
+            return bytesOf(list);
+        };
+        if (!listed.isEmpty()) writeList(listOf(listed));
+        const QByteArray whole = listOf(left);
+        const QByteArray copy = cutAt < 0 ? whole : whole.left(cutAt);
         const QString temporary =
             QFileInfo(unsettledSavesFile()).dir().filePath(QStringLiteral(".UnsettledSaves.json.4242.0"));
         {
             QFile file(temporary);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(left);
+            file.write(copy);
         }
         Prompt::reset();
         settleEarlierRuns();
         const QStringList shown = test::shownTexts();
         QVERIFY(!QFile::exists(temporary));
+        QStringList told;
+        for (const QString& t : holding(shown, "It was not stored: enter it again."))
+            told << t.section(" for ", 1, 1).section(", no.", 0, 0);
+        QCOMPARE(told, settled);
         const QStringList aside = holding(shown,
                                           "a copy of its list of saves whose outcome was not known that it was "
                                           "still writing when it ended");
-        QCOMPARE(aside.size(), holdsMore ? 1 : 0);
-        if (holdsMore) {
+        QCOMPARE(aside.size(), setAside ? 1 : 0);
+        QCOMPARE(shown.size(), settled.size() + aside.size());
+        if (setAside) {
             QVERIFY2(aside.first().startsWith("Tablora found " + QDir::toNativeSeparators(temporary)) &&
                          aside.first().contains("It was set aside as " + QDir::toNativeSeparators(asideFile(1))) &&
-                         aside.first().contains("SANTOS, ANA (2026000301B)"),
+                         aside.first().contains("REYES, LITO (2026000777C)"),
                      qPrintable(aside.first()));
-            QCOMPARE(contentOf(asideFile(1)), left);
+            QCOMPARE(contentOf(asideFile(1)), copy);
         }
-        QCOMPARE(holding(holding(shown, "It was not stored: enter it again."), "REYES, LITO").size(),
-                 listStands ? 1 : 0);
+        QVERIFY(!QFile::exists(unsettledSavesFile()));
     }
 };
 
