@@ -251,6 +251,13 @@ QString signedInUser() {
     return gCurrentUser ? gCurrentUser->EmployeeCode : QString();
 }
 
+// A line's text as the server keeps it: its code page, and the log's column (a note's own text comes last).
+QString asLogged(const QString& text) {
+    const int width = std::min(columnWidth(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText")),
+                               parameterWidth(QStringLiteral("sp_Inv_SaveUserLog"), QStringLiteral("@Remarks")));
+    return keptByServer(text, width);
+}
+
 // An earlier run's audit line found not stored: the signed-in user's line, stamped by the server, saying it
 // was written from this workstation's note and when that was. False while it could not be written.
 bool writeNotedLine(const Unsettled& u, const QDateTime& serverNow, QList<Told>& told) {
@@ -258,10 +265,7 @@ bool writeNotedLine(const Unsettled& u, const QDateTime& serverNow, QList<Told>&
         told << Told{auditLineRefusedWords(u.line, QStringLiteral("its time is after the server's time now"))};
         return true;
     }
-    // As the server keeps it: its code page, and the log's column (the note's own text comes last).
-    const int width = std::min(columnWidth(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText")),
-                               parameterWidth(QStringLiteral("sp_Inv_SaveUserLog"), QStringLiteral("@Remarks")));
-    const AuditLine later{signedInUser(), keptByServer(laterAuditText(u.line), width), {}};
+    const AuditLine later{signedInUser(), asLogged(laterAuditText(u.line)), {}};
     const int committed = UnitOfWork::committedCount();
     const bool written = runProgramWrite(QStringLiteral("prjTablora.mdlMain.SaveUserLog"), u.notDone,
                                          [later] { writeAuditLine(later); });
@@ -288,9 +292,9 @@ bool actOnSettled(const Unsettled& u, const Verdict& v, const QDateTime& serverN
                 u.line, QStringLiteral("it cannot be confirmed from the server that it was not stored: ") + v.why)};
         return true;
     }
-    // This run's own: written again, once, with the time of the act.
+    // This run's own: written again, once, with the time of the act; one whose time was never known says so.
     if (v.found == Found::NotStored && !u.line.isEmpty())
-        runAuditLine(u.notDone, u.line);
+        runAuditLineAgain(u.notDone, u.line, AuditLine{u.line.user, asLogged(undatedAuditText(u.line)), {}});
     else if (v.found == Found::NotStored && u.again)
         runProgramWrite(u.location, u.notDone, u.again);
     return true;

@@ -208,6 +208,12 @@ QString laterAuditText(const AuditLine& line) {
              line.text);
 }
 
+QString undatedAuditText(const AuditLine& line) {
+    return QStringLiteral("Noted on this workstation by user %1 at a time not known, written once the server "
+                          "answered again: %2")
+        .arg(line.user, line.text);
+}
+
 QString auditLineWrittenWords(const AuditLine& line) {
     return QStringLiteral(
                "From this workstation's note, Tablora wrote to the audit log the line %1, which the "

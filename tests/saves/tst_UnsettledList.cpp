@@ -606,6 +606,35 @@ private slots:
                              minute(nextStartTime())});
     }
 
+    // The sign-out's act was never dated (the clock read failed at sign-in and the link dropped before it was
+    // read again): written once the server answers again in the same run, it is stamped by the server then,
+    // its text saying the time of the act is not known, never standing as an act of that later time.
+    void anUndatedActWrittenLaterInTheRunSaysSo() {
+        const FixturesOnFiles onFiles;
+        Fixture f;
+        f.db().setClock(actTime);
+        const int commit = commitOfASave(f);
+        TestServer server(f.db());
+        server.failEach(QStringLiteral("SELECT GETDATE()"), {8645, QStringLiteral("A time-out occurred.")});
+        settleEarlierRuns();
+        server.failStatement(commit + 1, ServerError::requestLost());
+        server.setReachable(false);
+        saveLine(f.db(), "a save in doubt");
+        SaveLogoutLog();
+        QCOMPARE(keptList().last().toObject().value("time").toString(), QString());
+
+        f.db().setClock(nextStartTime);
+        server.failEach({}, {});
+        server.setReachable(true);
+        PressedWork press;
+        QVERIFY(settledBeforeWork(press));
+        QCOMPARE(auditLog(f).filter("Logout User"),
+                 QStringList{"1001|Noted on this workstation by user 1001 at a time not known, written once the server "
+                             "answered again: Logout User : DELA CRUZ, JUAN|" +
+                             minute(nextStartTime())});
+        QVERIFY(!QFile::exists(unsettledSavesFile()));
+    }
+
     // An audit line read from the file is no act of the server's: whoever and whenever it names, it is written
     // as the signed-in user's line, stamped by the server, saying whose note it was and when; one dated
     // after the server's time now, or by a mark no save wrote, is not written; each is told.
