@@ -120,6 +120,9 @@ public:
     std::vector<QPointer<StoredEntries>> storedWindows;
     ServerClock clock;
     RunningCopy copy;
+    // Settled and told, still on the list (it could not be written): taken off as soon as it can be, this
+    // copy holding them meanwhile.
+    QSet<QString> toForget;
     // Settling runs: a write it makes does not start another.
     bool settling = false;
 };
@@ -151,16 +154,22 @@ void keepInFile(Unsettled& u) {
 
 // Taken off the list before it is told: a run that ends while its words are on the screen (killed, a power cut)
 // leaves nothing to be told, or written, again at the next start.
+// What could not be taken off before is tried again with them; told only of those just settled.
 void forgetSettled(const std::vector<Unsettled>& settled, QList<Told>& told) {
-    QSet<QString> ids;
+    QSet<QString>& ids = run().toForget;
     QStringList names;
+    bool settledNow = false;
     for (const Unsettled& u : settled)
         if (u.kept) {
             ids.insert(u.id);
+            settledNow = true;
             if (u.persons) names << u.document.name();
         }
     const QString error = forgetEntries(ids, told);
-    if (!error.isEmpty()) told << Told{notForgottenWords(names, error)};
+    if (error.isEmpty())
+        ids.clear();
+    else if (settledNow)
+        told << Told{notForgottenWords(names, error)};
 }
 
 // --- what the server's mark says of a unit of work ---
@@ -562,6 +571,11 @@ void watchLostConnections() {
 }
 
 bool settledBeforeWork(PressedWork& press) {
+    if (!run().toForget.isEmpty()) {
+        QList<Told> told;
+        forgetSettled({}, told);
+        tellAll(told);
+    }
     Database* connection = SessionLogin::activeDatabase();
     if (connection) run().clock.readAgainIfFailed(*connection);
     if (connection && (!run().unsettled.empty() || connection->hasLostCommit())) settleKnown();

@@ -125,8 +125,8 @@ QString notForgottenWords(const QStringList& names, const QString& error) {
     return QStringLiteral("Tablora could not take what it has just settled, ") + what +
            QStringLiteral(", off its list in ") + shownPath(unsettledSavesFile()) + QStringLiteral(" (") + error +
            QStringLiteral(
-               "). If it tells of it again at the next start, it was settled already: do not enter it again, and "
-               "ask IT to remove that file.");
+               "). Tablora takes it off as soon as the list can be written; if it tells of it again at the next "
+               "start, it was settled already: do not enter it again, and ask IT to remove that file.");
 }
 
 QString lostAsWords(const SavedDocument& d) {

@@ -830,6 +830,50 @@ private slots:
         QCOMPARE(marksRead, 2);
     }
 
+    // What a sign-in settled could not be taken off the list (a link stood in its place as the audit line was
+    // written): told so; the entries stay this copy's and are taken off as soon as the list can be written,
+    // before the next press, so the next start tells nothing of them again and writes no line again.
+    void whatCouldNotBeTakenOffIsTakenOffOnceItCan() {
+        const FixturesOnFiles onFiles;
+        Fixture f;
+        f.db().setClock(nextStartTime);
+        const QJsonObject save = savedEntry(f.db());
+        standMark(f, save, 0, false);
+        writeList(bytesOf(QJsonArray{save, auditEntry(f.db(), QStringLiteral("Logout User : DELA CRUZ, JUAN"))}));
+        const QString list = unsettledSavesFile();
+        const QString moved = list + QStringLiteral(".moved");
+        const auto check = UnitOfWork::setCommitCheck([&] {
+            const bool claimed = !isSymbolicLink(list) && keptList().first().toObject().contains("copy");
+            if (claimed) QVERIFY(QFile::rename(list, moved) && QFile::link(moved, list));
+        });
+        Prompt::reset();
+        settleEarlierRuns();
+        UnitOfWork::setCommitCheck(check);
+        const QStringList shown = test::shownTexts();
+        QCOMPARE(holding(shown, "It was not stored: enter it again.").size(), 1);
+        QCOMPARE(holding(shown, "wrote to the audit log").size(), 1);
+        const QStringList notTakenOff = holding(shown, "could not take what it has just settled");
+        QCOMPARE(notTakenOff.size(), 1);
+        QVERIFY2(notTakenOff.first().contains("Tablora takes it off as soon as the list can be written"),
+                 qPrintable(notTakenOff.first()));
+        QCOMPARE(linesReading(f, QStringLiteral("Noted on this workstation by user 1001 at 12/16/2026 23:50, written "
+                                                "at a later start: Logout User : DELA CRUZ, JUAN")),
+                 1);
+
+        QVERIFY(QFile::remove(list) && QFile::rename(moved, list));
+        Prompt::reset();
+        PressedWork press;
+        QVERIFY(settledBeforeWork(press));
+        QCOMPARE(test::shownTexts(), QStringList{});
+        QVERIFY(!QFile::exists(list));
+
+        f.startAgain();
+        Prompt::reset();
+        settleEarlierRuns();
+        QCOMPARE(test::shownTexts(), QStringList{});
+        QCOMPARE(f.count("tbInvUserLog", "LogText LIKE ?", {"Noted on this workstation%"}), 1);
+    }
+
     // A save of many lines is told whole, every line, in the window that scrolls: a message box would grow
     // beyond the screen and its button.
     void aSaveOfManyLinesIsToldWholeInAWindowThatScrolls() {
