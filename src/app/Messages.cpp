@@ -13,7 +13,16 @@ void ShowError(const QString& text) {
                     QStringLiteral("Tablora"), Prompt::Icon::Critical);
 }
 
+namespace {
+int g_closingForAnotherUser = 0;
+}  // namespace
+
+ClosingForAnotherUser::ClosingForAnotherUser() { ++g_closingForAnotherUser; }
+ClosingForAnotherUser::~ClosingForAnotherUser() { --g_closingForAnotherUser; }
+bool ClosingForAnotherUser::active() { return g_closingForAnotherUser > 0; }
+
 bool confirmExitUnsaved(Prompt::Icon icon) {
+    if (ClosingForAnotherUser::active()) return true;
     return Prompt::askBeforeDestroying(QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
                                        QStringLiteral("Tablora"), icon, Prompt::Buttons::YesNo) == Prompt::Answer::Yes;
 }

@@ -12,6 +12,16 @@ void ShowError(const QString& text);
 // "You have unsaved entry.  Do you wish to exit?" under the product's title;
 // true when the user answers Yes.
 bool confirmExitUnsaved(Prompt::Icon icon = Prompt::Icon::Information);
+// While one lives, the windows closing are those whoever unlocked the workstation may not run: their unsaved
+// entry is not theirs to keep, so it is not put to them (confirmExitUnsaved answers Yes unasked).
+class ClosingForAnotherUser {
+public:
+    ClosingForAnotherUser();
+    ~ClosingForAnotherUser();
+    ClosingForAnotherUser(const ClosingForAnotherUser&) = delete;
+    ClosingForAnotherUser& operator=(const ClosingForAnotherUser&) = delete;
+    static bool active();
+};
 // One audit-log line for the signed-in user under the module "Pharmacy",
 // written by the save it belongs to.
 void SaveUserLog(const QString& text);

@@ -173,8 +173,9 @@ void frmLogOff::Image1_Click() {
 
 void frmLogOff::AskExit() {
     runUnhandled([this] {
-        if (Prompt::message(QStringLiteral("Are you sure to exit this program?"), kMessage, Prompt::Icon::Question,
-                            Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
+        // The windows the lock hides close with the program, their unsaved lines unasked.
+        if (Prompt::askBeforeDestroying(QStringLiteral("Are you sure to exit this program?"), kMessage,
+                                        Prompt::Icon::Question, Prompt::Buttons::YesNo) != Prompt::Answer::Yes)
             return;
         gExitRequested = true;
         m_entered = false;

@@ -271,6 +271,7 @@ public:
 
     // Whoever unlocked sees no window opened by a command they may not run.
     void closeWhatTheUserMayNotRun() {
+        const ClosingForAnotherUser unasked;
         const auto mayRun = [](QWidget* w) { return signedInUserHolds(windowRights(w)); };
         for (const QPointer<QWidget>& w : std::as_const(m_hidden))
             if (w && !mayRun(w)) {

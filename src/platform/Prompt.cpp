@@ -34,6 +34,7 @@ struct Script {
     QQueue<ScriptedProgress> progresses;
     QList<Prompt::Shown> shown;
     quint64 asked = 0;
+    quint64 told = 0;
 };
 
 Script& script() {
@@ -51,6 +52,7 @@ Prompt::OpenWorkGuard& openWorkGuard() {
 // A unit of work open around what is shown is told to the guard. Only a scripted
 // run (a test) keeps what was shown: the program would keep every text all shift.
 void show(Prompt::Shown shown) {
+    ++script().told;
     shown.insideWork = OpenWork::any();
     if (script().scripted) script().shown.append(shown);
     if (shown.insideWork && openWorkGuard())
@@ -240,6 +242,7 @@ Prompt::OpenWorkGuard Prompt::setOpenWorkGuard(OpenWorkGuard guard) {
 }
 
 quint64 Prompt::asked() { return script().asked; }
+quint64 Prompt::told() { return script().told; }
 
 void Prompt::setScripted(bool scripted) { script().scripted = scripted; }
 bool Prompt::scripted() { return script().scripted; }

@@ -65,6 +65,9 @@ public:
     // How many questions (a message with a choice of buttons) and modal windows were put to the user so far: a
     // step that put one can tell.
     static quint64 asked();
+    // How many messages, questions, inputs and windows were shown so far, whatever their buttons: a step that
+    // showed none has told the user nothing.
+    static quint64 told();
 
     static void queueAnswer(Answer answer);
     // The next message box no answer is queued for is shown and answered by this key (Qt::Key_Return,

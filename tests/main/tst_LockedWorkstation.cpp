@@ -8,9 +8,14 @@
 #include "platform/ListGrid.h"
 #include "platform/PasswordCipher.h"
 #include "platform/Prompt.h"
+#include "posting/ManualFixture.h"
+#include "posting/manual/ManualEntry.h"
+#include "posting/manual/frmEntry.h"
 #include "reports/dialogs/ReportWindows.h"
 #include "reports/dialogs/frmAuditTrail.h"
 #include "reports/dialogs/frmStockCard.h"
+#include "shared/entry/EntryLines.h"
+#include "shared/entry/GridCellEditor.h"
 #include "suite/SessionLogin.h"
 #include "support/Fixture.h"
 #include "support/TestRegistry.h"
@@ -139,6 +144,40 @@ private slots:
         QCOMPARE(card && card->isVisible(), stockCardKept);
         QCOMPARE(trail && trail->isVisible(), auditTrailKept);
         QVERIFY(win.w.flexMSHList->isVisible());
+    }
+
+    // A pharmacist leaves a manual posting with a line not yet saved; a colleague without the posting right
+    // unlocks: the window closes without putting its unsaved entry to them, whose Enter would keep it open.
+    void anUnsavedWindowTheUnlockerMayNotRunClosesUnasked() {
+        test::ManualFixture f;
+        MainWindow win(f);
+        bool entered = false, closed = false;
+        Prompt::queueDialog([&](QDialog* d) {
+            auto* manual = qobject_cast<frmEntry*>(d);
+            QVERIFY(manual);
+            // Shown modally, as the program runs it.
+            manual->hide();
+            manual->setModal(true);
+            manual->show();
+            manual->txtFind->setFocus();
+            QTest::keyClicks(manual->txtFind, test::ManualFixture::kAdmission);
+            QTest::keyClick(manual->txtFind, Qt::Key_Return);
+            for (const auto& [column, typed] : {std::pair{int(mcol::Code), "10001"}, {int(mcol::Dosage), "TID"}}) {
+                manual->grdItemList->setCurrentCell(0, column);
+                manual->editor->openOn(1, column);
+                manual->txtEntry->setText(typed);
+                QTest::keyClick(manual->txtEntry, Qt::Key_Return);
+            }
+            entered = manual->lines->line(1).issuedQuantity() > 0;
+            Prompt::queueKey(Qt::Key_Return);
+            logOffAndUnlockAs(win.w, "1002");
+            closed = !manual->isVisible();
+        });
+        win.w.menuAction("mnuManualInPatient")->trigger();
+        QVERIFY(entered);
+        QCOMPARE(gUserCode, QString("1002"));
+        QVERIFY(closed);
+        QCOMPARE(Prompt::shownTexts().filter("unsaved"), QStringList());
     }
 
     // A window waiting for its answer would end if hidden: while locked it shows a blank face instead.

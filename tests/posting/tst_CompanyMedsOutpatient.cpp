@@ -154,7 +154,13 @@ private slots:
         w.txtAcctNum->setText(typed);
         w.cmdSave_Click();
         if (refusal.isEmpty()) {
-            QCOMPARE(Prompt::shownTexts(), QStringList());
+            // Its prices reprice the line: the save stops and shows it, and the next one posts it.
+            QCOMPARE(Prompt::shownTexts().size(), 1);
+            QVERIFY2(Prompt::shownTexts().first().startsWith("What was typed changed line 1 to: 101 "),
+                     qPrintable(Prompt::shownTexts().first()));
+            QCOMPARE(f.count("tbInvStockCard"), 0);
+            w.cmdSave_Click();
+            QCOMPARE(Prompt::shownTexts().size(), 1);
             QCOMPARE(f.scalar("SELECT AcctNum FROM tbInvStockCard").toString(), typed);
             return;
         }
@@ -164,9 +170,10 @@ private slots:
         QVERIFY(w.cmdSave->isEnabled());
     }
 
-    // Item 102 x 2 priced, then the account changed, by its look-up or typed over and found at the save:
-    // the lines take the new account's rule as a new item would, and the screen, the stock card, the
-    // company-medicine record, the print buffer and the slip carry the one figure, to the centavo.
+    // Item 102 x 2 priced, then the account changed, by its look-up or typed over and found at the save (which
+    // then stops and shows the line first): the lines take the new account's rule as a new item would, and the
+    // screen, the stock card, the company-medicine record, the print buffer and the slip carry the one figure, to
+    // the centavo.
     void aChangeOfAccountRepricesEveryLine_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
@@ -203,6 +210,16 @@ private slots:
             QCOMPARE(w.lblNet->text().trimmed(), amount);
         } else {
             w.txtAcctNum->setText(to);
+            // Found as the save starts, its prices reprice the line: the save stops and shows it first.
+            QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
+            QCOMPARE(Prompt::shownTexts().size(), 1);
+            QVERIFY2(Prompt::shownTexts().first().endsWith(", quantity 2, amount " + amount +
+                                                           ". Nothing was saved; check the line and save again."),
+                     qPrintable(Prompt::shownTexts().first()));
+            QCOMPARE(w.lines->text(1, cmcol::Amount), amount);
+            QCOMPARE(f.count("tbInvStockCard"), 0);
+            QCOMPARE(printed.texts.size(), 0);
+            Prompt::reset();
         }
         QTest::mouseClick(w.cmdPrintSave, Qt::LeftButton);
 

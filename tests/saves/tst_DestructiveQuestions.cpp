@@ -1,10 +1,13 @@
 #include "saves/EntryWindows.h"
 #include "saves/SaveScenes.h"
 
+#include "app/frmLogOff.h"
+#include "platform/AppError.h"
 #include "support/TestRegistry.h"
 
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 using namespace tablora;
@@ -144,6 +147,25 @@ QList<Question> questions() {
          QStringLiteral("Delete this item?"), Prompt::Buttons::OkCancel},
         {"station return: cancel the whole request", line(stationReturn, "cmdClearRow", stationRequest),
          QStringLiteral("Cancel whole request?"), Prompt::Buttons::OkCancel},
+        {"lock screen over unsaved lines: exit the program",
+         [] {
+             Destroyer d = onTheLine(manualInpatient, "cmdSave");
+             auto lock = std::make_shared<frmLogOff>();
+             lock->setUnlocked(true);
+             d.ask = [lock] {
+                 Prompt::queueDialog([lock](QDialog*) {
+                     lock->txtEmplNo->setFocus();
+                     QTest::keyClick(lock->txtEmplNo, Qt::Key_Escape);
+                 });
+                 Prompt::exec(lock.get());
+             };
+             d.state = [lines = d.state] {
+                 return lines() << (programEndRequested() ? QStringLiteral("program ended")
+                                                          : QStringLiteral("program running"));
+             };
+             return d;
+         },
+         QStringLiteral("Are you sure to exit this program?")},
         {"main window: revoke an assessment",
          [] {
              test::Scene scene = test::assessmentRevoked();
@@ -200,8 +222,12 @@ private slots:
         else
             Prompt::queueKey(key);
         d.ask();
-        QVERIFY2(!Prompt::shown().isEmpty(), "nothing was asked");
-        const Prompt::Shown& asked = Prompt::shown().first();
+        // The question is the first message shown, over whatever window asks it.
+        const QList<Prompt::Shown>& shown = Prompt::shown();
+        const auto first = std::find_if(shown.begin(), shown.end(),
+                                        [](const Prompt::Shown& p) { return p.kind == QLatin1String("message"); });
+        QVERIFY2(first != shown.end(), "nothing was asked");
+        const Prompt::Shown& asked = *first;
         QVERIFY2(asked.text.startsWith(question), qPrintable(asked.text));
         QCOMPARE(int(asked.buttons), int(buttons));
         QVERIFY(asked.answer.has_value());

@@ -6,8 +6,10 @@
 #include "support/RecordingPrinter.h"
 #include "support/TestRegistry.h"
 
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -313,6 +315,134 @@ private slots:
         outAsShown(w, command, out, again.line());
     }
 
+    // The assessment works its discounts out again as it stores the lines: a percent typed over without Apply
+    // changes what the lines show, so the command stops and shows them, told once; pressed again, it stores
+    // them as they are shown.
+    void aDiscountNotAppliedStopsTheAssessment_data() {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<Command>("command");
+        for (const Window& window : windows())
+            if (QByteArray(window.name) == "cash assessment" || QByteArray(window.name) == "stand-alone sale")
+                for (const Command& command : window.commands)
+                    QTest::addRow("%s: %s", window.name, command.name) << window.open << command;
+    }
+    void aDiscountNotAppliedStopsTheAssessment() {
+        QFETCH(Opener, open);
+        QFETCH(Command, command);
+        const EntryWindow w = open({});
+        auto* window = static_cast<frmCashEntry*>(w.widget.get());
+        w.item(w.first);
+        w.quantity("10");
+        // On to the next line's code, where nothing is typed yet.
+        w.typeWithoutEnter(2, w.codeColumn, QString());
+        window->chkTypeA->setChecked(true);
+        window->cboClass->setCurrentIndex(window->cboClass->findText("OD-OTHER DISCOUNT"));
+        test::click(window->cmdApplyA);
+        QCOMPARE(w.line().text(w.amountField), QString("47.50"));
+        QLineEdit* percent = window->cmbA->lineEdit();
+        percent->setFocus();
+        percent->selectAll();
+        QTest::keyClicks(percent, "20");
+        QCOMPARE(w.line().text(w.amountField), QString("47.50"));
+        const Outputs out(command.output);
+        const qsizetype told = Prompt::shown().size();
+        press(w, command);
+        const QStringList stopped = Prompt::shownTexts().mid(told).filter("What was typed changed line");
+        QCOMPARE(stopped.size(), 1);
+        QVERIFY2(stopped.first().startsWith("What was typed changed line 1 to: " + w.first + ' ') &&
+                     stopped.first().endsWith(", quantity 10, amount 40.00. " +
+                                              QString(command.use == LineCommand::Save
+                                                          ? "Nothing was saved; check the line and save again."
+                                                          : "Nothing was printed; check the line and print again.")),
+                 qPrintable(stopped.first()));
+        nothingOut(w, command, out, 0);
+        QCOMPARE(w.line().text(w.amountField), QString("40.00"));
+        QCOMPARE(window->txtTotal->text(), QString("40"));
+        const LastShown again(w);
+        press(w, command);
+        QCOMPARE(Prompt::shownTexts().filter("What was typed changed").size(), 1);
+        outAsShown(w, command, out, again.line());
+    }
+
+    // The company out-patient window takes a charge account typed over without Enter as its save starts, and the
+    // account's prices reprice the lines: the command stops and shows them, told once; pressed again, it posts
+    // them as they are shown.
+    void anAccountTypedOverThatRepricesStopsTheSave_data() {
+        QTest::addColumn<Command>("command");
+        for (const Window& window : windows())
+            if (QByteArray(window.name) == "company out-patient")
+                for (const Command& command : window.commands) QTest::newRow(command.name) << command;
+    }
+    void anAccountTypedOverThatRepricesStopsTheSave() {
+        QFETCH(Command, command);
+        const EntryWindow w = companyOutpatient({});
+        auto* window = static_cast<frmEntryOPMarkUp*>(w.widget.get());
+        w.item(w.first);
+        w.quantity("2");
+        QCOMPARE(w.line().text(EntryField::Amount), QString("176.00"));
+        // An account whose lines are charged at the out-patient selling price, typed without Enter.
+        window->txtAcctNum->setFocus();
+        window->txtAcctNum->selectAll();
+        QTest::keyClicks(window->txtAcctNum, "C02");
+        const qsizetype told = Prompt::shown().size();
+        press(w, command);
+        const QStringList stopped = Prompt::shownTexts().mid(told).filter("What was typed changed line");
+        QCOMPARE(stopped.size(), 1);
+        QVERIFY2(stopped.first().startsWith("What was typed changed line 1 to: " + w.first + ' ') &&
+                     stopped.first().endsWith(
+                         ", quantity 2, amount 25.00. Nothing was saved; check the line and save again."),
+                 qPrintable(stopped.first()));
+        QCOMPARE(w.postedOf(w.first).first, 0.0);
+        QCOMPARE(w.line().text(EntryField::Amount), QString("25.00"));
+        const LastShown again(w);
+        press(w, command);
+        QCOMPARE(Prompt::shownTexts().filter("What was typed changed").size(), 1);
+        QCOMPARE(w.postedOf(w.first), qMakePair(2.0, 25.0));
+        QCOMPARE(again.line().text(EntryField::Amount), QString("25.00"));
+    }
+
+    // A code the column finds nowhere, left in the box, stops every command that uses the lines, told once:
+    // nothing of the line is posted, printed or written, and the box keeps the code to be corrected.
+    void anUnfoundCodeStopsTheCommandAndIsTold_data() {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<Stocks>("options");
+        QTest::addColumn<Command>("command");
+        for (const Window& window : windows())
+            if (window.boxes.contains(Box::Item))
+                for (const Command& command : window.commands)
+                    QTest::addRow("%s: %s", window.name, command.name) << window.open << window.options << command;
+    }
+    void anUnfoundCodeStopsTheCommandAndIsTold() {
+        QFETCH(Opener, open);
+        QFETCH(Stocks, options);
+        QFETCH(Command, command);
+        const EntryWindow w = open(options);
+        if (w.doctor && command.output == Output::Prescription) w.doctor->setText("D1");
+        if (w.choosesProduct || w.line().itemCode.trimmed().isEmpty()) w.item(w.first);
+        w.quantity("2");
+        w.typeWithoutEnter(1, w.codeColumn, "99999999");
+        const double wardBefore = wardQuantity(w, w.first);
+        const Outputs out(command.output);
+        const qsizetype told = Prompt::shown().size();
+        press(w, command);
+        const QStringList messages = Prompt::shownTexts().mid(told);
+        const QStringList why = messages.filter(QRegularExpression("not found|was not taken"));
+        QVERIFY2(why.size() == 1, qPrintable(messages.join(u'\n')));
+        nothingOut(w, command, out, wardBefore);
+        QCOMPARE(w.line().itemCode.trimmed(), w.first);
+        QCOMPARE(w.line().issuedQuantity(), 2.0);
+        if (!why.first().contains("was not taken")) return;
+        // The window's column said nothing: the command says why it stopped, naming the line and what was typed.
+        QVERIFY2(QRegularExpression(QStringLiteral("^What was typed in line 1 was not taken \\(\\w[\\w. ]* "
+                                                   "\"99999999\"\\)\\. Nothing was %1; correct it and %2 again\\.$")
+                                        .arg(command.use == LineCommand::Save ? "saved" : "printed",
+                                             command.use == LineCommand::Save ? "save" : "print"))
+                     .match(why.first())
+                     .hasMatch(),
+                 qPrintable(why.first()));
+        QCOMPARE(w.openBox(), QString("99999999"));
+    }
+
     // A quantity the box cannot read, left by Tab, is told once and keeps the keyboard in its box, in every
     // window, the return windows' too: the line stays as it was and nothing is posted.
     void aBadQuantityLeftByTabKeepsTheKeyboard_data() {
@@ -365,6 +495,47 @@ private slots:
         QCOMPARE(Prompt::shownTexts().filter("zero value"), QStringList());
         QCOMPARE(w.postedOf(w.first).first, 2.0);
         QVERIFY(w.lines->line(2).isBlank());
+    }
+
+    // The charge slips' list opened on a line of a return and left unchosen, by Enter in the slip's box or by a
+    // save that takes what was typed there, keeps the line as it was entered, and the box shows its slip.
+    void aChargeSlipListLeftUnchosenKeepsItsLine_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<bool>("bySave");
+        QTest::newRow("in-patient, Enter") << true << false;
+        QTest::newRow("out-patient, Enter") << false << false;
+        QTest::newRow("in-patient, typed over and saved") << true << true;
+    }
+    void aChargeSlipListLeftUnchosenKeepsItsLine() {
+        QFETCH(bool, inPatient);
+        QFETCH(bool, bySave);
+        const EntryWindow w = inPatient ? returnInpatient({}) : returnOutpatient({});
+        auto* window = static_cast<frmReturn*>(w.widget.get());
+        w.quantity("2");
+        const QString amount = w.line().text(EntryField::Amount);
+        QCOMPARE(w.line().chargeSlip.trimmed(), QString("CS0001"));
+        QApplication::setActiveWindow(window);
+        window->flexMSEntry->setCurrentCell(0, rcol::ChargeSlip);
+        window->editor->openOn(1, rcol::ChargeSlip);
+        QVERIFY(window->txtEntry->isVisible());
+        const qsizetype told = Prompt::shown().size();
+        test::pickRow(QString());
+        if (bySave) {
+            window->txtEntry->selectAll();
+            QTest::keyClicks(window->txtEntry, "CS9");
+            test::click(window->cmdSave);
+        } else {
+            QTest::keyClick(window->txtEntry, Qt::Key_Return);
+        }
+        QCOMPARE(Prompt::shownTexts().mid(told), QStringList{"frmChargeSlipList"});
+        QCOMPARE(w.line().chargeSlip.trimmed(), QString("CS0001"));
+        QCOMPARE(w.line().itemCode.trimmed(), w.first);
+        QCOMPARE(w.line().issuedQuantity(), 2.0);
+        QCOMPARE(w.line().text(EntryField::Amount), amount);
+        QCOMPARE(w.openBox(), QString("CS0001"));
+        QCOMPARE(w.postedOf(w.first).first, 0.0);
+        test::click(window->cmdSave);
+        QCOMPARE(w.postedOf(w.first), qMakePair(2.0, amount.toDouble()));
     }
 
     // A quantity over the stock, answered Cancel at the over-stock question, is not taken: the box shows what its

@@ -21,6 +21,7 @@
 #include "reports/engine/ReportService.h"
 #include "reports/engine/frmView.h"
 #include "shared/entry/EntryLines.h"
+#include "shared/entry/EntrySave.h"
 #include "shared/entry/LineStep.h"
 #include "shared/entry/PostingSequence.h"
 #include "shared/entry/SaveChecks.h"
@@ -122,7 +123,13 @@ SavedStock frmCashEntry::savedStock() const {
 
 bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& auditPrefix) {
     if (!Validated()) return false;
-    if (assessment->discountsInForce()) presenter->ComputeAllDiscounts();
+    if (assessment->discountsInForce()) {
+        const FiguresShown shown = figuresShown(*lines);
+        presenter->ComputeAllDiscounts();
+        // A discount typed or chosen without Apply changes the lines now: they are shown before any is stored.
+        if (stoppedByChangedLines(shown, *lines, *grdItemList, preview ? LineCommand::Print : LineCommand::Save))
+            return false;
+    }
     mSaveValidated = true;
     AssessmentHeader h = header(m_user);
     if (print || preview) {

@@ -2,6 +2,7 @@
 #include "app/AccountChecks.h"
 #include "app/ChargeSlipNumbering.h"
 #include "app/GridUtils.h"
+#include "app/Messages.h"
 #include "app/PatientChecks.h"
 #include "app/UnsettledSave.h"
 #include "app/mdlMain.h"
@@ -333,7 +334,7 @@ bool frmUDEntry::canSave() const { return unitDoseCanSave(*lines) || !m_disconti
 QString frmUDEntry::TotalCharges() const { return lines->totalText(); }
 
 bool frmUDEntry::closeGuard() {
-    if (AllByPassed() || !canSave() || isSaved) return true;
+    if (AllByPassed() || !canSave() || isSaved || ClosingForAnotherUser::active()) return true;
     return Prompt::askBeforeDestroying(QStringLiteral("Data will not be saved, do you wish to exit?"),
                                        QStringLiteral("Tablora"), Prompt::Icon::Question,
                                        Prompt::Buttons::YesNo) == Prompt::Answer::Yes;

@@ -52,7 +52,11 @@ bool frmEntryMarkup::checkLines() {
                         Prompt::Icon::Exclamation);
         return false;
     }
-    return !m_variant.outpatient() || accountResolved();
+    if (!m_variant.outpatient()) return true;
+    // An account typed over without Enter is taken now, and its prices may reprice the lines: they are shown
+    // before any is posted.
+    const FiguresShown shown = figuresShown(*lines);
+    return accountResolved() && !stoppedByChangedLines(shown, *lines, *flexMSEntry, LineCommand::Save);
 }
 
 DocumentChecks frmEntryMarkup::loadChecks(const RuleLift& lift) const {

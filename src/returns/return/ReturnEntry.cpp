@@ -40,6 +40,8 @@ void frmReturn::cmdEntry_Click() {
 
 void frmReturn::lookupChargeSlip() {
     const QString slip = gChargeSlipList->ShowList(m_patient.patientId, m_patient.name).trimmed();
+    // A list left unchosen keeps the line the pharmacist entered.
+    if (slip.isEmpty()) return endLookup(false);
     EntryLine fresh;
     fresh.chargeSlip = slip;
     lines->setLine(flexMSEntry->Row(), fresh);

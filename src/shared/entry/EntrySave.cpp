@@ -1,7 +1,9 @@
 #include "shared/entry/EntrySave.h"
 #include "app/SaveFailure.h"
 #include "app/UnsettledSave.h"
+#include "platform/FlexGrid.h"
 #include "platform/Numbers.h"
+#include "platform/Prompt.h"
 #include "shared/entry/EntryLines.h"
 #include "shared/entry/GridCellEditor.h"
 #include "shared/entry/WindowPatient.h"
@@ -75,6 +77,41 @@ QString changedLineText(const EntryLines& lines, int row, LineCommand command) {
     return QStringLiteral("What was typed changed line %1 to: %2. Nothing was %3; check the line and %4 again.")
         .arg(row)
         .arg(shown, saves ? QStringLiteral("saved") : QStringLiteral("printed"),
+             saves ? QStringLiteral("save") : QStringLiteral("print"));
+}
+
+FiguresShown figuresShown(const EntryLines& lines) {
+    FiguresShown shown;
+    for (int row = 1; row < lines.Rows(); ++row) {
+        const EntryLine& l = lines.line(row);
+        QStringList figures{l.itemCode.trimmed()};
+        for (const EntryField field :
+             {EntryField::Issued, EntryField::UnitPrice, EntryField::SCDiscount, EntryField::Discount,
+              EntryField::LineDiscount, EntryField::Amount, EntryField::SaleAmount})
+            figures << l.text(field);
+        shown << figures;
+    }
+    return shown;
+}
+
+bool stoppedByChangedLines(const FiguresShown& before, const EntryLines& lines, FlexGrid& grid, LineCommand command) {
+    const FiguresShown now = figuresShown(lines);
+    for (int row = 1; row <= now.size(); ++row) {
+        if (now[row - 1] == before.value(row - 1)) continue;
+        grid.scrollTo(grid.model()->index(row - 1, qMax(0, grid.Col())));
+        Prompt::message(changedLineText(lines, row, command), kProgramTitle, Prompt::Icon::Exclamation);
+        return true;
+    }
+    return false;
+}
+
+QString untakenEntryText(int row, const QString& box, const QString& typed, LineCommand command) {
+    const QString quoted = u'"' + typed.trimmed() + u'"';
+    const bool saves = command == LineCommand::Save;
+    return QStringLiteral("What was typed in line %1 was not taken (%2). Nothing was %3; correct it and %4 again.")
+        .arg(row)
+        .arg(box.trimmed().isEmpty() ? quoted : box.trimmed() + u' ' + quoted,
+             saves ? QStringLiteral("saved") : QStringLiteral("printed"),
              saves ? QStringLiteral("save") : QStringLiteral("print"));
 }
 

@@ -4,11 +4,14 @@
 #include "shared/entry/GridCellEditor.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVector>
 #include <functional>
 
 namespace tablora {
 
 class EntryLines;
+class FlexGrid;
 struct SavedDocument;
 struct WindowPatient;
 
@@ -30,6 +33,16 @@ void runLineCommand(GridCellEditor& editor, const QString& location, const std::
 bool changedBeyondItsBox(const EntryLine& before, const EntryLine& after, EntryField box);
 // What the pharmacist is told when taking the box stopped the command: the line as it now reads.
 QString changedLineText(const EntryLines& lines, int row, LineCommand command);
+// The figures each line shows (item, quantity, price, discount, amount), kept before a step that a command takes
+// as it starts (the discounts worked out again, another account's prices) and that may change them.
+using FiguresShown = QVector<QStringList>;
+FiguresShown figuresShown(const EntryLines& lines);
+// When that step changed a line's figures, the command stops: the first line changed is shown and told as it now
+// reads, and the next press takes the lines as shown. False when no line changed.
+bool stoppedByChangedLines(const FiguresShown& before, const EntryLines& lines, FlexGrid& grid, LineCommand command);
+// What the pharmacist is told when the box's column refused what was typed without a word (a code it did not
+// find): the command stopped, and the box keeps the text to be corrected.
+QString untakenEntryText(int row, const QString& box, const QString& typed, LineCommand command);
 
 // The document an entry window's Save stores, as its outcome is told (see
 // describeSaves): the patient or customer, and each line that is not blank

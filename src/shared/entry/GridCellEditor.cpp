@@ -460,8 +460,16 @@ bool GridCellEditor::commitTypedEntry(LineCommand command) {
     const EntryLine before = m_lines->isLine(row) ? m_lines->line(row) : EntryLine();
     const int rows = m_lines->Rows();
     const quint64 closings = m_closings;
+    const quint64 told = Prompt::told();
+    const QString typed = txtEntry->text();
     commit();
-    if (m_closings == closings) return false;
+    if (m_closings == closings) {
+        // A column that refuses without a word at Enter (a code not found) leaves a command to say why it stopped.
+        if (Prompt::told() == told)
+            Prompt::message(untakenEntryText(row, columnName(m_grid->Col()), typed, command), kProgramTitle,
+                            Prompt::Icon::Exclamation);
+        return false;
+    }
     if (m_lines->Rows() == rows && m_lines->isLine(row) && !changedBeyondItsBox(before, m_lines->line(row), field))
         return true;
     // What posts, prints or is written is what the pharmacist saw: the changed line first.
