@@ -209,8 +209,9 @@ QString laterAuditText(const AuditLine& line) {
 }
 
 QString undatedAuditText(const AuditLine& line) {
-    return QStringLiteral("Noted on this workstation by user %1 at a time not known, written once the server "
-                          "answered again: %2")
+    return QStringLiteral(
+               "Noted on this workstation by user %1 at a time not known, written once the server "
+               "answered again: %2")
         .arg(line.user, line.text);
 }
 

@@ -293,8 +293,9 @@ private slots:
             QThread::msleep(1500);
             held.release(false);
         });
-        QCOMPARE(outcome, told.contains("%1") ? told.arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(lock))
-                                              : told);
+        QCOMPARE(outcome, told.contains("%1")
+                              ? told.arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(lock))
+                              : told);
         struct stat status {};
         const bool stands = ::lstat(QFile::encodeName(lock).constData(), &status) == 0;
         switch (atTheLock) {

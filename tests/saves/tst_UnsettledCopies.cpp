@@ -400,8 +400,8 @@ private slots:
         QFETCH(bool, persons);
         QFETCH(QString, told);
         SharedData data;
-        const QJsonObject entry =
-            persons ? savedEntry(data.db()) : auditEntry(data.db(), QStringLiteral("Logout User : DELA CRUZ, JUAN"));
+        const QJsonObject entry = persons ? savedEntry(data.db())
+                                          : auditEntry(data.db(), QStringLiteral("Logout User : DELA CRUZ, JUAN"));
         if (persons) data.markAt(entry, 0, false);
         writeList(bytesOf(QJsonArray{entry}));
         bool ended = true;

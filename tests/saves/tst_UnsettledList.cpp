@@ -901,17 +901,17 @@ private slots:
     // it noted is settled and the entries it took off as settled are not settled again; one cut short is set
     // aside and told with what could be read of it, the list settled as it stands; an empty one is removed.
     void aWriteACrashLeftIsFinishedOrSetAside_data() {
-        QTest::addColumn<QStringList>("listed");  // the parties of the list's entries; none: no list
-        QTest::addColumn<QStringList>("left");    // those of the copy left beside it
-        QTest::addColumn<int>("cutAt");           // the copy's bytes cut short at; -1: whole
+        QTest::addColumn<QStringList>("listed");   // the parties of the list's entries; none: no list
+        QTest::addColumn<QStringList>("left");     // those of the copy left beside it
+        QTest::addColumn<int>("cutAt");            // the copy's bytes cut short at; -1: whole
         QTest::addColumn<QStringList>("settled");  // the parties told "enter it again", in order
         QTest::addColumn<bool>("setAside");
         const QString reyes = QStringLiteral("REYES, LITO (2026000777C)");
         const QString santos = QStringLiteral("SANTOS, ANA (2026000301B)");
-        QTest::newRow("a claim: the same entries") << QStringList{reyes} << QStringList{reyes} << -1
-                                                   << QStringList{reyes} << false;
-        QTest::newRow("a save noted: one more") << QStringList{reyes} << QStringList{reyes, santos} << -1
-                                                << QStringList{reyes, santos} << false;
+        QTest::newRow("a claim: the same entries")
+            << QStringList{reyes} << QStringList{reyes} << -1 << QStringList{reyes} << false;
+        QTest::newRow("a save noted: one more")
+            << QStringList{reyes} << QStringList{reyes, santos} << -1 << QStringList{reyes, santos} << false;
         QTest::newRow("the first save noted: no list yet")
             << QStringList{} << QStringList{santos} << -1 << QStringList{santos} << false;
         QTest::newRow("the entries settled taken off: fewer")
@@ -929,7 +929,8 @@ private slots:
         QFETCH(bool, setAside);
         Fixture f;
         QMap<QString, QJsonObject> entries;
-        for (const QString& party : {QStringLiteral("REYES, LITO (2026000777C)"), QStringLiteral("SANTOS, ANA (2026000301B)")}) {
+        for (const QString& party :
+             {QStringLiteral("REYES, LITO (2026000777C)"), QStringLiteral("SANTOS, ANA (2026000301B)")}) {
             entries.insert(party, savedEntry(f.db(), party));
             standMark(f, entries.value(party), 0, false);
         }

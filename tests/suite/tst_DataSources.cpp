@@ -29,12 +29,14 @@ private slots:
                                         << false;
         QTest::newRow("another port") << server << QString(server).replace("PORT=1433", "PORT=1434") << false;
         QTest::newRow("the port after the server, as another driver writes it")
-            << server << "Driver={ODBC Driver 18 for SQL Server};Server=tcp:sql01.hospital.local,1433;"
-                         "Database=INVENTORY;UID=pharmacy"
+            << server
+            << "Driver={ODBC Driver 18 for SQL Server};Server=tcp:sql01.hospital.local,1433;"
+               "Database=INVENTORY;UID=pharmacy"
             << true;
         QTest::newRow("another port after the server")
-            << server << "Driver={ODBC Driver 18 for SQL Server};Server=tcp:sql01.hospital.local,1434;"
-                         "Database=INVENTORY"
+            << server
+            << "Driver={ODBC Driver 18 for SQL Server};Server=tcp:sql01.hospital.local,1434;"
+               "Database=INVENTORY"
             << false;
         QTest::newRow("no port and the default port") << server << QString(server).remove("PORT=1433;") << false;
         QTest::newRow("another database") << server << QString(server).replace("INVENTORY", "TRAINING") << false;
