@@ -82,6 +82,7 @@ public:
     void read(Database& connection) {
         m_known = false;
         m_failed = false;
+        m_asked = true;
         try {
             const QDateTime now = connection.serverNow();
             if (!now.isValid()) throw AppError(kDatabaseErrorCode, QStringLiteral("Tablora"), {});
@@ -96,10 +97,13 @@ public:
         if (m_failed && !connection.linkLost() && connection.transactionDepth() == 0) read(connection);
     }
     QDateTime now() const { return m_known ? m_read.addMSecs(m_since.elapsed()) : QDateTime(); }
+    // Asked in this run (a sign-in asks it): an act then left undated was so because it could not be read.
+    bool asked() const { return m_asked; }
 
 private:
     bool m_known = false;
     bool m_failed = false;
+    bool m_asked = false;
     QDateTime m_read;
     QElapsedTimer m_since;
 };
@@ -276,9 +280,9 @@ bool writeNotedLine(const Unsettled& u, const QDateTime& serverNow, QList<Told>&
     }
     const AuditLine later{signedInUser(), asLogged(laterAuditText(u.line)), {}};
     const int committed = UnitOfWork::committedCount();
-    const bool written = runProgramWrite(QStringLiteral("prjTablora.mdlMain.SaveUserLog"), u.notDone,
-                                         [later] { writeAuditLine(later); });
-    // Its own answer lost in turn, it is written again as soon as the server answers: not told as written.
+    // Its own answer lost in turn, it is noted as any audit line is, and written again as soon as the server
+    // answers, at a later start too: not told as written.
+    const bool written = runAuditLine(u.notDone, later);
     if (written)
         told << (UnitOfWork::committedCount() > committed
                      ? Told{auditLineWrittenWords(u.line), Prompt::Icon::Information}
@@ -301,9 +305,11 @@ bool actOnSettled(const Unsettled& u, const Verdict& v, const QDateTime& serverN
                 u.line, QStringLiteral("it cannot be confirmed from the server that it was not stored: ") + v.why)};
         return true;
     }
-    // This run's own: written again, once, with the time of the act; one whose time was never known says so.
+    // This run's own: written again, once, with the time of the act; one the clock could not date says so.
     if (v.found == Found::NotStored && !u.line.isEmpty())
-        runAuditLineAgain(u.notDone, u.line, AuditLine{u.line.user, asLogged(undatedAuditText(u.line)), {}});
+        runAuditLineAgain(
+            u.notDone, u.line,
+            run().clock.asked() ? AuditLine{u.line.user, asLogged(undatedAuditText(u.line)), {}} : u.line);
     else if (v.found == Found::NotStored && u.again)
         runProgramWrite(u.location, u.notDone, u.again);
     return true;

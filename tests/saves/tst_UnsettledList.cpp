@@ -635,6 +635,53 @@ private slots:
         QVERIFY(!QFile::exists(unsettledSavesFile()));
     }
 
+    // The line written from an earlier run's note loses its COMMIT's answer as the link drops: told as not
+    // written yet, it stays noted, so the next start writes it once though Tablora was closed before the
+    // server answered.
+    void aNotedLineWhoseAnswerIsLostStaysNoted() {
+        const FixturesOnFiles onFiles;
+        const auto list = [](Database& db) {
+            return bytesOf(QJsonArray{auditEntry(db, QStringLiteral("Logout User : DELA CRUZ, JUAN"))});
+        };
+        qsizetype commit = 0;
+        {
+            Fixture f;
+            f.db().setClock(nextStartTime);
+            writeList(list(f.db()));
+            const TestServer server(f.db());
+            settleEarlierRuns();
+            const QList<Received>& sent = server.received();
+            const auto line = std::find_if(sent.cbegin(), sent.cend(), [](const Received& r) {
+                return r.sql.contains(QLatin1String("sp_Inv_SaveUserLog"));
+            });
+            commit = std::find_if(line, sent.cend(),
+                                  [](const Received& r) { return r.sql.startsWith(QLatin1String("COMMIT")); }) -
+                     sent.cbegin() + 1;
+        }
+        clearBeside();
+        Fixture f;
+        f.db().setClock(nextStartTime);
+        writeList(list(f.db()));
+        {
+            TestServer server(f.db());
+            server.failStatement(int(commit), ServerError::requestLost());
+            server.setReachable(false);
+            Prompt::reset();
+            settleEarlierRuns();
+            const QStringList shown = test::shownTexts();
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.first().contains("the server stopped answering as it was written"),
+                     qPrintable(shown.first()));
+            QCOMPARE(keptList().size(), 1);
+        }
+        f.startAgain();
+        Prompt::reset();
+        settleEarlierRuns();
+        QCOMPARE(f.count("tbInvUserLog", "LogText LIKE ?", {"Noted on this workstation%Logout User : DELA CRUZ, JUAN"}),
+                 1);
+        QVERIFY(!QFile::exists(unsettledSavesFile()));
+    }
+
     // An audit line read from the file is no act of the server's: whoever and whenever it names, it is written
     // as the signed-in user's line, stamped by the server, saying whose note it was and when; one dated
     // after the server's time now, or by a mark no save wrote, is not written; each is told.
