@@ -365,7 +365,7 @@ GRANT SELECT, INSERT, DELETE ON dbo.tbPharmaIncomeSummary TO TabloraPharmacy;
 GRANT SELECT, INSERT ON dbo.tbPharmaLineDiscount TO TabloraPharmacy;
 GRANT SELECT ON dbo.tbPharmaMarkUpGroup TO TabloraPharmacy;
 GRANT SELECT ON dbo.tbPharmaMaxCharges TO TabloraPharmacy;
-GRANT SELECT, UPDATE ON dbo.tbPharmaOptions TO TabloraPharmacy;
+GRANT SELECT, INSERT, UPDATE ON dbo.tbPharmaOptions TO TabloraPharmacy;
 GRANT SELECT ON dbo.tbPharmaPackageRequest TO TabloraPharmacy;
 GRANT SELECT, INSERT, UPDATE ON dbo.tbPharmaRxMark TO TabloraPharmacy;
 GRANT SELECT, INSERT, UPDATE ON dbo.tbPharmaSaveMark TO TabloraPharmacy;

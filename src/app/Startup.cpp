@@ -142,6 +142,7 @@ void Main() {
         endProgram();
     }
     sweepLeftSpools();
+    Database::removeLeftUpgradedCopies();
 
     gFirstShiftPrompt = true;
     gShiftChanged = false;

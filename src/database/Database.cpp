@@ -4,6 +4,7 @@
 #include "database/Schema.h"
 #include "platform/AppError.h"
 #include "platform/HeapReuse.h"
+#include "platform/HeldFolder.h"
 #include "platform/LockFile.h"
 #include "platform/Logging.h"
 #include "platform/StayingError.h"
@@ -16,7 +17,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
 #include <atomic>
@@ -191,9 +191,12 @@ std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool wit
     return db;
 }
 
+namespace {
+const QString kUpgradedCopy = QStringLiteral("tablora-archive");
+}  // namespace
+
 std::unique_ptr<Database> Database::openUpgradedCopy() {
-    auto copy = std::make_unique<QTemporaryDir>(
-        QDir(QDir::tempPath()).filePath(QStringLiteral("tablora-archive-XXXXXX")));
+    auto copy = std::make_unique<HeldFolder>(kUpgradedCopy);
     if (!copy->isValid())
         fail(QStringLiteral("No temporary folder could be made to read the earlier version's data folder in: ") +
                  copy->errorString(),
@@ -213,6 +216,10 @@ std::unique_ptr<Database> Database::openUpgradedCopy() {
         upgraded->fail(readOnly.lastError(), readOnly.lastQuery());
     return upgraded;
 }
+
+QString Database::upgradedCopyFolder() const { return m_upgradedCopy ? m_upgradedCopy->path() : QString(); }
+
+void Database::removeLeftUpgradedCopies() { sweepLeftHeldFolders(kUpgradedCopy); }
 
 bool Database::isReadOnly() {
     if (m_upgradedCopy) return true;

@@ -20,9 +20,10 @@
 #include <optional>
 
 struct sqlite3;
-class QTemporaryDir;
 
 namespace tablora {
+
+class HeldFolder;
 
 // Rows a save holds (Database::holdRows): those of `table` whose key columns
 // take one of the keys, and of which `condition` (if any) is true.
@@ -119,6 +120,10 @@ public:
     // The folder was made by an earlier version and this run may not write
     // it: what is open is an up-to-date copy of it, read-only as the folder.
     bool isEarlierRelease() const { return m_upgradedCopy != nullptr; }
+    // The folder that copy is in; empty for any other connection.
+    QString upgradedCopyFolder() const;
+    // Removes the copies of archives that runs which ended without closing left behind (a crash).
+    static void removeLeftUpgradedCopies();
     int commandTimeout() const { return m_commandTimeout; }
     // How long a save waits for another workstation's locks on the server.
     void setCommandTimeout(int seconds);
@@ -523,7 +528,7 @@ private:
     mutable QString m_nowText;
     std::optional<QString> m_hostId;
     // The temporary folder of the copy opened in an earlier version's place; removed as the connection closes.
-    std::unique_ptr<QTemporaryDir> m_upgradedCopy;
+    std::unique_ptr<HeldFolder> m_upgradedCopy;
     // Prepared embedded statements by their text.
     QHash<QString, QSqlQuery> m_statements;
     // The server's statements are not kept: the one being run.

@@ -1,4 +1,5 @@
 #include "platform/AppError.h"
+#include "platform/HeldFolder.h"
 #include "platform/Logging.h"
 #include "platform/Prompt.h"
 #include "platform/Refusal.h"
@@ -50,6 +51,8 @@ void endProgram() {
     g_requested = true;
     if (g_observed) throw ProgramEnded{};
     std::fflush(nullptr);
+    // What the run copied of patients goes with it; _Exit runs no exit handler.
+    removeHeldFolders();
     // Committed work is on disk; an open transaction rolls back on the next open.
     std::_Exit(0);
 }

@@ -28,6 +28,11 @@ QString& chosenRuntime() {
     static QString folder;
     return folder;
 }
+
+QString& chosenTemporary() {
+    static QString folder;
+    return folder;
+}
 }  // namespace
 
 QString documentsFolder() {
@@ -48,18 +53,17 @@ QString runtimeFolder() {
 
 void setRuntimeFolder(const QString& folder) { chosenRuntime() = folder; }
 
+QString temporaryFolder() {
+    const QString& chosen = chosenTemporary();
+    return chosen.isEmpty() ? QDir::tempPath() : chosen;
+}
+
+void setTemporaryFolder(const QString& folder) { chosenTemporary() = folder; }
+
 namespace {
 std::optional<uint>& pretendedUser() {
     static std::optional<uint> id;
     return id;
-}
-
-uint runningUserId() {
-#ifdef Q_OS_UNIX
-    return pretendedUser().value_or(uint(::geteuid()));
-#else
-    return pretendedUser().value_or(uint(-2));  // what QFileInfo::ownerId gives where owners are not told
-#endif
 }
 
 constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
@@ -136,6 +140,14 @@ Judged judge(const QString& folder, QString* reason) {
 }  // namespace
 
 void setRunningUserId(std::optional<uint> id) { pretendedUser() = id; }
+
+uint runningUserId() {
+#ifdef Q_OS_UNIX
+    return pretendedUser().value_or(uint(::geteuid()));
+#else
+    return pretendedUser().value_or(uint(-2));  // what QFileInfo::ownerId gives where owners are not told
+#endif
+}
 
 bool mayUseFolder(const QString& folder, QString* reason) { return !judge(folder, reason).path.isEmpty(); }
 

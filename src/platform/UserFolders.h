@@ -20,6 +20,13 @@ QString runtimeFolder();
 // An empty folder restores the user's own.
 void setRuntimeFolder(const QString& folder);
 
+// The system's temporary folder (TMPDIR, else /tmp), where the program makes
+// folders of the user's own for a while (HeldFolder); tests point it at a
+// folder of their own.
+QString temporaryFolder();
+// An empty folder restores the system's.
+void setTemporaryFolder(const QString& folder);
+
 // What the program writes of patients and charges is the user's alone, and
 // nothing else is changed. A folder it uses is judged before anything in it
 // changes: a missing one is made (0700); one that cannot be made, or that
@@ -44,5 +51,6 @@ void keepNewFilesPrivate();
 // The user the folders must belong to: the process's own, or the one a test
 // pretends to run as (none restores the process's).
 void setRunningUserId(std::optional<uint> id);
+uint runningUserId();
 
 }  // namespace tablora

@@ -61,7 +61,7 @@ void StockCardLine::requireInRange() const {
     }
 }
 
-void StockCardLine::requireItemFits(Database& db) const {
+void StockCardLine::requireStockCardTakes(Database& db, const QString& itemId) {
     const ProcedureDef& writer = db.procedure(QString::fromLatin1(kWriter));
     const int at = writer.indexOf(QStringLiteral("@strItemID"));
     const int width = at >= 0 && writer.params[at].type == ParamType::Text ? writer.params[at].size : 0;

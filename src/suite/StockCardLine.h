@@ -73,7 +73,9 @@ struct StockCardLine {
     void requireInRange() const;
     // An item code longer than the stock-card procedure takes (its declared width on this connection) would be
     // stored cut, as another item's: such a line is refused, with the limit, before anything of it is written.
-    void requireItemFits(Database& db) const;
+    void requireItemFits(Database& db) const { requireStockCardTakes(db, itemId); }
+    // The same refusal for a line that becomes a stock-card line later (a cash assessment's, once paid).
+    static void requireStockCardTakes(Database& db, const QString& itemId);
     // The one writer of a line: the range guard, then the stock-card procedure with the values bound
     // by name. It joins the connection's open posting; an error passes to the caller.
     void write(Database& db) const;

@@ -5,6 +5,7 @@
 #include "suite/OptionsService.h"
 #include "suite/SessionLogin.h"
 #include "support/Fixture.h"
+#include "support/ServerForm.h"
 #include "support/TestRegistry.h"
 
 #include <QLineEdit>
@@ -60,6 +61,27 @@ private slots:
         QCOMPARE(int(gSeniorDiscountPercent), storedDiscount);
         QCOMPARE(fixture->scalar("SELECT CommunicationTimer FROM tbPharmaOptions").toInt(), storedRefresh);
         QCOMPARE(fixture->scalar("SELECT SeniorCitizenDiscount FROM tbPharmaOptions").toInt(), storedDiscount);
+    }
+
+    // A new hospital server's options table is empty: the first OK makes its row, with a right the DBA's
+    // script grants the program's login.
+    void theFirstOptionsSavedMakeTheirRow() {
+        fixture->exec("DELETE FROM tbPharmaOptions");
+        frmOptions dialog;
+        dialog.show();
+        dialog.txtRefreshRate->clear();
+        QTest::keyClicks(dialog.txtRefreshRate, "7");
+        dialog.txtSCDiscount->clear();
+        QTest::keyClicks(dialog.txtSCDiscount, "20");
+        test::SentToServer sent;
+        QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(fixture->scalar("SELECT CommunicationTimer || '/' || SeniorCitizenDiscount FROM tbPharmaOptions")
+                     .toString(),
+                 QString("7/20"));
+        QCOMPARE(fixture->count("tbPharmaOptions"), 1);
+        const QStringList notGranted = test::notGrantedForWhatWasSent(sent);
+        QVERIFY2(notGranted.isEmpty(), qPrintable(notGranted.join(u' ')));
     }
 
     void escapeStoresNothing() {

@@ -156,6 +156,47 @@ private slots:
         revoke.commit();
     }
 
+    // The item master takes codes of 30 characters, the stock card of 15: an assessment of a longer one could
+    // be paid for and never posted, or be stored cut as another item's. It is refused before anything is
+    // written, with the limit, and the window keeps its line.
+    void anItemCodeTheStockCardCannotTakeIsRefused_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("15 characters") << "123456789012345" << true;
+        QTest::newRow("16 characters") << "1234567890123456" << false;
+        QTest::newRow("20 characters") << "12345678901234567890" << false;
+        QTest::newRow("30 characters") << "123456789012345678901234567890" << false;
+    }
+    void anItemCodeTheStockCardCannotTakeIsRefused() {
+        QFETCH(QString, code);
+        QFETCH(bool, saved);
+        test::CashFixture f;
+        f.item(code, "PARACETAMOL", "500 MG TABLET", 6, 5, 100);
+        frmCashEntry w;
+        test::openWindow(w);
+        w.txtPatName->setText("O'BRIEN, MARK");
+        test::enterLine(w, 1, "100001", "10");
+        test::enterLine(w, 2, code, "2");
+        QCOMPARE(w.lines->text(2, cashcol::Code), code);
+        Prompt::reset();
+        test::SentToServer sent;
+        w.cmdSave->click();
+        QCOMPARE(f.count("BILLING..tbCashAssessment", "ItemID = ?", {code}), saved ? 1 : 0);
+        QCOMPARE(test::faultsOfWhatWasSent(sent), QStringList());
+        if (saved) return;
+        QCOMPARE(test::shownMessages(),
+                 QStringList{QStringLiteral("The item code %1 has %2 characters; the stock card takes at most 15. "
+                                            "Nothing was saved: give the item a code of at most 15 characters in "
+                                            "the item master.")
+                                 .arg(code)
+                                 .arg(code.size())});
+        QCOMPARE(f.count("BILLING..tbCashAssessment"), 0);
+        QCOMPARE(f.count("tbPharmaChargePrint"), 0);
+        QCOMPARE(counter(f, "assessmentnum"), 5);
+        QCOMPARE(w.lines->text(2, cashcol::Code), code);
+        QCOMPARE(w.lines->text(1, cashcol::Code), QString("100001"));
+    }
+
     // A name pasted with a spreadsheet cell's line break or tab, a control character or a mark that turns the
     // text's direction.
     void aPastedNameIsStoredAndLoggedWithoutHiddenMarks_data() {

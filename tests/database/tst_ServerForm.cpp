@@ -299,24 +299,6 @@ QStringList indexesOf(const QString& script, const QString& database = QString()
     return indexes;
 }
 
-// What a script grants, "RIGHT DATABASE.OBJECT" in capitals, each object in the database the script was in.
-QSet<QString> grantsOf(const QString& script) {
-    static const QRegularExpression statement(
-        QStringLiteral(R"(USE (\w+);|GRANT ([A-Z, ]+) ON dbo\.(\w+) TO TabloraPharmacy;)"));
-    QSet<QString> granted;
-    QString in = QStringLiteral("INVENTORY");
-    for (auto it = statement.globalMatch(script); it.hasNext();) {
-        const auto m = it.next();
-        if (!m.captured(1).isEmpty()) {
-            in = m.captured(1).toUpper();
-            continue;
-        }
-        for (const QString& right : m.captured(2).split(u','))
-            granted << right.trimmed() + u' ' + in + u'.' + m.captured(3).toUpper();
-    }
-    return granted;
-}
-
 // EXECUTE on every procedure and function the program calls, in the database that keeps it.
 QStringList callsOfTheProgram() {
     QStringList rights;
@@ -356,16 +338,6 @@ QPair<QStringList, QStringList> templateStatements(QStringList* faults = nullptr
         names << file;
     }
     return {queries, names};
-}
-
-// The rights needed that the DBA's script does not grant, each as the check names it.
-QStringList notGranted(const QStringList& needed) {
-    const QSet<QString> granted = grantsOf(readText(sourceFolder() + QStringLiteral("/db/server/PharmacyTables.sql")));
-    QStringList missing;
-    for (const QString& right : needed)
-        if (!granted.contains(right) && !missing.contains(right)) missing << right;
-    missing.sort();
-    return missing;
 }
 
 }  // namespace
@@ -634,8 +606,7 @@ private slots:
             }
         }
         QStringList readmeOnly, scriptOnly;
-        const QSet<QString> granted = grantsOf(
-            readText(sourceFolder() + QStringLiteral("/db/server/PharmacyTables.sql")));
+        const QSet<QString> granted = grantedByTheScript();
         for (const QString& r : named)
             if (!granted.contains(r)) readmeOnly << r;
         for (const QString& r : granted)

@@ -3,13 +3,17 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/Prompt.h"
+#include "platform/UserFolders.h"
 #include "reports/ReportText.h"
 #include "support/Fixture.h"
 #include "support/PreviousRelease.h"
+#include "support/PrivateFiles.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace tablora;
@@ -34,14 +38,23 @@ class PreviousReleaseArchive : public QObject {
 
     std::unique_ptr<test::PreviousReleaseStart> f;
     QStringList told;
+    // The copy an earlier run of an archive left behind when it crashed.
+    QString leftCopy;
+    QString copy;
 
 private slots:
     void initTestCase() {
         test::useSourceReports();
+        leftCopy = QDir(temporaryFolder()).filePath(QStringLiteral("tablora-archive-LeFt01"));
+        QVERIFY(QDir().mkpath(leftCopy));
+        QFile left(QDir(leftCopy).filePath(QStringLiteral("PATIENT_DATA.db")));
+        QVERIFY(left.open(QIODevice::WriteOnly) && left.write("patients") == 8);
+        left.close();
         f = std::make_unique<test::PreviousReleaseStart>(test::PreviousReleaseStart::Kept::Archived);
         if (!f->archived()) QSKIP("this machine lets the test write a read-only folder");
         told = test::shownMessages();
         QVERIFY(f->started());
+        copy = db().upgradedCopyFolder();
     }
     void cleanupTestCase() {
         if (!f) return;
@@ -49,7 +62,24 @@ private slots:
         const QStringList found = f->foundAtStart();
         const bool archived = f->archived();
         f.reset();
-        if (archived) QCOMPARE(test::folderAsItStands(folder), found);
+        if (!archived) return;
+        QCOMPARE(test::folderAsItStands(folder), found);
+        // The copy goes with the connection.
+        QVERIFY(!copy.isEmpty());
+        QVERIFY(!QFileInfo::exists(copy));
+    }
+
+    // The copy of patients' records is the user's alone, in the temporary folder; one a crashed run left
+    // there is gone by the time the sign-in opens the archive.
+    void theCopyIsTheUsersAloneAndNoneIsLeftBehind() {
+        QCOMPARE(QFileInfo(copy).absolutePath(), QFileInfo(temporaryFolder()).absoluteFilePath());
+        QVERIFY(test::ownerOnly(copy));
+        const QFileInfoList files = QDir(copy).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+        QVERIFY(!files.isEmpty());
+        for (const QFileInfo& file : files) QVERIFY2(test::ownerOnly(file.filePath()), qPrintable(file.fileName()));
+        QVERIFY(!QFileInfo::exists(leftCopy));
+        QCOMPARE(QDir(temporaryFolder()).entryList({QStringLiteral("tablora-archive-*")}, QDir::Dirs),
+                 QStringList{QFileInfo(copy).fileName()});
     }
 
     void theStartSaysItIsAnEarlierReleasesFolder() {

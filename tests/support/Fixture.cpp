@@ -124,6 +124,7 @@ void keepFoldersApart(const QString& applicationName) {
         QSettings::setPath(format, QSettings::UserScope, settingsFolder());
     setDocumentsFolder(processFolder(QStringLiteral("Documents")));
     setRuntimeFolder(processFolder(QStringLiteral("runtime")));
+    setTemporaryFolder(processFolder(QStringLiteral("temp")));
     Prompt::setScripted(true);
     setEndProgramObserved(true);
 }

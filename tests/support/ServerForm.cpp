@@ -184,6 +184,36 @@ QStringList rightsNeeded(const QList<SentText>& statements) {
     return rights;
 }
 
+QSet<QString> grantedByTheScript() {
+    QFile file(sourceFolder() + QStringLiteral("/db/server/PharmacyTables.sql"));
+    if (!file.open(QIODevice::ReadOnly)) cannotParse(QStringLiteral("no db/server/PharmacyTables.sql"));
+    const QString script = QString::fromUtf8(file.readAll());
+    static const QRegularExpression statement(
+        QStringLiteral(R"(USE (\w+);|GRANT ([A-Z, ]+) ON dbo\.(\w+) TO TabloraPharmacy;)"));
+    QSet<QString> granted;
+    // Each object in the database the script is in at its grant.
+    QString in = QStringLiteral("INVENTORY");
+    for (auto it = statement.globalMatch(script); it.hasNext();) {
+        const auto m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            in = m.captured(1).toUpper();
+            continue;
+        }
+        for (const QString& right : m.captured(2).split(u','))
+            granted << right.trimmed() + u' ' + in + u'.' + m.captured(3).toUpper();
+    }
+    return granted;
+}
+
+QStringList notGranted(const QStringList& needed) {
+    const QSet<QString> granted = grantedByTheScript();
+    QStringList missing;
+    for (const QString& right : needed)
+        if (!granted.contains(right) && !missing.contains(right)) missing << right;
+    missing.sort();
+    return missing;
+}
+
 QList<QStringList> serverFormFaults(const QStringList& statements) {
     QList<SentText> sent;
     for (const QString& sql : statements) sent.append({sql, {}, {}});
@@ -236,6 +266,12 @@ QStringList faultsOfWhatWasSent(const SentToServer& sent) {
     for (qsizetype i = 0; i < statements.size(); ++i)
         if (!faults[i].isEmpty()) named << statements[i].sql.left(300) + QStringLiteral(": ") + faults[i].join(u'\n');
     return named;
+}
+
+QStringList notGrantedForWhatWasSent(const SentToServer& sent) {
+    QList<SentText> statements;
+    for (const ServerStatement& s : sent.statements()) statements << sentText(s.sql, s.values);
+    return notGranted(rightsNeeded(statements));
 }
 
 QList<SentText> recordedStatements() { return recorded().values(); }

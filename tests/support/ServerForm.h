@@ -2,6 +2,7 @@
 #include "database/ProcedureRegistry.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,11 @@ QList<QStringList> serverFormFaults(const QStringList& statements);
 // (an update or delete reads it too) or a procedure or function called, a
 // table named without its database being INVENTORY's. Sorted, each once.
 QStringList rightsNeeded(const QList<SentText>& statements);
+// Every right the DBA's script (db/server/PharmacyTables.sql) grants the
+// program's role, named as rightsNeeded names them.
+QSet<QString> grantedByTheScript();
+// Those of the rights needed that the script does not grant, sorted, each once.
+QStringList notGranted(const QStringList& needed);
 // What the server is sent of those values: the longest text of each "?" and those outside code page 1252.
 SentText sentText(const QString& sql, const QVariantList& values);
 
@@ -64,6 +70,8 @@ private:
 // (its values compared with the widths too), each "statement: faults"; empty
 // when the server takes all of it.
 QStringList faultsOfWhatWasSent(const SentToServer& sent);
+// The rights what was sent while it lived needs that the DBA's script does not grant.
+QStringList notGrantedForWhatWasSent(const SentToServer& sent);
 QList<SentText> recordedStatements();
 // Where each test process leaves what it recorded (TABLORA_STATEMENTS_DIR,
 // set by CTest); empty when the process runs on its own.

@@ -6,6 +6,7 @@
 #include "platform/Numbers.h"
 #include "platform/Refusal.h"
 #include "shared/entry/EntryLine.h"
+#include "suite/StockCardLine.h"
 
 #include <functional>
 
@@ -323,6 +324,8 @@ bool CheckSlipExists(const QString& refNum) {
 
 void StoreAssessment(const QString& refNum, const AssessmentHeader& header, const QVector<AssessmentLine>& lines,
                      bool store, bool followUps, bool buffer) {
+    // A line the cashier's receipt could never post is refused before anything is written.
+    for (const AssessmentLine& l : lines) StockCardLine::requireStockCardTakes(db(), l.item);
     if (buffer) ClearChargePrint(gUserCode, kCash, refNum, false);
     for (const AssessmentLine& l : lines) {
         if (store) globalAssess(refNum, header, l);
