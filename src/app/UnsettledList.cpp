@@ -306,10 +306,19 @@ QString whysOf(const QStringList& whys) {
     return named.join(QStringLiteral("; "));
 }
 
-// A write the program ended in (killed, a power cut after its flush) left its new list beside the list, which
-// nobody has written since: one read back whole is the list as that write meant it (a claim, a save noted, the
-// entries settled taken off) and is put in its place. One cut short holds nothing the program acted on, and may
-// hold a save in doubt the list does not: it is set aside and told. One left empty holds nothing.
+// A list written after the copy (another running copy on the same settings) holds what came since: the copy is
+// no longer the newest. Within the clock's tick the two cannot be told apart, and the copy, flushed last, is taken.
+bool writtenSince(const QString& path, const QString& temporary) {
+    const QFileInfo listed(path);
+    if (!listed.exists()) return false;
+    return listed.fileTime(QFileDevice::FileModificationTime) >
+           QFileInfo(temporary).fileTime(QFileDevice::FileModificationTime);
+}
+
+// A write the program ended in (killed, a power cut after its flush) left its new list beside the list: one read
+// back whole, and newer than the list, is the list as that write meant it (a claim, a save noted, the entries
+// settled taken off) and is put in its place. One cut short, or older than the list, may hold a save in doubt the
+// list does not: it is set aside and told, never put over what was written since. One left empty holds nothing.
 void finishUnfinished(const QString& path, NotedList& list) {
     for (const QString& temporary : unfinishedWrites(path)) {
         const PrivateRead read = readPrivateFile(temporary, kListBound);
@@ -321,7 +330,7 @@ void finishUnfinished(const QString& path, NotedList& list) {
         QJsonParseError parsed{};
         const QJsonDocument doc = QJsonDocument::fromJson(read.bytes, &parsed);
         if (read.outcome == PrivateRead::Read && parsed.error == QJsonParseError::NoError && doc.isArray() &&
-            (finishUnfinishedWrite(temporary, path).isEmpty() || !QFileInfo::exists(temporary)))
+            !writtenSince(path, temporary) && (finishUnfinishedWrite(temporary, path).isEmpty() || !QFileInfo::exists(temporary)))
             continue;
         const QString aside = asideName();
         if (QFile::rename(temporary, aside))

@@ -953,20 +953,24 @@ private slots:
         QTest::addColumn<int>("cutAt");            // the copy's bytes cut short at; -1: whole
         QTest::addColumn<QStringList>("settled");  // the parties told "enter it again", in order
         QTest::addColumn<bool>("setAside");
+        QTest::addColumn<bool>("older");  // the copy was left before the list was last written
         const QString reyes = QStringLiteral("REYES, LITO (2026000777C)");
         const QString santos = QStringLiteral("SANTOS, ANA (2026000301B)");
         QTest::newRow("a claim: the same entries")
-            << QStringList{reyes} << QStringList{reyes} << -1 << QStringList{reyes} << false;
+            << QStringList{reyes} << QStringList{reyes} << -1 << QStringList{reyes} << false << false;
         QTest::newRow("a save noted: one more")
-            << QStringList{reyes} << QStringList{reyes, santos} << -1 << QStringList{reyes, santos} << false;
+            << QStringList{reyes} << QStringList{reyes, santos} << -1 << QStringList{reyes, santos} << false << false;
         QTest::newRow("the first save noted: no list yet")
-            << QStringList{} << QStringList{santos} << -1 << QStringList{santos} << false;
+            << QStringList{} << QStringList{santos} << -1 << QStringList{santos} << false << false;
         QTest::newRow("the entries settled taken off: fewer")
-            << QStringList{reyes, santos} << QStringList{santos} << -1 << QStringList{santos} << false;
+            << QStringList{reyes, santos} << QStringList{santos} << -1 << QStringList{santos} << false << false;
         QTest::newRow("cut short as it was written")
-            << QStringList{reyes} << QStringList{reyes, santos} << 600 << QStringList{reyes} << true;
+            << QStringList{reyes} << QStringList{reyes, santos} << 600 << QStringList{reyes} << true << false;
         QTest::newRow("left empty") << QStringList{reyes} << QStringList{reyes, santos} << 0 << QStringList{reyes}
-                                    << false;
+                                    << false << false;
+        // Another running copy on the same settings wrote the list after this copy was left.
+        QTest::newRow("older than the list")
+            << QStringList{reyes} << QStringList{reyes, santos} << -1 << QStringList{reyes} << true << true;
     }
     void aWriteACrashLeftIsFinishedOrSetAside() {
         QFETCH(QStringList, listed);
@@ -974,6 +978,7 @@ private slots:
         QFETCH(int, cutAt);
         QFETCH(QStringList, settled);
         QFETCH(bool, setAside);
+        QFETCH(bool, older);
         Fixture f;
         QMap<QString, QJsonObject> entries;
         for (const QString& party :
@@ -995,6 +1000,10 @@ private slots:
             QFile file(temporary);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(copy);
+            QVERIFY(file.flush());
+            if (older)
+                QVERIFY(file.setFileTime(QFileInfo(unsettledSavesFile()).lastModified().addSecs(-60),
+                                         QFileDevice::FileModificationTime));
         }
         Prompt::reset();
         settleEarlierRuns();
