@@ -330,7 +330,8 @@ void finishUnfinished(const QString& path, NotedList& list) {
         QJsonParseError parsed{};
         const QJsonDocument doc = QJsonDocument::fromJson(read.bytes, &parsed);
         if (read.outcome == PrivateRead::Read && parsed.error == QJsonParseError::NoError && doc.isArray() &&
-            !writtenSince(path, temporary) && (finishUnfinishedWrite(temporary, path).isEmpty() || !QFileInfo::exists(temporary)))
+            !writtenSince(path, temporary) &&
+            (finishUnfinishedWrite(temporary, path).isEmpty() || !QFileInfo::exists(temporary)))
             continue;
         const QString aside = asideName();
         if (QFile::rename(temporary, aside))
