@@ -34,6 +34,18 @@ struct PrivateDescriptor {
         if (fd >= 0) ::close(fd);
     }
 };
+
+namespace {
+// The rename is the folder's to keep: until the folder is flushed a power cut may undo it. The system's
+// reason when it could not be flushed.
+QString flushFolderOf(const QString& path) {
+    PrivateDescriptor folder;
+    folder.fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                       O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder.fd < 0 || (::fsync(folder.fd) != 0 && errno != EINVAL)) return systemError(errno);
+    return {};
+}
+}  // namespace
 #endif
 
 QString linkInPlaceWords() {
@@ -188,11 +200,7 @@ QString PrivateSaveFile::commit() {
     if (isSymbolicLink(m_path)) return fail(linkInPlaceWords());
     if (::rename(w.temporary.constData(), QFile::encodeName(m_path).constData()) != 0) return fail(systemError(errno));
     w.temporary.clear();
-    // The rename is the folder's to keep: until the folder is flushed a power cut may undo it.
-    PrivateDescriptor folder;
-    folder.fd = ::open(QFile::encodeName(QFileInfo(m_path).absolutePath()).constData(),
-                       O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder.fd < 0 || (::fsync(folder.fd) != 0 && errno != EINVAL)) return systemError(errno);
+    return flushFolderOf(m_path);
 #else
     if (isSymbolicLink(m_path)) {
         w.device.cancelWriting();
@@ -229,6 +237,23 @@ QStringList unfinishedWrites(const QString& path) {
         if (begun.match(name).hasMatch() && !isSymbolicLink(file) && QFileInfo(file).isFile()) found << file;
     }
     return found;
+}
+
+QString finishUnfinishedWrite(const QString& temporary, const QString& path) {
+    if (isSymbolicLink(temporary)) return linkRefusedWords(temporary);
+    if (isSymbolicLink(path)) return linkRefusedWords(path);
+#ifdef Q_OS_UNIX
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
+        return QStringLiteral("%1 could not be put in the place of %2: %3.")
+            .arg(shown(temporary), shown(path), systemError(errno));
+    const QString flushed = flushFolderOf(path);
+    if (!flushed.isEmpty()) return QStringLiteral("%1 could not be written: %2.").arg(shown(path), flushed);
+#else
+    QFile::remove(path);
+    if (!QFile::rename(temporary, path))
+        return QStringLiteral("%1 could not be put in the place of %2.").arg(shown(temporary), shown(path));
+#endif
+    return {};
 }
 
 QString removePrivateFile(const QString& path) {
