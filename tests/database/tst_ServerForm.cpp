@@ -106,6 +106,14 @@ const QList<Form>& forms() {
          "a date compared with NULL alone: DCRDATE"},
         {"the empty date beside NULL",
          "SELECT IDNum FROM t WHERE a = 1 AND (DCRDate IS NULL OR DCRDate = CONVERT(DATETIME, '19000101', 112))", ""},
+        {"the empty date in a term of its own asking the same else",
+         "DELETE FROM t WHERE (a = ? AND DCRDate >= ?) OR (a = ? AND DCRDate IS NULL) OR (a = ? AND DCRDate = "
+         "CONVERT(DATETIME, '19000101', 112))",
+         ""},
+        {"the empty date in a term of its own asking other else",
+         "DELETE FROM t WHERE (a = ? AND DCRDate IS NULL) OR (a = 2 AND DCRDate = CONVERT(DATETIME, '19000101', "
+         "112))",
+         "a date compared with NULL alone: DCRDATE"},
         {"other columns NULL alone", "SELECT a FROM t WHERE StockCardID IS NULL OR ORNumber IS NOT NULL", ""},
         {"server form",
          "SELECT TOP 1 ISNULL(a, '') AS [A], CONCAT(b, ', ', c), LTRIM(RTRIM(d)), LEN(e), RIGHT(f, 1), "

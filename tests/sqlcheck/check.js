@@ -422,7 +422,7 @@ class Checker {
     const op = e.operator;
     if (op === 'AND' || op === 'OR') {
       if (!predicate) return;
-      this.emptyDatesBeside(chain(e, op));
+      this.emptyDatesBeside(chain(e, op), op);
       this.condition(e.left);
       this.condition(e.right);
       return;
@@ -450,16 +450,28 @@ class Checker {
     else this.value(e.right);
   }
 
-  // A test of none beside the same column compared with the server's empty date reads the empty date too.
-  emptyDatesBeside(terms) {
+  // A test of none beside the same column compared with the server's empty date reads the empty date too; so does
+  // one of an OR's terms beside another that asks the same else of the line (a = ? AND x IS NULL OR a = ? AND x =
+  // the empty date), which the embedded engine seeks term by term on an index of (a, x).
+  emptyDatesBeside(terms, op) {
+    const factors = (t) => (op === 'OR' ? chain(t, 'AND') : [t]);
+    // Each bound value is a parameter of its own (@p1, @p2): the terms ask the same of any two.
+    const same = (k, v) => (isParameter(v) ? '?' : v);
+    const beside = (fs, f, column) => JSON.stringify(fs.filter((x) => x !== f), same) + '|' + columnKey(column);
     const compared = new Set();
     for (const t of terms) {
-      const column = emptyDateTest(t);
-      if (column) compared.add(columnKey(column));
+      const fs = factors(t);
+      for (const f of fs) {
+        const column = emptyDateTest(f);
+        if (column) compared.add(beside(fs, f, column));
+      }
     }
     for (const t of terms) {
-      const unset = noDateTest(t);
-      if (unset && compared.has(columnKey(unset))) this.dateTestsRead.add(t);
+      const fs = factors(t);
+      for (const f of fs) {
+        const unset = noDateTest(f);
+        if (unset && compared.has(beside(fs, f, unset))) this.dateTestsRead.add(f);
+      }
     }
   }
 

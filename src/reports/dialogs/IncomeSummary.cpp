@@ -11,9 +11,9 @@ void rebuildIncomeSummary(Database& db, const QDate& first, const QDate& last) {
     const QVariantList days{first, last.addDays(1)};
     // Each kind of line sought on its own on ixPharmaIncomeSummary_HostDate: the workstation's lines of the period,
     // and those of no day.
-    QStringList replaced{QStringLiteral("HostID = HOST_ID() AND TransDate >= ? AND TransDate < ?")};
+    QStringList replaced{QStringLiteral("(HostID = HOST_ID() AND TransDate >= ? AND TransDate < ?)")};
     for (const QString& term : emptyDateTerms(QStringLiteral("TransDate")))
-        replaced << QStringLiteral("HostID = HOST_ID() AND ") + term;
+        replaced << QStringLiteral("(HostID = HOST_ID() AND ") + term + u')';
     db.execute(QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE ") + replaced.join(QStringLiteral(" OR ")), days);
     QString load = QStringLiteral(
         "INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, RefNum, IDNum, ItemID, ItemName, "
