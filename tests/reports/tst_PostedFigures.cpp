@@ -37,9 +37,9 @@ frmViewInputs inputsFor(qint16 code, const QDate& from, const QDate& to, const Q
 }
 
 // Each report of the catalogue that reads the posted lines, as its window opens it, against the reference; the
-// reports that differ, with their first row that does, and the templates compared.
+// reports that differ, with their first row that does, the templates compared and those of them that read a row.
 QStringList differingReports(Database& db, const QDate& from, const QDate& to, const QString& item,
-                             const QString& patient, QSet<QString>* compared) {
+                             const QString& patient, QSet<QString>* compared, QSet<QString>* read) {
     QStringList differ;
     for (qint16 code : catalogueCodes()) {
         frmView& view = frmView::instance();
@@ -49,18 +49,20 @@ QStringList differingReports(Database& db, const QDate& from, const QDate& to, c
         Prompt::exec(&view);
         if (!report || !report->definition().query.contains(QStringLiteral("{PostedLines}"), Qt::CaseInsensitive))
             continue;
-        const QString difference = differenceFromReference(db, *report);
+        qsizetype rows = 0;
+        const QString difference = differenceFromReference(db, *report, &rows);
         if (!difference.isEmpty()) differ << QStringLiteral("%1: %2").arg(code).arg(difference);
         compared->insert(QFileInfo(report->path()).fileName());
+        if (rows > 0) read->insert(QFileInfo(report->path()).fileName());
     }
     return differ;
 }
 
 // Each template of the posted lines the catalogue did not open (chosen by a site's switches, or opened by a
 // dialog of its own) against the reference: its dates the period, a drug's its item, every other text empty (every
-// location, shift and dispenser) but a patient type's, all.
+// location, shift and dispenser) but a patient type's, all. Those that read a row join `read`.
 QStringList differingTemplates(Database& db, const QDate& from, const QDate& to, const QString& item,
-                               const QSet<QString>& compared) {
+                               const QSet<QString>& compared, QSet<QString>* read) {
     QStringList differ;
     const QStringList files = QDir(test::reportsFolder()).entryList({QStringLiteral("*.rpt")}, QDir::Files);
     for (const QString& file : files) {
@@ -79,8 +81,10 @@ QStringList differingTemplates(Database& db, const QDate& from, const QDate& to,
             else
                 report->setValue(i, 0);
         }
-        const QString difference = differenceFromReference(db, *report);
+        qsizetype rows = 0;
+        const QString difference = differenceFromReference(db, *report, &rows);
         if (!difference.isEmpty()) differ << file + QStringLiteral(": ") + difference;
+        if (rows > 0) read->insert(file);
     }
     return differ;
 }
@@ -138,12 +142,19 @@ private slots:
         gCompany = new CompanyService;
         f.connect({gCompany});
         QVERIFY(f.count(QStringLiteral("tbInvStockCard")) > 0);
-        QSet<QString> compared;
+        QSet<QString> compared, read;
         const QStringList reports = differingReports(f.db(), kMonthStart, kMonthEnd, QStringLiteral("100003"),
-                                                     QLatin1String(kMonthPatients[0].id), &compared);
+                                                     QLatin1String(kMonthPatients[0].id), &compared, &read);
         QVERIFY2(reports.isEmpty(), qPrintable(reports.join(u'\n')));
         const QStringList templates = differingTemplates(f.db(), kMonthStart, kMonthEnd, QStringLiteral("100003"),
-                                                         compared);
+                                                         compared, &read);
+        // Each report compares rows, not two empty readings: the month posts every kind of line but a company
+        // account's and a range of sales invoices.
+        const QSet<QString> readNothing = compared - read;
+        QVERIFY2(readNothing == QSet<QString>({QStringLiteral("IncomeReportOPDSis.rpt"),
+                                               QStringLiteral("StatementAccountListing.rpt"),
+                                               QStringLiteral("CashDailySalesRangeSI.rpt")}),
+                 qPrintable(QStringList(readNothing.begin(), readNothing.end()).join(u' ')));
         QVERIFY2(templates.isEmpty(), qPrintable(templates.join(u'\n')));
         QVERIFY2(compared.contains(QStringLiteral("TabulatedIncomeReportDetailed.rpt")) &&
                      compared.contains(QStringLiteral("DrugSpeed.rpt")),
@@ -158,15 +169,15 @@ private slots:
         f.db().setHostId(QStringLiteral("WS-TEST"));
         f.db().setClock([] { return QDateTime(kDemoToday, QTime(10, 0)); });
         gLocationID = QStringLiteral("20");
-        QSet<QString> compared;
+        QSet<QString> compared, read;
         const QString patient = f.scalar(QStringLiteral("SELECT MIN(IdNum) FROM tbInvStockCard WHERE SummaryCode = "
                                                         "'PH' AND InOut = 'I'"))
                                     .toString();
         const QStringList reports = differingReports(f.db(), kDemoFirst, kDemoToday, QStringLiteral("100001"), patient,
-                                                     &compared);
+                                                     &compared, &read);
         QVERIFY2(reports.isEmpty(), qPrintable(reports.join(u'\n')));
         const QStringList templates = differingTemplates(f.db(), kDemoFirst, kDemoToday, QStringLiteral("100001"),
-                                                         compared);
+                                                         compared, &read);
         QVERIFY2(templates.isEmpty(), qPrintable(templates.join(u'\n')));
         const QStringList columns = differingColumns(f.db());
         QVERIFY2(columns.isEmpty(), qPrintable(columns.join(u'\n')));

@@ -305,12 +305,13 @@ QStringList rowsOf(Database& db, const QString& sql, const QVariantList& values)
 
 }  // namespace
 
-QString differenceFromReference(Database& db, const QString& reading, const QVariantList& values) {
+QString differenceFromReference(Database& db, const QString& reading, const QVariantList& values, qsizetype* rows) {
     const QString source = QStringLiteral("{") + QLatin1String(kPostedLinesSource) + u'}';
     QString today = reading, before = reading;
     today.replace(source, u'(' + postedLinesQuery(reading) + u')', Qt::CaseInsensitive);
     before.replace(source, u'(' + referencePostedLines() + u')', Qt::CaseInsensitive);
     const QStringList now = rowsOf(db, today, values), then = rowsOf(db, before, values);
+    if (rows) *rows = then.size();
     for (qsizetype i = 0; i < std::max(now.size(), then.size()); ++i) {
         const QString a = now.value(i, QStringLiteral("<no row>")), b = then.value(i, QStringLiteral("<no row>"));
         if (a != b)
@@ -322,7 +323,7 @@ QString differenceFromReference(Database& db, const QString& reading, const QVar
     return {};
 }
 
-QString differenceFromReference(Database& db, const Report& report) {
+QString differenceFromReference(Database& db, const Report& report, qsizetype* rows) {
     ReportTemplate t = report.definition();
     if (!t.query.contains(QStringLiteral("{") + QLatin1String(kPostedLinesSource) + u'}', Qt::CaseInsensitive))
         return {};
@@ -336,7 +337,7 @@ QString differenceFromReference(Database& db, const Report& report) {
     sql.replace(QStringLiteral("{PostedLinesRead}"), QStringLiteral("{") + QLatin1String(kPostedLinesSource) + u'}');
     QVariantList values;
     for (const int p : fields) values << report.value(p);
-    return differenceFromReference(db, sql, values);
+    return differenceFromReference(db, sql, values, rows);
 }
 
 }  // namespace tablora::test
