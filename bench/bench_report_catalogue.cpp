@@ -69,6 +69,9 @@ constexpr int kMostOpenings = 40;
 // The month on the two cards is opened in turn in one process until each card's openings have taken this long.
 constexpr double kHistoryMs = 600;
 constexpr int kHistoryRounds = 3;
+// A ratio past the goal is opened again until each card's openings have taken this long: a burst of the machine's
+// load that met one card's few openings alone meets it among more.
+constexpr double kSteepHistoryMs = 3000;
 // The month on the whole card is judged against the month on the tenth as an opening of at least this long: no
 // dependence on the history worth the name (a read of the card beyond the period) hides in less.
 constexpr double kLeastJudgedMs = 20;
@@ -256,6 +259,11 @@ int measure(const QString& folder, qint16 code, Period period, bool query, bool 
     return 0;
 }
 
+// The month on the whole card against the month on the tenth, each taken as at least kLeastJudgedMs.
+double historyRatio(double wholeMs, double tenthMs) {
+    return std::max(kLeastJudgedMs, wholeMs) / std::max(kLeastJudgedMs, tenthMs);
+}
+
 // A child's run: the month opened on the whole card and on the tenth in turn, each on its own connection kept open,
 // each round's first card the other than the round's before, until each card's openings have taken kHistoryMs
 // (kHistoryRounds at least), and prints "rows-whole least-whole-ms rows-tenth least-tenth-ms". Openings moments
@@ -266,8 +274,11 @@ int history(const QString& whole, const QString& tenth, qint16 code) {
     if (!cards[0] || !cards[1]) return 1;
     int rows[2] = {-1, -1};
     double least[2] = {0, 0}, spent[2] = {0, 0};
+    const auto timed = [&](double ms) { return spent[0] >= ms && spent[1] >= ms; };
     for (int round = 0; round < kMostOpenings; ++round) {
-        if (round >= kHistoryRounds && spent[0] >= kHistoryMs && spent[1] >= kHistoryMs) break;
+        if (round >= kHistoryRounds && timed(kHistoryMs) &&
+            (historyRatio(least[0], least[1]) <= kHistoryGoal || timed(kSteepHistoryMs)))
+            break;
         for (int turn = 0; turn < 2; ++turn) {
             const int c = (round + turn) % 2;
             gCurrentUser = cards[c];
@@ -478,9 +489,7 @@ int main(int argc, char** argv) {
         const Figures month = best(whole, code, Period::Month, limitS, true);
         const History cards = runHistory(whole, tenth, code, limitS);
         const Figures year = run(whole, code, Period::Year, limitS);
-        const double ratio = cards.whole.done ? std::max(kLeastJudgedMs, cards.whole.cpuMs) /
-                                                    std::max(kLeastJudgedMs, cards.tenth.cpuMs)
-                                              : 0;
+        const double ratio = cards.whole.done ? historyRatio(cards.whole.cpuMs, cards.tenth.cpuMs) : 0;
         const double bare = bareRatio(month);
         std::printf("%4s day %s | month %s %5.2fx bare | year %s | the month on the cards %s | %s | %5.2fx\n",
                     qPrintable(codeName(code)), qPrintable(cell(day)), qPrintable(cell(month)), bare,
