@@ -237,9 +237,7 @@ QStringList emptyDateTerms(const QString& column) {
     return {column + QStringLiteral(" IS NULL"), column + QStringLiteral(" = ") + QLatin1String(kServerEmptyDate)};
 }
 
-QString emptyDate(const QString& column) {
-    return u'(' + emptyDateTerms(column).join(QStringLiteral(" OR ")) + u')';
-}
+QString emptyDate(const QString& column) { return u'(' + emptyDateTerms(column).join(QStringLiteral(" OR ")) + u')'; }
 
 QString textKey() { return QStringLiteral("CAST(? AS VARCHAR(255))"); }
 

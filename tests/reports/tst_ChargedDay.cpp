@@ -309,9 +309,10 @@ private slots:
     // A rebuild seeks the workstation's lines of its period and of no day by the index, whatever other periods the
     // table holds: a month's rebuild after a year's reads no line of the year. Its lines of no day still go.
     void aRebuildSeeksItsOwnLinesAlone() {
-        f->exec("INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, ItemID, Quantity) VALUES "
-                "('WS-TEST', 'I', NULL, '100001', 1), ('WS-TEST', 'I', '1900-01-01 00:00:00', '100001', 1), "
-                "('WS-TEST', 'I', '2025-06-01 08:00:00', '100001', 1), ('WS-OTHER', 'I', NULL, '100001', 1)");
+        f->exec(
+            "INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, ItemID, Quantity) VALUES "
+            "('WS-TEST', 'I', NULL, '100001', 1), ('WS-TEST', 'I', '1900-01-01 00:00:00', '100001', 1), "
+            "('WS-TEST', 'I', '2025-06-01 08:00:00', '100001', 1), ('WS-OTHER', 'I', NULL, '100001', 1)");
         QStringList deletes;
         f->db().setStatementObserver([&deletes](const QString& sql, const QVariantList&) {
             if (sql.startsWith(QLatin1String("DELETE"))) deletes << sql;

@@ -14,7 +14,8 @@ void rebuildIncomeSummary(Database& db, const QDate& first, const QDate& last) {
     QStringList replaced{QStringLiteral("(HostID = HOST_ID() AND TransDate >= ? AND TransDate < ?)")};
     for (const QString& term : emptyDateTerms(QStringLiteral("TransDate")))
         replaced << QStringLiteral("(HostID = HOST_ID() AND ") + term + u')';
-    db.execute(QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE ") + replaced.join(QStringLiteral(" OR ")), days);
+    db.execute(QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE ") + replaced.join(QStringLiteral(" OR ")),
+               days);
     QString load = QStringLiteral(
         "INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, RefNum, IDNum, ItemID, ItemName, "
         "ItemClassificationID, RevenueID, Quantity, Amount, Discount, NetAmount, Cost, UserID, Shift, LocationID) "
