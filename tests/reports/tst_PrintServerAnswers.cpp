@@ -1,7 +1,9 @@
 #include "platform/Prompt.h"
 #include "platform/TaskProgress.h"
 #include "reports/ReportTestSupport.h"
+#include "reports/engine/LeftPrintJobs.h"
 #include "reports/engine/PrintOutcome.h"
+#include "reports/engine/PrinterQueue.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/engine/ReportService.h"
 #include "support/FailingPrintouts.h"
@@ -201,6 +203,41 @@ private slots:
                                    QDir::toNativeSeparators(folder.pdfFiles().first()) +
                                    ". Look at the printer before reprinting it from " + kReprint + ".");
         if (keepsHistory) QCOMPARE(printedOf(server.jobs()), 1);
+    }
+
+    // A release the server never had, silent until the program gave up waiting, and the job said still held
+    // when asked on a new link: the job is cancelled on that link, as this print's own, and told not printed,
+    // its PDF kept; nothing is left held to print after the pharmacist reprinted it.
+    void aReleaseTheServerNeverHadIsCancelledOnTheLinkThatAnswered() {
+        Fixture f;
+        Slip slip(f, "Unheard Release");
+        PrintoutsFolder folder(false);
+        const ShortPrintServerWaits waits;
+        PrintServer server({{kWard, true}});
+        Told told;
+        {
+            bool withheld = false;
+            const AnswerProxy proxy(
+                server, [](int, int) { return AnswerProxy::Fate{}; },
+                [&](int asked) {
+                    const bool now = asked == IPP_OP_RELEASE_JOB && !withheld;
+                    withheld = withheld || now;
+                    return now;
+                });
+            told = printSlip(*slip.report);
+            QVERIFY(withheld);
+        }
+        QVERIFY(!told.printed);
+        QCOMPARE(folder.pdfFiles().size(), 1);
+        QCOMPARE(told.message, kSaved + ", but its slip could not be printed: " + printServerSilent() +
+                                   "; the printout was kept as the PDF file " +
+                                   QDir::toNativeSeparators(folder.pdfFiles().first()) + ". Reprint it from " +
+                                   kReprint + ".");
+        const QList<PrintServer::Job> jobs = server.jobs();
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs.first().state, QString("canceled"));
+        QVERIFY(!jobs.first().processed);
+        QCOMPARE(leftPrintJobsAtClose(), QString());
     }
 
     // A print that may have printed (its release sent, the server silent after) is told so, and to look at
