@@ -184,13 +184,15 @@ PharmacyFigures pharmacyFigures(const QString& location) {
             figures(reportText(dayInputs(83, location)), QStringLiteral("Quantity:")).value(0)};
 }
 
-// This workstation's income-summary lines by patient type, location and item, each figure to the centavo.
-QStringList summaryLines(Fixture& f) {
+// A connection's income-summary lines by patient type, location and item, each figure to the centavo.
+QStringList summaryLines(Fixture& f, const QString& key) {
     QStringList lines;
-    Recordset rs = f.db().open(QStringLiteral(
-        "SELECT PatientType, LocationID, ItemID, SUM(Quantity) AS Qty, SUM(Amount) AS Gross, SUM(Discount) AS "
-        "Discount, SUM(NetAmount) AS Net, SUM(Cost) AS Cost FROM tbPharmaIncomeSummary WHERE HostID = 'WS-TEST' "
-        "GROUP BY PatientType, LocationID, ItemID ORDER BY PatientType, LocationID, ItemID"));
+    Recordset rs = f.db().open(
+        QStringLiteral("SELECT PatientType, LocationID, ItemID, SUM(Quantity) AS Qty, SUM(Amount) AS Gross, "
+                       "SUM(Discount) AS Discount, SUM(NetAmount) AS Net, SUM(Cost) AS Cost FROM tbPharmaIncomeSummary "
+                       "WHERE HostID = CAST(? AS VARCHAR(255)) GROUP BY PatientType, LocationID, ItemID "
+                       "ORDER BY PatientType, LocationID, ItemID"),
+        {key});
     for (; !rs.eof(); rs.MoveNext()) {
         QStringList line{rs.text(QStringLiteral("PatientType")), rs.text(QStringLiteral("LocationID")),
                          rs.text(QStringLiteral("ItemID"))};
@@ -306,8 +308,9 @@ private slots:
     }
 
     // On the hospital's server the summary is rebuilt by the statements that rebuild it on the embedded files,
-    // for this workstation's lines, in one unit of work: what the server is sent, run on the same postings,
-    // gives the files' summary to the centavo (a refund's cost where its refund counts, a line's own discount).
+    // for the connection's own lines, in one unit of work, day-old lines swept first: what the server is sent, run
+    // on the same postings, gives the files' summary to the centavo (a refund's cost where its refund counts, a
+    // line's own discount).
     void theServerIsSentWhatRebuildsTheFilesSummary() {
         amlodipineReceipts(*f, true, QStringLiteral("186"));
         f->exec(
@@ -323,29 +326,37 @@ private slots:
             rebuildIncomeSummary(f->db(), kMonthStart, kMonthEnd);
             work.commit();
         }
-        const QStringList onTheFiles = summaryLines(*f);
+        const QStringList onTheFiles = summaryLines(*f, f->db().workKey());
         QVERIFY(onTheFiles.contains("C 20 100009 2.00 23.40 0.00 23.40 13.00"));
         QVERIFY2(onTheFiles.contains("I 20 100002 3.00 34.50 4.50 30.00 12.75"), qPrintable(onTheFiles.join(u'\n')));
 
         ScriptedOdbc server;
         const auto onServer = Database::openOdbc(QStringLiteral("DSN=HOSPITAL;UID=pharmacy"),
                                                  QString::fromLatin1(ScriptedOdbc::kDriver));
-        onServer->setHostId(QStringLiteral("WS-TEST"));
         {
             UnitOfWork work(*onServer);
             rebuildIncomeSummary(*onServer, kMonthStart, kMonthEnd);
             work.commit();
         }
-        const qsizetype begun = server.sent().indexOf(QRegularExpression(QStringLiteral(".*BEGIN TRANSACTION.*")));
-        const qsizetype committed = server.sent().lastIndexOf(QRegularExpression(QStringLiteral(".*COMMIT.*")));
-        QVERIFY(begun >= 0 && committed > begun);
+        QStringList steps;
         QList<QPair<QString, QVariantList>> rebuild;
-        for (qsizetype i = begun + 1; i < committed; ++i) {
+        for (qsizetype i = 0; i < server.sent().size(); ++i) {
             const QString& sql = server.sent().at(i);
             QVERIFY2(!sql.contains(QLatin1String("PharmaIncomeSummary_")), qPrintable(sql));
-            if (sql.contains(QLatin1String("tbPharmaIncomeSummary"))) rebuild.append({sql, server.values().at(i)});
+            if (sql.contains(QLatin1String("BEGIN TRANSACTION")))
+                steps << QStringLiteral("BEGIN");
+            else if (sql.startsWith(QLatin1String("COMMIT")))
+                steps << QStringLiteral("COMMIT");
+            else if (sql.contains(QLatin1String("tbPharmaIncomeSummary"))) {
+                steps << sql.section(u' ', 0, 0);
+                rebuild.append({sql, server.values().at(i)});
+            }
         }
-        QCOMPARE(rebuild.size(), 2);
+        QCOMPARE(steps, (QStringList{"BEGIN", "DELETE", "DELETE", "INSERT", "COMMIT"}));
+        // The key is bound, the connection's own.
+        QCOMPARE(rebuild.at(1).second.value(0).toString(), onServer->workKey());
+        QCOMPARE(rebuild.at(2).second.value(0).toString(), onServer->workKey());
+        QVERIFY(onServer->workKey() != f->db().workKey());
 
         f->exec("DELETE FROM tbPharmaIncomeSummary");
         {
@@ -353,7 +364,7 @@ private slots:
             for (const auto& [sql, values] : rebuild) f->db().execute(sql, values);
             work.commit();
         }
-        QCOMPARE(summaryLines(*f), onTheFiles);
+        QCOMPARE(summaryLines(*f, onServer->workKey()), onTheFiles);
         seniorReceiptWithRefund(*f, false);
         f->exec("DELETE FROM tbInvStockCard WHERE RefNum IN ('OR0045121', 'OR0045122', 'IP0002')");
         f->exec("DELETE FROM tbPharmaLineDiscount");

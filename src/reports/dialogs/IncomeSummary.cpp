@@ -5,22 +5,30 @@
 
 namespace tablora {
 
-// Each rebuild replaces the period's lines, sought by the workstation and the day, so a day's rebuild costs a
-// day's lines whatever an earlier rebuild left of other days; a line of no day no period reads goes too.
 void rebuildIncomeSummary(Database& db, const QDate& first, const QDate& last) {
-    const QVariantList days{first, last.addDays(1)};
-    db.execute(QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = HOST_ID() AND (") +
-                   emptyDate(QStringLiteral("TransDate")) + QStringLiteral(" OR TransDate >= ? AND TransDate < ?)"),
-               days);
+    db.shadowWorkTable(QStringLiteral("tbPharmaIncomeSummary"));
+    const QString key = db.workKey();
+    // A copy reads its lines as soon as it made them: a day later no running copy reads them.
     db.execute(
-        QStringLiteral("INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, RefNum, IDNum, ItemID, "
-                       "ItemName, ItemClassificationID, RevenueID, Quantity, Amount, Discount, NetAmount, Cost, "
-                       "UserID, Shift, LocationID) "
-                       "SELECT HOST_ID(), p.PatientClass, p.TransDate, p.RefNum, p.IdNum, p.ItemID, p.Drug, "
+        QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE MadeOn IS NULL OR "
+                       "MadeOn < DATEADD(day, -1, GETDATE())"));
+    // Each rebuild replaces the period's lines, sought by the key and the day, so a day's rebuild costs a
+    // day's lines whatever an earlier rebuild left of other days; a line of no day no period reads goes too.
+    // Each term names the key, so the index answers each.
+    const QVariantList days{first, last.addDays(1)};
+    const QString own = QStringLiteral("HostID = %1 AND ").arg(textKey());
+    db.execute(QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE ") + own +
+                   QStringLiteral("TransDate >= ? AND TransDate < ? OR ") + own + emptyDate(QStringLiteral("TransDate")),
+               {key, days[0], days[1], key});
+    db.execute(
+        QStringLiteral("INSERT INTO tbPharmaIncomeSummary (HostID, MadeOn, PatientType, TransDate, RefNum, IDNum, "
+                       "ItemID, ItemName, ItemClassificationID, RevenueID, Quantity, Amount, Discount, NetAmount, "
+                       "Cost, UserID, Shift, LocationID) "
+                       "SELECT ?, GETDATE(), p.PatientClass, p.TransDate, p.RefNum, p.IdNum, p.ItemID, p.Drug, "
                        "p.ItemClassificationID, p.SummaryCode, p.Qty, p.Gross, p.Discount, p.Net, "
                        "p.AverageCost * p.StockQty, p.UserID, p.IncomeShift, p.IncomeLocationID FROM (") +
             postedLinesQuery() + QStringLiteral(") p WHERE p.TransDate >= ? AND p.TransDate < ?"),
-        days);
+        {key, days[0], days[1]});
 }
 
 }  // namespace tablora
