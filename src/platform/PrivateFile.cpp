@@ -67,7 +67,8 @@ PrivateRead readPrivateFile(const QString& path, qint64 maxBytes) {
     const auto tooLarge = [&](qint64 size) {
         r.outcome = PrivateRead::TooLarge;
         r.size = size;
-        r.error = QStringLiteral("%1 is larger than Tablora writes it (over %2 bytes).").arg(nativePath(path)).arg(maxBytes);
+        r.error =
+            QStringLiteral("%1 is larger than Tablora writes it (over %2 bytes).").arg(nativePath(path)).arg(maxBytes);
         r.bytes.clear();
         return r;
     };

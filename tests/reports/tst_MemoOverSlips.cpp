@@ -29,7 +29,8 @@ MonthLine employeeLine(const QString& item, double gross) {
 // The slip of the line, its discount sent to billing.
 QString employeeSlip(Fixture& f, const MonthLine& line, double discount) {
     QString slip;
-    postOn(f, kIssued, [&] { slip = postEmployeeMedicines(line, discount); }, holdOutlet);
+    postOn(
+        f, kIssued, [&] { slip = postEmployeeMedicines(line, discount); }, holdOutlet);
     return slip;
 }
 
@@ -50,11 +51,14 @@ void returnWhole(Fixture& f, const QList<std::pair<QString, MonthLine>>& slips) 
         returned << line;
     }
     lines.setLines(returned);
-    postOn(f, kReturned, [&] {
-        ReturnPosting posting(lines, twin, {false, p.id, p.hospNum, p.room, p.doctor, kOutlet, {}, {}, gShift});
-        posting.holdInOrder();
-        QCOMPARE(posting.post(), ReturnPosting::Outcome::Posted);
-    }, holdOutlet);
+    postOn(
+        f, kReturned,
+        [&] {
+            ReturnPosting posting(lines, twin, {false, p.id, p.hospNum, p.room, p.doctor, kOutlet, {}, {}, gShift});
+            posting.holdInOrder();
+            QCOMPARE(posting.post(), ReturnPosting::Outcome::Posted);
+        },
+        holdOutlet);
 }
 
 frmViewInputs inputs(qint16 code, const QString& drug = {}) {
