@@ -202,16 +202,27 @@ void writeAuditLine(const AuditLine& line) {
                   line.text.left(parameterWidth(procedure, QStringLiteral("@Remarks"))), line.time});
 }
 
-bool runAuditLine(const QString& notDone, const AuditLine& line) {
+namespace {
+// Writes `written`; kept as `kept` to be written again if its answer is lost.
+bool writeLineKeeping(const QString& notDone, const AuditLine& kept, const AuditLine& written) {
     const QString location = QStringLiteral("prjTablora.mdlMain.SaveUserLog");
+    PressedWork press = programPress(location, notDone, [kept] { writeAuditLine(kept); });
+    press.line = kept;
+    return runUnitOfWork(
+        location, press, [written] { writeAuditLine(written); }, notDoneTold(notDone));
+}
+}  // namespace
+
+bool runAuditLine(const QString& notDone, const AuditLine& line) {
     // Written again, it keeps the time of the act: the server's, read again if its read at sign-in failed.
     readServerClockAgain();
     AuditLine kept = line;
     if (!kept.time.isValid()) kept.time = serverTimeOfAct();
-    PressedWork press = programPress(location, notDone, [kept] { writeAuditLine(kept); });
-    press.line = kept;
-    return runUnitOfWork(
-        location, press, [line] { writeAuditLine(line); }, notDoneTold(notDone));
+    return writeLineKeeping(notDone, kept, line);
+}
+
+bool runAuditLineAgain(const QString& notDone, const AuditLine& line, const AuditLine& undated) {
+    return writeLineKeeping(notDone, line, line.time.isValid() ? line : undated);
 }
 
 bool keepOwnWorkOnFailure(const QString& notDone, const std::function<void()>& work) {

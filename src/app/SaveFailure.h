@@ -70,5 +70,10 @@ void writeAuditLine(const AuditLine& line);
 // time if not stored, at the next start when Tablora is closed first. Refused
 // while an earlier save is unsettled, it is kept and written once that is.
 bool runAuditLine(const QString& notDone, const AuditLine& line);
+// The same line found not stored, written again in this run: with the time of
+// its act; as `undated` (stamped by the server then, its text saying the act's
+// time is not known) where that time was never known, and kept undated if its
+// answer is lost again.
+bool runAuditLineAgain(const QString& notDone, const AuditLine& line, const AuditLine& undated);
 
 }  // namespace tablora

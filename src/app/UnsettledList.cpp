@@ -11,12 +11,12 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QSet>
 #include <QStringDecoder>
 #include <QUuid>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <variant>
 
 namespace tablora {
@@ -306,25 +306,33 @@ QString whysOf(const QStringList& whys) {
     return named.join(QStringLiteral("; "));
 }
 
-// The ids of the entries of a list as written, whatever else they hold.
-QSet<QString> idsIn(const QJsonDocument& doc) {
-    QSet<QString> ids;
-    for (const auto& entry : doc.array()) ids.insert(entry.toObject().value(QLatin1String("id")).toString());
-    return ids;
+// A list written after the copy (another running copy on the same settings) holds what came since: the copy is
+// no longer the newest. Within the clock's tick the two cannot be told apart, and the copy, flushed last, is taken.
+bool writtenSince(const QString& path, const QString& temporary) {
+    const QFileInfo listed(path);
+    if (!listed.exists()) return false;
+    return listed.fileTime(QFileDevice::FileModificationTime) >
+           QFileInfo(temporary).fileTime(QFileDevice::FileModificationTime);
 }
 
-// A write the program ended in left its new file beside the list: one whose every entry the list holds
-// is removed; one that holds more, or cannot be read, is the only copy of what it holds, and is set aside.
-void setAsideUnfinished(const QSet<QString>& listed, NotedList& list) {
-    for (const QString& temporary : unfinishedWrites(unsettledSavesFile())) {
+// A write the program ended in (killed, a power cut after its flush) left its new list beside the list: one read
+// back whole, and newer than the list, is the list as that write meant it (a claim, a save noted, the entries
+// settled taken off) and is put in its place. One cut short, or older than the list, may hold a save in doubt the
+// list does not: it is set aside and told, never put over what was written since. One left empty holds nothing.
+void finishUnfinished(const QString& path, NotedList& list) {
+    for (const QString& temporary : unfinishedWrites(path)) {
         const PrivateRead read = readPrivateFile(temporary, kListBound);
         if (read.outcome != PrivateRead::Read && read.outcome != PrivateRead::TooLarge) continue;
-        const QJsonDocument doc = QJsonDocument::fromJson(read.bytes);
-        const QSet<QString> held = idsIn(doc);
-        if (read.outcome == PrivateRead::Read && doc.isArray() && listed.contains(held)) {
+        if (read.outcome == PrivateRead::Read && read.bytes.trimmed().isEmpty()) {
             QFile::remove(temporary);
             continue;
         }
+        QJsonParseError parsed{};
+        const QJsonDocument doc = QJsonDocument::fromJson(read.bytes, &parsed);
+        if (read.outcome == PrivateRead::Read && parsed.error == QJsonParseError::NoError && doc.isArray() &&
+            !writtenSince(path, temporary) &&
+            (finishUnfinishedWrite(temporary, path).isEmpty() || !QFileInfo::exists(temporary)))
+            continue;
         const QString aside = asideName();
         if (QFile::rename(temporary, aside))
             list.told << unfinishedWriteWords(temporary, aside,
@@ -339,15 +347,13 @@ void setAsideUnfinished(const QSet<QString>& listed, NotedList& list) {
 NotedList readNotedList() {
     NotedList list;
     const QString path = unsettledSavesFile();
+    finishUnfinished(path, list);
     const PrivateRead read = readPrivateFile(path, kListBound);
     if (read.outcome == PrivateRead::Link || read.outcome == PrivateRead::Failed) {
         list.error = read.error;
         return list;
     }
-    if (read.outcome == PrivateRead::Missing) {
-        setAsideUnfinished({}, list);
-        return list;
-    }
+    if (read.outcome == PrivateRead::Missing) return list;
     if (read.outcome == PrivateRead::TooLarge) {
         const QString aside = asideName();
         if (!QFile::rename(path, aside)) {
@@ -356,7 +362,6 @@ NotedList readNotedList() {
             return list;
         }
         list.told << overBoundWords(path, read.size, aside);
-        setAsideUnfinished({}, list);
         return list;
     }
     QJsonParseError parsed{};
@@ -372,14 +377,24 @@ NotedList readNotedList() {
                                        ? QStringLiteral("it is not a list Tablora writes")
                                        : QStringLiteral("it holds no list"),
                                    aside, legible(read.bytes));
-        setAsideUnfinished({}, list);
         return list;
     }
-    setAsideUnfinished(idsIn(doc), list);
     QJsonArray unreadable;
     QStringList whys;
+    // One unit of work is one entry: a repeated one (a list edited by hand) would be told and written again.
+    QHash<QString, bool> ids;
+    QHash<QString, bool> marks;
     for (const auto& value : doc.array()) {
         auto entry = fromJson(value);
+        if (const auto* u = std::get_if<NotedWork>(&entry)) {
+            const QString mark = u->notStored ? QString() : u->mark.key + u'|' + QString::number(u->mark.number);
+            const bool idSeen = std::exchange(ids[u->id], true);
+            const bool markSeen = !mark.isEmpty() && std::exchange(marks[mark], true);
+            if (idSeen)
+                entry = QStringLiteral("its id repeats an entry before it");
+            else if (markSeen)
+                entry = QStringLiteral("its mark repeats an entry before it");
+        }
         if (auto* u = std::get_if<NotedWork>(&entry)) {
             list.entries.push_back(std::move(*u));
             list.kept.append(value);

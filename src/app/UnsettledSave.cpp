@@ -82,6 +82,7 @@ public:
     void read(Database& connection) {
         m_known = false;
         m_failed = false;
+        m_asked = true;
         try {
             const QDateTime now = connection.serverNow();
             if (!now.isValid()) throw AppError(kDatabaseErrorCode, QStringLiteral("Tablora"), {});
@@ -96,10 +97,13 @@ public:
         if (m_failed && !connection.linkLost() && connection.transactionDepth() == 0) read(connection);
     }
     QDateTime now() const { return m_known ? m_read.addMSecs(m_since.elapsed()) : QDateTime(); }
+    // Asked in this run (a sign-in asks it): an act then left undated was so because it could not be read.
+    bool asked() const { return m_asked; }
 
 private:
     bool m_known = false;
     bool m_failed = false;
+    bool m_asked = false;
     QDateTime m_read;
     QElapsedTimer m_since;
 };
@@ -120,6 +124,9 @@ public:
     std::vector<QPointer<StoredEntries>> storedWindows;
     ServerClock clock;
     RunningCopy copy;
+    // Settled and told, still on the list (it could not be written): taken off as soon as it can be, this
+    // copy holding them meanwhile.
+    QSet<QString> toForget;
     // Settling runs: a write it makes does not start another.
     bool settling = false;
 };
@@ -149,19 +156,24 @@ void keepInFile(Unsettled& u) {
     tellAll(told);
 }
 
-// Taken off the list once told: an entry that stayed would be told again at the next start.
-void forgetSettled(const std::vector<Unsettled>& settled) {
-    QSet<QString> ids;
+// Taken off the list before it is told: a run that ends while its words are on the screen (killed, a power cut)
+// leaves nothing to be told, or written, again at the next start.
+// What could not be taken off before is tried again with them; told only of those just settled.
+void forgetSettled(const std::vector<Unsettled>& settled, QList<Told>& told) {
+    QSet<QString>& ids = run().toForget;
     QStringList names;
+    bool settledNow = false;
     for (const Unsettled& u : settled)
         if (u.kept) {
             ids.insert(u.id);
+            settledNow = true;
             if (u.persons) names << u.document.name();
         }
-    QList<Told> told;
     const QString error = forgetEntries(ids, told);
-    if (!error.isEmpty()) told << Told{notForgottenWords(names, error)};
-    tellAll(told);
+    if (error.isEmpty())
+        ids.clear();
+    else if (settledNow)
+        told << Told{notForgottenWords(names, error)};
 }
 
 // --- what the server's mark says of a unit of work ---
@@ -252,6 +264,13 @@ QString signedInUser() {
     return gCurrentUser ? gCurrentUser->EmployeeCode : QString();
 }
 
+// A line's text as the server keeps it: its code page, and the log's column (a note's own text comes last).
+QString asLogged(const QString& text) {
+    const int width = std::min(columnWidth(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText")),
+                               parameterWidth(QStringLiteral("sp_Inv_SaveUserLog"), QStringLiteral("@Remarks")));
+    return keptByServer(text, width);
+}
+
 // An earlier run's audit line found not stored: the signed-in user's line, stamped by the server, saying it
 // was written from this workstation's note and when that was. False while it could not be written.
 bool writeNotedLine(const Unsettled& u, const QDateTime& serverNow, QList<Told>& told) {
@@ -259,14 +278,11 @@ bool writeNotedLine(const Unsettled& u, const QDateTime& serverNow, QList<Told>&
         told << Told{auditLineRefusedWords(u.line, QStringLiteral("its time is after the server's time now"))};
         return true;
     }
-    // As the server keeps it: its code page, and the log's column (the note's own text comes last).
-    const int width = std::min(columnWidth(QStringLiteral("tbInvUserLog"), QStringLiteral("LogText")),
-                               parameterWidth(QStringLiteral("sp_Inv_SaveUserLog"), QStringLiteral("@Remarks")));
-    const AuditLine later{signedInUser(), keptByServer(laterAuditText(u.line), width), {}};
+    const AuditLine later{signedInUser(), asLogged(laterAuditText(u.line)), {}};
     const int committed = UnitOfWork::committedCount();
-    const bool written = runProgramWrite(QStringLiteral("prjTablora.mdlMain.SaveUserLog"), u.notDone,
-                                         [later] { writeAuditLine(later); });
-    // Its own answer lost in turn, it is written again as soon as the server answers: not told as written.
+    // Its own answer lost in turn, it is noted as any audit line is, and written again as soon as the server
+    // answers, at a later start too: not told as written.
+    const bool written = runAuditLine(u.notDone, later);
     if (written)
         told << (UnitOfWork::committedCount() > committed
                      ? Told{auditLineWrittenWords(u.line), Prompt::Icon::Information}
@@ -289,9 +305,11 @@ bool actOnSettled(const Unsettled& u, const Verdict& v, const QDateTime& serverN
                 u.line, QStringLiteral("it cannot be confirmed from the server that it was not stored: ") + v.why)};
         return true;
     }
-    // This run's own: written again, once, with the time of the act.
+    // This run's own: written again, once, with the time of the act; one the clock could not date says so.
     if (v.found == Found::NotStored && !u.line.isEmpty())
-        runAuditLine(u.notDone, u.line);
+        runAuditLineAgain(
+            u.notDone, u.line,
+            run().clock.asked() ? AuditLine{u.line.user, asLogged(undatedAuditText(u.line)), {}} : u.line);
     else if (v.found == Found::NotStored && u.again)
         runProgramWrite(u.location, u.notDone, u.again);
     return true;
@@ -373,9 +391,8 @@ void settleKnown() {
     Database* connection = SessionLogin::activeDatabase();
     if (!connection) return;
     QList<Told> told;
-    const std::vector<Unsettled> settled = lookAndAct(*connection, told);
+    forgetSettled(lookAndAct(*connection, told), told);
     tellAll(told);
-    forgetSettled(settled);
 }
 
 // The connection opened again: what it left unsettled is looked for once the statement that opened
@@ -560,6 +577,11 @@ void watchLostConnections() {
 }
 
 bool settledBeforeWork(PressedWork& press) {
+    if (!run().toForget.isEmpty()) {
+        QList<Told> told;
+        forgetSettled({}, told);
+        tellAll(told);
+    }
     Database* connection = SessionLogin::activeDatabase();
     if (connection) run().clock.readAgainIfFailed(*connection);
     if (connection && (!run().unsettled.empty() || connection->hasLostCommit())) settleKnown();
@@ -611,12 +633,11 @@ void settleEarlierRuns() {
         u.kept = true;
         r.unsettled.push_back(std::move(u));
     }
-    const std::vector<Unsettled> settled = lookAndAct(connection, told);
+    forgetSettled(lookAndAct(connection, told), told);
     for (const Unsettled& u : r.unsettled)
         if (u.persons && u.earlierRun && ConnectionSettings::sameDataSource(u.dataSource, source))
             told << Told{notKnownYetWords(u.document, connection.markStillHeld())};
     tellAll(told);
-    forgetSettled(settled);
 }
 
 QString unsettledAtClose() {

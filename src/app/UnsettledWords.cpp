@@ -28,7 +28,9 @@ QString namesTold(const QStringList& names) {
 
 void tellAll(const QList<Told>& told) {
     if (told.isEmpty()) return;
-    if (told.size() == 1) {
+    // A message box grows with its text beyond the screen and its button: a longer text (a save of many lines) is
+    // shown whole in the window that scrolls.
+    if (told.size() == 1 && told.first().text.size() <= kScreenful) {
         Prompt::message(told.first().text, kProgramTitle, told.first().icon);
         return;
     }
@@ -123,8 +125,8 @@ QString notForgottenWords(const QStringList& names, const QString& error) {
     return QStringLiteral("Tablora could not take what it has just settled, ") + what +
            QStringLiteral(", off its list in ") + shownPath(unsettledSavesFile()) + QStringLiteral(" (") + error +
            QStringLiteral(
-               "). If it tells of it again at the next start, it was settled already: do not enter it again, and "
-               "ask IT to remove that file.");
+               "). Tablora takes it off as soon as the list can be written; if it tells of it again at the next "
+               "start, it was settled already: do not enter it again, and ask IT to remove that file.");
 }
 
 QString lostAsWords(const SavedDocument& d) {
@@ -204,6 +206,13 @@ QString laterAuditText(const AuditLine& line) {
         .arg(line.user,
              line.time.isValid() ? QStringLiteral("at ") + when(line.time) : QStringLiteral("at a time not known"),
              line.text);
+}
+
+QString undatedAuditText(const AuditLine& line) {
+    return QStringLiteral(
+               "Noted on this workstation by user %1 at a time not known, written once the server "
+               "answered again: %2")
+        .arg(line.user, line.text);
 }
 
 QString auditLineWrittenWords(const AuditLine& line) {

@@ -15,7 +15,8 @@ struct Told {
     QString text;
     Prompt::Icon icon = Prompt::Icon::Exclamation;
 };
-// Tells them: one in a box of its own, several in one window listing them.
+// Tells them: one in a box of its own, several (or one longer than a
+// screenful) in one window listing them.
 void tellAll(const QList<Told>& told);
 
 QString shownPath(const QString& path);
@@ -53,6 +54,8 @@ QString notKnownYetWords(const SavedDocument& d, bool stillHeld);
 // --- an audit line ---
 // The line written at a later start from this workstation's note: the server stamps it.
 QString laterAuditText(const AuditLine& line);
+// A line of this run whose act's time was never known, written once the server answers: it says so.
+QString undatedAuditText(const AuditLine& line);
 QString auditLineWrittenWords(const AuditLine& line);
 QString auditLineRefusedWords(const AuditLine& line, const QString& why);
 

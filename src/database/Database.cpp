@@ -5,18 +5,20 @@
 #include "platform/AppError.h"
 #include "platform/HeapReuse.h"
 #include "platform/HeldFolder.h"
+#include "platform/LockFile.h"
 #include "platform/Logging.h"
 #include "platform/StayingError.h"
 #include "platform/VbDate.h"
 
 #include <sqlite3.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <QThread>
 #include <QUuid>
 #include <array>
 #include <atomic>
@@ -104,6 +106,54 @@ void Database::keepStatistics() {
         q.exec(QString::fromLatin1(pragma));
 }
 
+namespace {
+// Another process's first open of a folder (a new schema, an earlier version's files switched) takes seconds;
+// one that holds the folder longer is not waited for.
+int& openingWait() {
+    static int milliseconds = 30000;
+    return milliseconds;
+}
+
+[[noreturn]] void refuseOpening(const QString& folder, const QString& why) {
+    throw AppError(kPassedOnErrorCode, QStringLiteral("prjTablora.Schema"),
+                   QStringLiteral("The data folder %1 was not opened: %2 Nothing was made or changed in it.")
+                       .arg(QDir::toNativeSeparators(folder), why));
+}
+
+// The folder's opening lock, held while this process opens it: waited for a bounded while, never through a link
+// or on whatever else stands in its place. One that cannot be made (a folder that may only be read) guards
+// nothing this open could change.
+class OpeningTurn {
+public:
+    explicit OpeningTurn(const QString& folder) : m_lock(openingLock(folder)) {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            switch (m_lock.take()) {
+            case LockFile::Outcome::Held:
+            case LockFile::Outcome::Failed:
+            case LockFile::Outcome::Free: return;
+            case LockFile::Outcome::Refused: refuseOpening(folder, m_lock.why());
+            case LockFile::Outcome::HeldElsewhere: break;
+            }
+            if (waited.elapsed() >= openingWait())
+                refuseOpening(folder, QStringLiteral("another Tablora is opening it and still holds %1. Try again "
+                                                     "once that Tablora has started.")
+                                          .arg(QDir::toNativeSeparators(m_lock.path())));
+            QThread::msleep(50);
+        }
+    }
+    ~OpeningTurn() { m_lock.release(true); }
+    OpeningTurn(const OpeningTurn&) = delete;
+    OpeningTurn& operator=(const OpeningTurn&) = delete;
+
+private:
+    LockFile m_lock;
+};
+}  // namespace
+
+int Database::setOpeningWait(int milliseconds) { return std::exchange(openingWait(), milliseconds); }
+
 std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool withDemoData) {
     return openFiles(folder, withDemoData, false);
 }
@@ -118,10 +168,9 @@ std::unique_ptr<Database> Database::openFiles(const QString& folder, bool withDe
     if (!inMemory) refuseUnusableDataFolder(folder);
     // Leaving the WAL mode of earlier versions needs the files to ourselves:
     // processes opening the folder take turns.
-    std::unique_ptr<QLockFile> opening;
+    std::unique_ptr<OpeningTurn> opening;
     if (!inMemory) {
-        opening = std::make_unique<QLockFile>(openingLock(folder));
-        opening->lock();
+        opening = std::make_unique<OpeningTurn>(folder);
         refuseFolderWithoutInventory(folder);
     }
     auto fileOf = [&](const QString& name) {

@@ -99,6 +99,9 @@ public:
     // temporary folder of the user's own, is opened read-only in its place
     // (isEarlierRelease).
     static std::unique_ptr<Database> openEmbedded(const QString& folder, bool withDemoData);
+    // How long an open waits for another process opening the same folder
+    // (`opening.lock`) before it is refused and told; the last wait is given back.
+    static int setOpeningWait(int milliseconds);
     // A hospital's SQL Server through ODBC ("DRIVER={FreeTDS};SERVER=...;DATABASE=INVENTORY;UID=...;PWD=...").
     // The tests name a driver of their own that answers as the server would.
     static std::unique_ptr<Database> openOdbc(const QString& connectionString,

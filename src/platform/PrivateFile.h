@@ -34,8 +34,12 @@ PrivateRead readPrivateFile(const QString& path, qint64 maxBytes = -1);
 QString writePrivateFile(const QString& path, const QByteArray& bytes);
 
 // The new files a write of `path` began beside it and never put in its place
-// (the program ended as it wrote): plain files only, none a link.
+// (the program ended as it wrote): plain files only, none a link, oldest first.
 QStringList unfinishedWrites(const QString& path);
+// Puts such a file, read back whole, in the place of `path` as its write would
+// have (the folder flushed after): empty once done, the reason otherwise. A
+// link at either is refused and left as it is.
+QString finishUnfinishedWrite(const QString& temporary, const QString& path);
 
 // writePrivateFile for a file written by parts (a PDF painted page by page):
 // written through device(), it stands under its name only once commit() put
@@ -66,6 +70,11 @@ private:
 
 // Removes the file; a link in its place is refused (the reason) and kept.
 QString removePrivateFile(const QString& path);
+
+// The path as this system writes it, for a message.
+QString nativePath(const QString& path);
+// The system's words for an error number ("No space left on device").
+QString systemReason(int code);
 
 // Words for a link found where the program keeps a file of its own.
 QString linkRefusedWords(const QString& path);

@@ -97,10 +97,17 @@ QString reached(const QString& connection) {
     const QList<OdbcPart> parts = odbcParts(connection);
     if (firstValue(parts, {"Provider"}).compare(QLatin1String("Tablora.Embedded"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("files|") + QDir::cleanPath(firstValue(parts, {"Data Source"}));
-    const QString server = firstValue(parts, {"SERVER", "Data Source", "Address", "Addr", "Network Address"});
+    QString server = firstValue(parts, {"SERVER", "Data Source", "Address", "Addr", "Network Address"});
+    QString port = firstValue(parts, {"PORT"});
+    // One driver names the port after the server ("tcp:sql01,1433"), another apart (PORT=1433).
+    if (server.startsWith(QLatin1String("tcp:"), Qt::CaseInsensitive)) server = server.mid(4).trimmed();
+    if (const qsizetype comma = server.lastIndexOf(u','); comma >= 0) {
+        if (port.isEmpty()) port = server.mid(comma + 1).trimmed();
+        server = server.left(comma).trimmed();
+    }
     const QString dsn = firstValue(parts, {"DSN", "FILEDSN"});
-    return (QStringList{QStringLiteral("server"), server, firstValue(parts, {"PORT"}),
-                        server.isEmpty() ? dsn : QString(), firstValue(parts, {"DATABASE", "Initial Catalog"})})
+    return (QStringList{QStringLiteral("server"), server, port, server.isEmpty() ? dsn : QString(),
+                        firstValue(parts, {"DATABASE", "Initial Catalog"})})
         .join(u'|')
         .toLower();
 }

@@ -1,5 +1,6 @@
 #include "database/Database.h"
 #include "platform/AppError.h"
+#include "platform/LockFile.h"
 #include "platform/UserFolders.h"
 #include "support/PrivateFiles.h"
 #include "support/RawFile.h"
@@ -8,13 +9,17 @@
 #include "support/TestServer.h"
 
 #include <sys/stat.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <functional>
 #include <optional>
 
 using namespace tablora;
@@ -64,9 +69,58 @@ void fill(const QString& folder, Holds holds) {
     }
 }
 
+// What stands in the opening lock's place as another process opens the folder.
+enum class AtTheLock { Fifo, Folder, Empty, HeldThroughout, LetGoWhileWaited };
+
+// How long an open in a process of its own may take: a hang fails the test instead of stalling it.
+constexpr int kOpenMs = 30000;
+
+// The folder opened by a process of this test's own, waiting `waitMs` at most for the opening lock; `letGo`
+// runs as it waits. What it told: "opened", or its refusal.
+QString openElsewhere(const QString& folder, int waitMs, const std::function<void()>& letGo = {}) {
+    const QString told = folder + QStringLiteral(".told");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TABLORA_DATAFOLDER_OPEN", folder);
+    environment.insert("TABLORA_DATAFOLDER_WAIT", QString::number(waitMs));
+    environment.insert("TABLORA_DATAFOLDER_TOLD", told);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {"DataFolderWorker"});
+    if (letGo) letGo();
+    if (!child.waitForFinished(kOpenMs)) {
+        child.kill();
+        child.waitForFinished(5000);
+        return QStringLiteral("the open did not end in time");
+    }
+    QFile file(told);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("nothing told");
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Holds)
+Q_DECLARE_METATYPE(AtTheLock)
+
+// The other process's side: opens the folder it is given and tells what became of it.
+class DataFolderWorker : public QObject {
+    Q_OBJECT
+private slots:
+    void open() {
+        const QString folder = qEnvironmentVariable("TABLORA_DATAFOLDER_OPEN");
+        if (folder.isEmpty()) QSKIP("run by DataFolder in a process of its own");
+        Database::setOpeningWait(qEnvironmentVariableIntValue("TABLORA_DATAFOLDER_WAIT"));
+        QString outcome = QStringLiteral("opened");
+        try {
+            Database::openEmbedded(folder, false);
+        } catch (const AppError& e) {
+            outcome = e.description();
+        }
+        QFile told(qEnvironmentVariable("TABLORA_DATAFOLDER_TOLD"));
+        QVERIFY(told.open(QIODevice::WriteOnly));
+        told.write(outcome.toUtf8());
+    }
+};
 
 // What a start does to the folder named as the data folder, and to what it holds.
 class DataFolder : public QObject {
@@ -201,7 +255,68 @@ private slots:
         QCOMPARE(kept.readAll(), held);
         QCOMPARE(test::modeOf(target), QString("0644"));
     }
+
+    // Processes opening one folder take turns by its opening lock. A FIFO or a folder in its place is refused
+    // at once, named, and left as it is, with nothing opened or changed; a lock no process holds (one an
+    // ended process left) holds nothing; one another process holds is waited for a bounded while, then
+    // the open is refused and told. Each open runs in a process of its own: none hangs.
+    void whatStandsInTheOpeningLocksPlace_data() {
+        QTest::addColumn<AtTheLock>("atTheLock");
+        QTest::addColumn<QString>("told");  // "%1": the folder, "%2": the lock
+        const QString refused = QStringLiteral(
+            "The data folder %1 was not opened: %2 is %3, not a lock file of Tablora's: it was left as it is. "
+            "Remove it. Nothing was made or changed in it.");
+        QTest::newRow("a FIFO") << AtTheLock::Fifo << refused.arg("%1", "%2", "a named pipe");
+        QTest::newRow("a folder") << AtTheLock::Folder << refused.arg("%1", "%2", "a folder");
+        QTest::newRow("an empty file an ended process left") << AtTheLock::Empty << "opened";
+        QTest::newRow("held by another process throughout")
+            << AtTheLock::HeldThroughout
+            << "The data folder %1 was not opened: another Tablora is opening it and still holds %2. Try again once "
+               "that Tablora has started. Nothing was made or changed in it.";
+        QTest::newRow("let go by another process as it is waited for") << AtTheLock::LetGoWhileWaited << "opened";
+    }
+    void whatStandsInTheOpeningLocksPlace() {
+        QFETCH(AtTheLock, atTheLock);
+        QFETCH(QString, told);
+        QTemporaryDir base;
+        const QString folder = base.filePath("data");
+        fill(folder, Holds::ThisVersion);
+        const QString lock = QDir(folder).filePath("opening.lock");
+        LockFile held(lock);
+        switch (atTheLock) {
+        case AtTheLock::Fifo: QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0); break;
+        case AtTheLock::Folder: QVERIFY(QDir().mkpath(lock)); break;
+        case AtTheLock::Empty: {
+            QFile empty(lock);
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+            break;
+        }
+        case AtTheLock::HeldThroughout:
+        case AtTheLock::LetGoWhileWaited: QCOMPARE(held.take("4242\nTablora\nhere\n"), LockFile::Outcome::Held); break;
+        }
+        const QStringList before = test::modesIn(folder);
+        const bool letGo = atTheLock == AtTheLock::LetGoWhileWaited;
+        const QString outcome = openElsewhere(folder, letGo ? kOpenMs / 2 : 1000, [&] {
+            if (!letGo) return;
+            QThread::msleep(1500);
+            held.release(false);
+        });
+        QCOMPARE(outcome, told.contains("%1")
+                              ? told.arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(lock))
+                              : told);
+        struct stat status {};
+        const bool stands = ::lstat(QFile::encodeName(lock).constData(), &status) == 0;
+        switch (atTheLock) {
+        case AtTheLock::Fifo: QVERIFY(stands && S_ISFIFO(status.st_mode)); break;
+        case AtTheLock::Folder: QVERIFY(stands && S_ISDIR(status.st_mode)); break;
+        case AtTheLock::HeldThroughout: QVERIFY(stands && S_ISREG(status.st_mode)); break;
+        case AtTheLock::Empty:
+        case AtTheLock::LetGoWhileWaited: QVERIFY(!stands); break;
+        }
+        if (outcome != QLatin1String("opened")) QCOMPARE(test::modesIn(folder), before);
+    }
 };
 
+TABLORA_TEST(DataFolderWorker)
 TABLORA_TEST(DataFolder)
 #include "tst_DataFolder.moc"

@@ -1,5 +1,6 @@
 #include "platform/Prompt.h"
 #include "platform/TaskProgress.h"
+#include "reports/PrintedSlip.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/engine/LeftPrintJobs.h"
 #include "reports/engine/PrintOutcome.h"
@@ -27,50 +28,6 @@ using namespace tablora;
 using namespace tablora::test;
 
 namespace {
-
-const char* kSlipTemplate = R"(
-[report]
-title = %1
-page = A4
-[tables]
-tbPharmaChargePrint = INVENTORY.dbo.tbPharmaChargePrint
-[query]
-SELECT Description, Quantity FROM {tbPharmaChargePrint} ORDER BY ChargePrintID
-[columns]
-Description | Item | 70 | left
-Quantity | Qty | 30 | right | 0
-)";
-
-const QString kSaved = "The request was saved under charge slip CS0001";
-const QString kReprint = "the list of posted medicines";
-const QString kWard = "Ward_Laser";
-
-// A slip of a few rows under a title of its own: the print server's record names it.
-struct Slip {
-    Slip(Fixture& f, const QString& title) {
-        if (f.count("tbPharmaChargePrint") == 0)
-            for (int i = 0; i < 10; ++i)
-                f.exec("INSERT INTO tbPharmaChargePrint (Description, Quantity) VALUES (?, ?)",
-                       {QString("ITEM %1").arg(i), 1 + i});
-        writeFile(dir.filePath("Slip.rpt"), QString(kSlipTemplate).arg(title));
-        report = Report::open(dir.filePath("Slip.rpt"));
-    }
-    QTemporaryDir dir;
-    ReportPtr report;
-};
-
-// What the pharmacist was told of one print: nothing (printed), or the save's message.
-struct Told {
-    bool printed = false;
-    QString message;
-};
-
-Told printSlip(Report& report) {
-    const qsizetype before = shownMessages().size();
-    const bool printed = printAfterSave({kSaved, kReprint}, [&] { PrintOut(report); });
-    const QStringList after = shownMessages().mid(before);
-    return {printed, after.join(" | ")};
-}
 
 // The file a message says a printout was kept as.
 QString keptFile(const QString& told) {

@@ -33,7 +33,9 @@
 #include <QSysInfo>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QUuid>
+#include <csignal>
 #include <memory>
 
 #include <sys/stat.h>
@@ -206,6 +208,15 @@ private slots:
             QVERIFY(waitForFile(env("TABLORA_UNSETTLED_GO"), kSignInMs));
         }
         Prompt::reset();
+        // Ended the hard way (killed, a power cut) while the first thing told is on the screen.
+        QTimer killer;
+        if (!env("TABLORA_UNSETTLED_END_AT_TOLD").isEmpty()) {
+            Prompt::queueKey(Qt::Key_Return);
+            QObject::connect(&killer, &QTimer::timeout, [] {
+                if (!Prompt::shown().isEmpty()) ::raise(SIGKILL);
+            });
+            killer.start(0);
+        }
         settleEarlierRuns();
         QJsonArray shown;
         for (const Prompt::Shown& s : Prompt::shown())
@@ -375,6 +386,33 @@ private slots:
             QCOMPARE(data.notedLines(), 1);
             QVERIFY(!QFile::exists(unsettledSavesFile()));
         }
+    }
+
+    // A sign-in ended the hard way (killed, a power cut) while what it settled is on the screen: the next
+    // sign-in tells nothing of it again, and writes no audit line again.
+    void aSignInEndedAsItTellsLeavesNothingToSettleAgain_data() {
+        QTest::addColumn<bool>("persons");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a save not stored") << true << "It was not stored: enter it again.";
+        QTest::newRow("an audit line not stored") << false << "wrote to the audit log";
+    }
+    void aSignInEndedAsItTellsLeavesNothingToSettleAgain() {
+        QFETCH(bool, persons);
+        QFETCH(QString, told);
+        SharedData data;
+        const QJsonObject entry = persons ? savedEntry(data.db())
+                                          : auditEntry(data.db(), QStringLiteral("Logout User : DELA CRUZ, JUAN"));
+        if (persons) data.markAt(entry, 0, false);
+        writeList(bytesOf(QJsonArray{entry}));
+        bool ended = true;
+        QCOMPARE(signInElsewhere(data, {{"TABLORA_UNSETTLED_END_AT_TOLD", "1"}}, &ended), QStringList{});
+        QVERIFY2(!ended, "the first sign-in was not ended as it told");
+        QCOMPARE(data.notedLines(), persons ? 0 : 1);
+        const QStringList again = signInElsewhere(data, {}, &ended);
+        QVERIFY2(ended, "the sign-in did not end in time");
+        QCOMPARE(holding(again, told), QStringList{});
+        QCOMPARE(data.notedLines(), persons ? 0 : 1);
+        QVERIFY(!QFile::exists(unsettledSavesFile()));
     }
 
     // A settings folder that cannot be written (a read-only mount, a full disk) is told as what it is, with

@@ -26,6 +26,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QSet>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -85,8 +86,12 @@ QString minute(const QDateTime& time) { return time.toString("yyyy-MM-dd hh:mm")
 // The well-formed entries of a list as written: their marks stand, an earlier save's number on each, as
 // a save that was not stored leaves it.
 void markEarlierSaves(Fixture& f, const QByteArray& bytes) {
-    for (const auto& entry : QJsonDocument::fromJson(bytes).array())
-        if (entry.toObject().value("markKey").isString()) standMark(f, entry.toObject(), 0, false);
+    QSet<QString> stood;
+    for (const auto& entry : QJsonDocument::fromJson(bytes).array()) {
+        const QJsonValue key = entry.toObject().value("markKey");
+        if (key.isString() && !stood.contains(key.toString())) standMark(f, entry.toObject(), 0, false);
+        stood.insert(key.toString());
+    }
 }
 
 }  // namespace
@@ -144,6 +149,10 @@ private slots:
         entry("the time no time", with(bad, "time", "yesterday"), "its time is not a time");
         entry("a kind Tablora does not know", with(bad, "what", "payment"), "it is of a kind Tablora does not know");
         entry("a copy that is no running copy", with(bad, "copy", "../../elsewhere"), "its copy names no running copy");
+        // One save told twice would be entered twice.
+        entry("the entry before it again", good, "its id repeats an entry before it", "REYES, LITO (2026000777C)");
+        entry("the mark of the entry before it", with(good, "id", QUuid::createUuid().toString(QUuid::WithoutBraces)),
+              "its mark repeats an entry before it", "REYES, LITO (2026000777C)");
         // An older list's program writes named their call: a forged one is set aside, never run.
         const QJsonObject rates{{"id", "1"},
                                 {"markKey", ""},
@@ -597,6 +606,82 @@ private slots:
                              minute(nextStartTime())});
     }
 
+    // The sign-out's act was never dated (the clock read failed at sign-in and the link dropped before it was
+    // read again): written once the server answers again in the same run, it is stamped by the server then,
+    // its text saying the time of the act is not known, never standing as an act of that later time.
+    void anUndatedActWrittenLaterInTheRunSaysSo() {
+        const FixturesOnFiles onFiles;
+        Fixture f;
+        f.db().setClock(actTime);
+        const int commit = commitOfASave(f);
+        TestServer server(f.db());
+        server.failEach(QStringLiteral("SELECT GETDATE()"), {8645, QStringLiteral("A time-out occurred.")});
+        settleEarlierRuns();
+        server.failStatement(commit + 1, ServerError::requestLost());
+        server.setReachable(false);
+        saveLine(f.db(), "a save in doubt");
+        SaveLogoutLog();
+        QCOMPARE(keptList().last().toObject().value("time").toString(), QString());
+
+        f.db().setClock(nextStartTime);
+        server.failEach({}, {});
+        server.setReachable(true);
+        PressedWork press;
+        QVERIFY(settledBeforeWork(press));
+        QCOMPARE(auditLog(f).filter("Logout User"),
+                 QStringList{"1001|Noted on this workstation by user 1001 at a time not known, written once the server "
+                             "answered again: Logout User : DELA CRUZ, JUAN|" +
+                             minute(nextStartTime())});
+        QVERIFY(!QFile::exists(unsettledSavesFile()));
+    }
+
+    // The line written from an earlier run's note loses its COMMIT's answer as the link drops: told as not
+    // written yet, it stays noted, so the next start writes it once though Tablora was closed before the
+    // server answered.
+    void aNotedLineWhoseAnswerIsLostStaysNoted() {
+        const FixturesOnFiles onFiles;
+        const auto list = [](Database& db) {
+            return bytesOf(QJsonArray{auditEntry(db, QStringLiteral("Logout User : DELA CRUZ, JUAN"))});
+        };
+        qsizetype commit = 0;
+        {
+            Fixture f;
+            f.db().setClock(nextStartTime);
+            writeList(list(f.db()));
+            const TestServer server(f.db());
+            settleEarlierRuns();
+            const QList<Received>& sent = server.received();
+            const auto line = std::find_if(sent.cbegin(), sent.cend(), [](const Received& r) {
+                return r.sql.contains(QLatin1String("sp_Inv_SaveUserLog"));
+            });
+            commit = std::find_if(line, sent.cend(),
+                                  [](const Received& r) { return r.sql.startsWith(QLatin1String("COMMIT")); }) -
+                     sent.cbegin() + 1;
+        }
+        clearBeside();
+        Fixture f;
+        f.db().setClock(nextStartTime);
+        writeList(list(f.db()));
+        {
+            TestServer server(f.db());
+            server.failStatement(int(commit), ServerError::requestLost());
+            server.setReachable(false);
+            Prompt::reset();
+            settleEarlierRuns();
+            const QStringList shown = test::shownTexts();
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown.first().contains("the server stopped answering as it was written"),
+                     qPrintable(shown.first()));
+            QCOMPARE(keptList().size(), 1);
+        }
+        f.startAgain();
+        Prompt::reset();
+        settleEarlierRuns();
+        QCOMPARE(f.count("tbInvUserLog", "LogText LIKE ?", {"Noted on this workstation%Logout User : DELA CRUZ, JUAN"}),
+                 1);
+        QVERIFY(!QFile::exists(unsettledSavesFile()));
+    }
+
     // An audit line read from the file is no act of the server's: whoever and whenever it names, it is written
     // as the signed-in user's line, stamped by the server, saying whose note it was and when; one dated
     // after the server's time now, or by a mark no save wrote, is not written; each is told.
@@ -792,48 +877,155 @@ private slots:
         QCOMPARE(marksRead, 2);
     }
 
-    // A new copy of the list that a crash left beside it (never put in its place): removed when the list
-    // holds all it holds; set aside and told when it holds more, or is the only copy.
-    void aWriteACrashLeftIsRemovedOrSetAside_data() {
-        QTest::addColumn<bool>("listStands");
-        QTest::addColumn<bool>("holdsMore");
-        QTest::newRow("the list holds all of it") << true << false;
-        QTest::newRow("it holds a save the list does not") << true << true;
-        QTest::newRow("the only copy") << false << true;
-    }
-    void aWriteACrashLeftIsRemovedOrSetAside() {
-        QFETCH(bool, listStands);
-        QFETCH(bool, holdsMore);
+    // What a sign-in settled could not be taken off the list (a link stood in its place as the audit line was
+    // written): told so; the entries stay this copy's and are taken off as soon as the list can be written,
+    // before the next press, so the next start tells nothing of them again and writes no line again.
+    void whatCouldNotBeTakenOffIsTakenOffOnceItCan() {
+        const FixturesOnFiles onFiles;
         Fixture f;
-        const QJsonObject listed = savedEntry(f.db(), QStringLiteral("REYES, LITO (2026000777C)"));
-        const QJsonObject more = savedEntry(f.db());
-        standMark(f, listed, 0, false);
-        if (listStands) writeList(bytesOf(QJsonArray{listed}));
-        const QByteArray left = bytesOf(holdsMore ? QJsonArray{listed, more} : QJsonArray{listed});
+        f.db().setClock(nextStartTime);
+        const QJsonObject save = savedEntry(f.db());
+        standMark(f, save, 0, false);
+        writeList(bytesOf(QJsonArray{save, auditEntry(f.db(), QStringLiteral("Logout User : DELA CRUZ, JUAN"))}));
+        const QString list = unsettledSavesFile();
+        const QString moved = list + QStringLiteral(".moved");
+        const auto check = UnitOfWork::setCommitCheck([&] {
+            const bool claimed = !isSymbolicLink(list) && keptList().first().toObject().contains("copy");
+            if (claimed) QVERIFY(QFile::rename(list, moved) && QFile::link(moved, list));
+        });
+        Prompt::reset();
+        settleEarlierRuns();
+        UnitOfWork::setCommitCheck(check);
+        const QStringList shown = test::shownTexts();
+        QCOMPARE(holding(shown, "It was not stored: enter it again.").size(), 1);
+        QCOMPARE(holding(shown, "wrote to the audit log").size(), 1);
+        const QStringList notTakenOff = holding(shown, "could not take what it has just settled");
+        QCOMPARE(notTakenOff.size(), 1);
+        QVERIFY2(notTakenOff.first().contains("Tablora takes it off as soon as the list can be written"),
+                 qPrintable(notTakenOff.first()));
+        QCOMPARE(linesReading(f, QStringLiteral("Noted on this workstation by user 1001 at 12/16/2026 23:50, written "
+                                                "at a later start: Logout User : DELA CRUZ, JUAN")),
+                 1);
+
+        QVERIFY(QFile::remove(list) && QFile::rename(moved, list));
+        Prompt::reset();
+        PressedWork press;
+        QVERIFY(settledBeforeWork(press));
+        QCOMPARE(test::shownTexts(), QStringList{});
+        QVERIFY(!QFile::exists(list));
+
+        f.startAgain();
+        Prompt::reset();
+        settleEarlierRuns();
+        QCOMPARE(test::shownTexts(), QStringList{});
+        QCOMPARE(f.count("tbInvUserLog", "LogText LIKE ?", {"Noted on this workstation%"}), 1);
+    }
+
+    // A save of many lines is told whole, every line, in the window that scrolls: a message box would grow
+    // beyond the screen and its button.
+    void aSaveOfManyLinesIsToldWholeInAWindowThatScrolls() {
+        Fixture f;
+        QJsonArray lines;
+        for (int i = 0; i < 2500; ++i) lines.append(QStringLiteral("%1 BIOGESIC 4 40.00").arg(100000 + i));
+        const QJsonObject entry = with(savedEntry(f.db()), "lines", lines);
+        standMark(f, entry, 0, false);
+        writeList(bytesOf(QJsonArray{entry}));
+        Prompt::reset();
+        settleEarlierRuns();
+        QCOMPARE(Prompt::shown().size(), 1);
+        QCOMPARE(Prompt::shown().first().kind, QStringLiteral("list"));
+        const QStringList shown = test::shownTexts();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains("It was not stored: enter it again. Its lines: 100000 BIOGESIC 4 40.00; "
+                                        "100001 BIOGESIC 4 40.00; "),
+                 qPrintable(shown.first().left(400)));
+        QVERIFY(shown.first().endsWith("; 102499 BIOGESIC 4 40.00. Total: 40.00."));
+        QVERIFY(!QFile::exists(unsettledSavesFile()));
+    }
+
+    // A new copy of the list that a write left beside it as the program ended (killed between its flush and
+    // its rename): read back whole, it is the list as that write meant it and is put in its place, so a save
+    // it noted is settled and the entries it took off as settled are not settled again; one cut short is set
+    // aside and told with what could be read of it, the list settled as it stands; an empty one is removed.
+    void aWriteACrashLeftIsFinishedOrSetAside_data() {
+        QTest::addColumn<QStringList>("listed");   // the parties of the list's entries; none: no list
+        QTest::addColumn<QStringList>("left");     // those of the copy left beside it
+        QTest::addColumn<int>("cutAt");            // the copy's bytes cut short at; -1: whole
+        QTest::addColumn<QStringList>("settled");  // the parties told "enter it again", in order
+        QTest::addColumn<bool>("setAside");
+        QTest::addColumn<bool>("older");  // the copy was left before the list was last written
+        const QString reyes = QStringLiteral("REYES, LITO (2026000777C)");
+        const QString santos = QStringLiteral("SANTOS, ANA (2026000301B)");
+        QTest::newRow("a claim: the same entries")
+            << QStringList{reyes} << QStringList{reyes} << -1 << QStringList{reyes} << false << false;
+        QTest::newRow("a save noted: one more")
+            << QStringList{reyes} << QStringList{reyes, santos} << -1 << QStringList{reyes, santos} << false << false;
+        QTest::newRow("the first save noted: no list yet")
+            << QStringList{} << QStringList{santos} << -1 << QStringList{santos} << false << false;
+        QTest::newRow("the entries settled taken off: fewer")
+            << QStringList{reyes, santos} << QStringList{santos} << -1 << QStringList{santos} << false << false;
+        QTest::newRow("cut short as it was written")
+            << QStringList{reyes} << QStringList{reyes, santos} << 600 << QStringList{reyes} << true << false;
+        QTest::newRow("left empty") << QStringList{reyes} << QStringList{reyes, santos} << 0 << QStringList{reyes}
+                                    << false << false;
+        // Another running copy on the same settings wrote the list after this copy was left.
+        QTest::newRow("older than the list")
+            << QStringList{reyes} << QStringList{reyes, santos} << -1 << QStringList{reyes} << true << true;
+    }
+    void aWriteACrashLeftIsFinishedOrSetAside() {
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, left);
+        QFETCH(int, cutAt);
+        QFETCH(QStringList, settled);
+        QFETCH(bool, setAside);
+        QFETCH(bool, older);
+        Fixture f;
+        QMap<QString, QJsonObject> entries;
+        for (const QString& party :
+             {QStringLiteral("REYES, LITO (2026000777C)"), QStringLiteral("SANTOS, ANA (2026000301B)")}) {
+            entries.insert(party, savedEntry(f.db(), party));
+            standMark(f, entries.value(party), 0, false);
+        }
+        const auto listOf = [&](const QStringList& parties) {
+            QJsonArray list;
+            for (const QString& party : parties) list.append(entries.value(party));
+            return bytesOf(list);
+        };
+        if (!listed.isEmpty()) writeList(listOf(listed));
+        const QByteArray whole = listOf(left);
+        const QByteArray copy = cutAt < 0 ? whole : whole.left(cutAt);
         const QString temporary =
             QFileInfo(unsettledSavesFile()).dir().filePath(QStringLiteral(".UnsettledSaves.json.4242.0"));
         {
             QFile file(temporary);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(left);
+            file.write(copy);
+            QVERIFY(file.flush());
+            if (older)
+                QVERIFY(file.setFileTime(QFileInfo(unsettledSavesFile()).lastModified().addSecs(-60),
+                                         QFileDevice::FileModificationTime));
         }
         Prompt::reset();
         settleEarlierRuns();
         const QStringList shown = test::shownTexts();
         QVERIFY(!QFile::exists(temporary));
+        QStringList told;
+        for (const QString& t : holding(shown, "It was not stored: enter it again."))
+            told << t.section(" for ", 1, 1).section(", no.", 0, 0);
+        QCOMPARE(told, settled);
         const QStringList aside = holding(shown,
                                           "a copy of its list of saves whose outcome was not known that it was "
                                           "still writing when it ended");
-        QCOMPARE(aside.size(), holdsMore ? 1 : 0);
-        if (holdsMore) {
+        QCOMPARE(aside.size(), setAside ? 1 : 0);
+        QCOMPARE(shown.size(), settled.size() + aside.size());
+        if (setAside) {
             QVERIFY2(aside.first().startsWith("Tablora found " + QDir::toNativeSeparators(temporary)) &&
                          aside.first().contains("It was set aside as " + QDir::toNativeSeparators(asideFile(1))) &&
-                         aside.first().contains("SANTOS, ANA (2026000301B)"),
+                         aside.first().contains("REYES, LITO (2026000777C)"),
                      qPrintable(aside.first()));
-            QCOMPARE(contentOf(asideFile(1)), left);
+            QCOMPARE(contentOf(asideFile(1)), copy);
         }
-        QCOMPARE(holding(holding(shown, "It was not stored: enter it again."), "REYES, LITO").size(),
-                 listStands ? 1 : 0);
+        QVERIFY(!QFile::exists(unsettledSavesFile()));
     }
 };
 

@@ -28,6 +28,17 @@ private slots:
                                         << QString(server).replace("sql01.hospital.local", "sql02.hospital.local")
                                         << false;
         QTest::newRow("another port") << server << QString(server).replace("PORT=1433", "PORT=1434") << false;
+        QTest::newRow("the port after the server, as another driver writes it")
+            << server
+            << "Driver={ODBC Driver 18 for SQL Server};Server=tcp:sql01.hospital.local,1433;"
+               "Database=INVENTORY;UID=pharmacy"
+            << true;
+        QTest::newRow("another port after the server")
+            << server
+            << "Driver={ODBC Driver 18 for SQL Server};Server=tcp:sql01.hospital.local,1434;"
+               "Database=INVENTORY"
+            << false;
+        QTest::newRow("no port and the default port") << server << QString(server).remove("PORT=1433;") << false;
         QTest::newRow("another database") << server << QString(server).replace("INVENTORY", "TRAINING") << false;
         QTest::newRow("a DSN and the server it names") << "DSN=HOSPITAL;UID=pharmacy" << server << false;
         QTest::newRow("the same folder, written otherwise")
