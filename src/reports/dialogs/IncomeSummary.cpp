@@ -18,7 +18,8 @@ void rebuildIncomeSummary(Database& db, const QDate& first, const QDate& last) {
     const QVariantList days{first, last.addDays(1)};
     const QString own = QStringLiteral("HostID = %1 AND ").arg(textKey());
     db.execute(QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE ") + own +
-                   QStringLiteral("TransDate >= ? AND TransDate < ? OR ") + own + emptyDate(QStringLiteral("TransDate")),
+                   QStringLiteral("TransDate >= ? AND TransDate < ? OR ") + own +
+                   emptyDate(QStringLiteral("TransDate")),
                {key, days[0], days[1], key});
     db.execute(
         QStringLiteral("INSERT INTO tbPharmaIncomeSummary (HostID, MadeOn, PatientType, TransDate, RefNum, IDNum, "
