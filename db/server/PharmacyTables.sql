@@ -223,8 +223,9 @@ IF COL_LENGTH(N'dbo.tbPharmaIncomeSummary', N'MadeOn') IS NULL
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixPharmaIncomeSummary_HostDate' AND object_id = OBJECT_ID(N'dbo.tbPharmaIncomeSummary'))
     CREATE INDEX ixPharmaIncomeSummary_HostDate ON dbo.tbPharmaIncomeSummary (HostID, TransDate);
 
+-- Run apart: in the batch that adds the column, the column is not yet known when the batch is compiled.
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixPharmaIncomeSummary_MadeOn' AND object_id = OBJECT_ID(N'dbo.tbPharmaIncomeSummary'))
-    CREATE INDEX ixPharmaIncomeSummary_MadeOn ON dbo.tbPharmaIncomeSummary (MadeOn);
+    EXEC (N'CREATE INDEX ixPharmaIncomeSummary_MadeOn ON dbo.tbPharmaIncomeSummary (MadeOn);');
 
 -- What a line of a document was discounted, by its stock-card row's own key.
 -- Billed 1: billing credits it on the document, the row keeps the amount
