@@ -6,7 +6,7 @@
 #include "app/mdlMain.h"
 #include "database/Database.h"
 #include "platform/Prompt.h"
-#include "suite/ConnectionSettings.h"
+#include "saves/UnsettledNotes.h"
 #include "suite/SessionLogin.h"
 
 #include <QApplication>
@@ -43,7 +43,6 @@ Settled settle(int saves) {
     gCurrentUser->EmployeeCode = QStringLiteral("1001");
     gUserCode = QStringLiteral("1001");
     Database& d = *gCurrentUser->SQLConnection();
-    const QString source = ConnectionSettings::withoutPassword(d.connectionString());
     QJsonArray list;
     {
         const Database::EmbeddedOnly setUp(d);
@@ -58,19 +57,9 @@ Settled settle(int saves) {
                       {key, stored ? 1 : 0, stored ? QStringLiteral("Employee Medicines") : QString(),
                        stored ? QStringLiteral("0000012") : QString(), stored ? party : QString(),
                        stored ? QStringLiteral("40.00") : QString()});
-            list.append(QJsonObject{{"what", "save"},
-                                    {"id", QUuid::createUuid().toString(QUuid::WithoutBraces)},
-                                    {"markKey", key},
-                                    {"saveNumber", 1},
-                                    {"markStood", true},
-                                    {"dataSource", source},
-                                    {"kind", "Employee Medicines"},
-                                    {"party", party},
-                                    {"number", "0000012"},
-                                    {"lines", QJsonArray{"100001 BIOGESIC 4 40.00"}},
-                                    {"amount", "40.00"},
-                                    {"time", "2026-12-16T23:50:00"},
-                                    {"user", "1001 DELA CRUZ, JUAN"}});
+            QJsonObject entry = test::savedEntry(d, party);
+            entry.insert("markKey", key);
+            list.append(entry);
         }
         d.commitTransaction();
     }

@@ -529,10 +529,13 @@ CREATE TABLE IF NOT EXISTS Pharma_IncomeCash (
 );
 
 -- Work table of the income summary reports, rebuilt by every run; each
--- workstation (HostID) keeps its own rows so that two runs do not mix.
+-- connection keeps its own rows under a key of its own (HostID), so that two
+-- runs do not mix, and a rebuild sweeps the rows made (MadeOn, the server's
+-- clock) over a day before, which no running copy reads any more.
 CREATE TABLE IF NOT EXISTS tbPharmaIncomeSummary (
     IncomeSummaryID INTEGER PRIMARY KEY AUTOINCREMENT,
     HostID VARCHAR(30),
+    MadeOn DATETIME,
 -- 'I' in-patient, 'O' out-patient, 'C' cash.
     PatientType VARCHAR(10),
     TransDate DATETIME,
@@ -551,8 +554,10 @@ CREATE TABLE IF NOT EXISTS tbPharmaIncomeSummary (
     Shift INTEGER,
     LocationID VARCHAR(30)
 );
--- A workstation's lines of the period its income summary prints.
+-- A connection's lines of the period its income summary prints.
 CREATE INDEX IF NOT EXISTS ixPharmaIncomeSummary_HostDate ON tbPharmaIncomeSummary(HostID, TransDate);
+-- The lines a rebuild sweeps.
+CREATE INDEX IF NOT EXISTS ixPharmaIncomeSummary_MadeOn ON tbPharmaIncomeSummary(MadeOn);
 
 -- Audit trail.
 CREATE TABLE IF NOT EXISTS tbInvUserLog (

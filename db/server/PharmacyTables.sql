@@ -191,6 +191,7 @@ IF OBJECT_ID(N'dbo.tbPharmaIncomeSummary', N'U') IS NULL
     CREATE TABLE dbo.tbPharmaIncomeSummary (
         IncomeSummaryID INT IDENTITY(1, 1) NOT NULL PRIMARY KEY,
         HostID VARCHAR(30) NULL,
+        MadeOn DATETIME NULL,
         PatientType VARCHAR(10) NULL,
         TransDate DATETIME NULL,
         RefNum VARCHAR(30) NULL,
@@ -209,8 +210,22 @@ IF OBJECT_ID(N'dbo.tbPharmaIncomeSummary', N'U') IS NULL
         LocationID VARCHAR(30) NULL
     );
 
+-- An earlier version kept its lines under each workstation's process id,
+-- which this version reads no more: they are emptied once, as the column
+-- that dates each line is added. The lines of a running copy of that
+-- version go with them; its next rebuild makes them again.
+IF COL_LENGTH(N'dbo.tbPharmaIncomeSummary', N'MadeOn') IS NULL
+    TRUNCATE TABLE dbo.tbPharmaIncomeSummary;
+
+IF COL_LENGTH(N'dbo.tbPharmaIncomeSummary', N'MadeOn') IS NULL
+    ALTER TABLE dbo.tbPharmaIncomeSummary ADD MadeOn DATETIME NULL;
+
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixPharmaIncomeSummary_HostDate' AND object_id = OBJECT_ID(N'dbo.tbPharmaIncomeSummary'))
     CREATE INDEX ixPharmaIncomeSummary_HostDate ON dbo.tbPharmaIncomeSummary (HostID, TransDate);
+
+-- Run apart: in the batch that adds the column, the column is not yet known when the batch is compiled.
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixPharmaIncomeSummary_MadeOn' AND object_id = OBJECT_ID(N'dbo.tbPharmaIncomeSummary'))
+    EXEC (N'CREATE INDEX ixPharmaIncomeSummary_MadeOn ON dbo.tbPharmaIncomeSummary (MadeOn);');
 
 -- What a line of a document was discounted, by its stock-card row's own key.
 -- Billed 1: billing credits it on the document, the row keeps the amount

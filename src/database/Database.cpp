@@ -14,11 +14,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
 #include <QThread>
 #include <QUuid>
+#include <array>
 #include <atomic>
 #include <utility>
 
@@ -60,8 +62,19 @@ const QStringList& databaseNames() {
     return names;
 }
 
+namespace {
+// 120 random bits, 30 hexadecimal digits: as wide as the work tables' HostID.
+QString drawnWorkKey() {
+    std::array<quint64, 2> bits{};
+    QRandomGenerator::system()->fillRange(bits.data(), qsizetype(bits.size()));
+    return (QString::number(bits[0], 16).rightJustified(16, u'0') +
+            QString::number(bits[1], 16).rightJustified(16, u'0'))
+        .left(30);
+}
+}  // namespace
+
 Database::Database(SqlDialect dialect)
-    : m_dialect(dialect), m_markKey(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+    : m_dialect(dialect), m_markKey(QUuid::createUuid().toString(QUuid::WithoutBraces)), m_workKey(drawnWorkKey()) {
     static std::atomic<int> counter{0};
     m_name = QStringLiteral("tablora_%1").arg(++counter);
 }
@@ -142,6 +155,10 @@ private:
 int Database::setOpeningWait(int milliseconds) { return std::exchange(openingWait(), milliseconds); }
 
 std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool withDemoData) {
+    return openFiles(folder, withDemoData, false);
+}
+
+std::unique_ptr<Database> Database::openFiles(const QString& folder, bool withDemoData, bool readOnly) {
     reuseFreedHeapMemory();
     skipAllocationCounts();
     std::unique_ptr<Database> db(new Database(SqlDialect::Sqlite));
@@ -161,7 +178,8 @@ std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool wit
     };
     db->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), db->m_name);
     db->m_db.setDatabaseName(fileOf(QStringLiteral("INVENTORY")));
-    db->m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    db->m_db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000;QSQLITE_OPEN_READONLY")
+                                        : QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
     db->m_saveWait = 15000;
     if (!db->m_db.open()) db->fail(db->m_db.lastError(), QStringLiteral("open"));
     EmbeddedOnly schema(*db);
@@ -178,6 +196,11 @@ std::unique_ptr<Database> Database::openEmbedded(const QString& folder, bool wit
     if (otherVersion) refuseNewerSchema(*db, folder);
     // An archive of an earlier version stays as it is.
     if (otherVersion && db->isReadOnly()) return db->openUpgradedCopy();
+    // A folder this run may not write is only read: a journal left in it would otherwise take a write.
+    if (!readOnly && !inMemory && !otherVersion && schemaExists(*db) && db->isReadOnly()) {
+        opening.reset();
+        return openFiles(folder, withDemoData, true);
+    }
     // Before the first write: the journals take their database file's mode.
     if (!inMemory) makeDataFolderPrivate(folder);
     if (!inMemory) useRollbackJournals(*db);
@@ -206,14 +229,13 @@ std::unique_ptr<Database> Database::openUpgradedCopy() {
         const QString schema = name == databaseNames().first() ? QStringLiteral("main") : name;
         execute(QStringLiteral("VACUUM %1 INTO ?").arg(schema), {copy->filePath(name + QStringLiteral(".db"))});
     }
-    std::unique_ptr<Database> upgraded = openEmbedded(copy->path(), false);
+    openEmbedded(copy->path(), false);
+    // Nothing is saved where it would be lost with the copy: its files are opened read-only, and a report's
+    // rebuild goes to the connection's own temporary tables.
+    std::unique_ptr<Database> upgraded = openFiles(copy->path(), false, true);
     upgraded->m_upgradedCopy = std::move(copy);
     upgraded->m_folder = m_folder;
     upgraded->m_connectionString = m_connectionString;
-    // Nothing is saved where it would be lost with the copy.
-    QSqlQuery readOnly(upgraded->m_db);
-    if (!readOnly.exec(QStringLiteral("PRAGMA query_only = ON")))
-        upgraded->fail(readOnly.lastError(), readOnly.lastQuery());
     return upgraded;
 }
 

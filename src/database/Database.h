@@ -92,11 +92,12 @@ public:
 
     // Embedded default: INVENTORY.db in the folder, the others attached under
     // their names. An empty folder means in memory (tests). A new database
-    // gets the schema, and the demo data when asked. A folder of an earlier
-    // version is brought up to date where this run may write it; one it may
-    // only read (an archive) is never written: a copy of its files, brought up
-    // to date in a temporary folder of the user's own, is opened read-only in
-    // its place (isEarlierRelease).
+    // gets the schema, and the demo data when asked. A folder this run may only
+    // read has its files opened read-only. A folder of an earlier version is
+    // brought up to date where this run may write it; one it may only read (an
+    // archive) is never written: a copy of its files, brought up to date in a
+    // temporary folder of the user's own, is opened read-only in its place
+    // (isEarlierRelease).
     static std::unique_ptr<Database> openEmbedded(const QString& folder, bool withDemoData);
     // How long an open waits for another process opening the same folder
     // (`opening.lock`) before it is refused and told; the last wait is given back.
@@ -283,6 +284,15 @@ public:
     QString embeddedNowText() const;
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     const std::function<QDateTime()>& clock() const { return m_clock; }
+    // The key this connection's rows of a work table every workstation shares (the income summary's) are kept
+    // under: drawn at random as the connection is made, as wide as those tables' HostID, no other connection's.
+    const QString& workKey() const { return m_workKey; }
+    // A work table a report rebuilds and then reads (the income summary's, the cash day's). Where this
+    // connection's files take no write (a read-only folder, an archive's copy), a temporary table of the
+    // connection's own, made as the table is, stands in its place while the connection lives: the rebuild
+    // fills it and every statement naming the table reads it, so the report is made and the files stay as
+    // they are. Nothing elsewhere.
+    void shadowWorkTable(const QString& table);
     // The workstation id Host_ID() gives; nullopt makes it null.
     std::optional<QString> hostId() const { return m_hostId; }
     void setHostId(std::optional<QString> id) { m_hostId = std::move(id); }
@@ -393,6 +403,14 @@ private:
     std::unique_ptr<Database> openUpgradedCopy();
     // The embedded files' connection as SQLite holds it; null on the server.
     sqlite3* sqliteConnection() const;
+    // The embedded files, or their folder, refuse every write of this connection: its unit of work can
+    // change only its temporary tables. Asked without a statement, inside a transaction too.
+    bool filesRefuseWrites() const;
+    // The embedded statement with each shadowed work table named as the connection's own.
+    QString readingShadows(const QString& sqliteText) const;
+    // Opens the files; read-only, nothing of them can be written (a folder this run may only read, an archive's
+    // copy).
+    static std::unique_ptr<Database> openFiles(const QString& folder, bool withDemoData, bool readOnly);
     void keepStatistics();
     QSqlQuery& statement(const QString& sql);
     QSqlQuery& prepare(const QString& sql, const QVariantList& params);
@@ -527,6 +545,9 @@ private:
     mutable qint64 m_nowSecond = -1;
     mutable QString m_nowText;
     std::optional<QString> m_hostId;
+    QString m_workKey;
+    // The work tables a temporary table of the connection's own stands in for.
+    QStringList m_shadowed;
     // The temporary folder of the copy opened in an earlier version's place; removed as the connection closes.
     std::unique_ptr<HeldFolder> m_upgradedCopy;
     // Prepared embedded statements by their text.

@@ -101,6 +101,7 @@ QSqlQuery& Database::statement(const QString& sql) {
     QString text = sql;
     try {
         if (isEmbedded()) text = toSqlite(sql);
+        if (!m_shadowed.isEmpty()) text = readingShadows(text);
     } catch (const AppError& e) {
         fail(e.description(), sql);
     }

@@ -62,9 +62,10 @@ void Database::beginTransaction() {
     try {
         sendTransactionBatch(QStringLiteral("BEGIN TRANSACTION"), m_saveWait);
         if (runsFilesTransaction()) {
-            // Take the write lock now, so a second workstation waits instead of failing later.
+            // Take the write lock now, so a second workstation waits instead of failing later. Files that
+            // take no write give none: what such a unit of work writes is the connection's own.
             setBusyWait(m_saveWait);
-            const QString begin = QStringLiteral("BEGIN IMMEDIATE");
+            const QString begin = filesRefuseWrites() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
             if (m_observer) m_observer(begin, {});
             QSqlQuery q(m_db);
             if (!q.exec(begin)) fail(q.lastError(), begin);
@@ -164,8 +165,10 @@ void Database::commitTransaction() {
     // server refusing it) leaves the transaction open: it is rolled back here.
     // One whose answer never came may have landed.
     bool committing = false;
+    // On files that take no write, a unit of work that came this far changed only the connection's own tables.
+    const bool marked = m_wroteInWork && !filesRefuseWrites();
     try {
-        if (m_wroteInWork) writeSaveMark();
+        if (marked) writeSaveMark();
         committing = true;
         sendTransactionBatch(QStringLiteral("COMMIT TRANSACTION"), lookUpWait());
         if (runsFilesTransaction()) {
@@ -181,7 +184,7 @@ void Database::commitTransaction() {
         throw;
     }
     m_depth = 0;
-    if (m_wroteInWork) m_markStored = true;
+    if (marked) m_markStored = true;
     tellLockOrder();
 }
 

@@ -1,7 +1,6 @@
 #include "platform/LockFile.h"
 #include "platform/PrivateFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <utility>
 
@@ -11,17 +10,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
-#include <cstring>
 #endif
 
 namespace tablora {
 
 namespace {
-QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 #ifdef Q_OS_UNIX
-QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
-
 // What stands in a lock's place when it is no plain file.
 QString notALock(const QString& path, mode_t mode) {
     if (S_ISLNK(mode)) return linkRefusedWords(path);
@@ -31,7 +26,7 @@ QString notALock(const QString& path, mode_t mode) {
                        : S_ISSOCK(mode)                 ? "a socket"
                                                         : "not a plain file";
     return QStringLiteral("%1 is %2, not a lock file of Tablora's: it was left as it is. Remove it.")
-        .arg(shown(path), QLatin1String(what));
+        .arg(nativePath(path), QLatin1String(what));
 }
 
 // Whether the path still names the file open on fd: a lock removed and made again meanwhile is another lock.
@@ -65,7 +60,7 @@ int LockFile::open(bool create, Outcome& failure) {
             return -1;
         }
     } else if (errno != ENOENT) {
-        m_why = QStringLiteral("%1 could not be read: %2.").arg(shown(m_path), systemError(errno));
+        m_why = QStringLiteral("%1 could not be read: %2.").arg(nativePath(m_path), systemReason(errno));
         failure = Outcome::Failed;
         return -1;
     } else if (!create) {
@@ -88,7 +83,7 @@ int LockFile::open(bool create, Outcome& failure) {
         } else if (::lstat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
             m_why = notALock(m_path, status.st_mode);
         } else {
-            m_why = QStringLiteral("%1 could not be made: %2.").arg(shown(m_path), systemError(code));
+            m_why = QStringLiteral("%1 could not be made: %2.").arg(nativePath(m_path), systemReason(code));
             failure = Outcome::Failed;
         }
         return -1;
@@ -114,7 +109,7 @@ LockFile::Outcome LockFile::take(const QByteArray& holder) {
             const int code = errno;
             ::close(fd);
             if (code == EWOULDBLOCK) return Outcome::HeldElsewhere;
-            m_why = QStringLiteral("%1 could not be locked: %2.").arg(shown(m_path), systemError(code));
+            m_why = QStringLiteral("%1 could not be locked: %2.").arg(nativePath(m_path), systemReason(code));
             return Outcome::Failed;
         }
         if (!stillNamed(name, fd)) {
@@ -126,7 +121,7 @@ LockFile::Outcome LockFile::take(const QByteArray& holder) {
             ::fchmod(fd, 0600);
             if (!holder.isEmpty() && (::ftruncate(fd, 0) != 0 ||
                                       ::pwrite(fd, holder.constData(), size_t(holder.size()), 0) != holder.size())) {
-                m_why = QStringLiteral("%1 could not be written: %2.").arg(shown(m_path), systemError(errno));
+                m_why = QStringLiteral("%1 could not be written: %2.").arg(nativePath(m_path), systemReason(errno));
                 release(true);
                 return Outcome::Failed;
             }
@@ -148,7 +143,7 @@ LockFile::Outcome LockFile::probe(bool removeIfFree) {
         const int code = errno;
         outcome = code == EWOULDBLOCK ? Outcome::HeldElsewhere : Outcome::Failed;
         if (outcome == Outcome::Failed)
-            m_why = QStringLiteral("%1 could not be locked: %2.").arg(shown(m_path), systemError(code));
+            m_why = QStringLiteral("%1 could not be locked: %2.").arg(nativePath(m_path), systemReason(code));
     } else if (removeIfFree) {
         const QByteArray name = QFile::encodeName(m_path);
         if (stillNamed(name, fd)) ::unlink(name.constData());
@@ -171,7 +166,7 @@ void LockFile::release(bool remove) {
 
 // Elsewhere the system's lock on a file is not built: nothing is held, and that is told.
 int LockFile::open(bool, Outcome& failure) {
-    m_why = QStringLiteral("%1 could not be made: this system's file locks are not supported.").arg(shown(m_path));
+    m_why = QStringLiteral("%1 could not be made: this system's file locks are not supported.").arg(nativePath(m_path));
     failure = Outcome::Failed;
     return -1;
 }

@@ -10,21 +10,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
-#include <cstring>
 #else
 #include <QSaveFile>
 #endif
 #include <QIODevice>
+#include <cstring>
 
 namespace tablora {
 
-namespace {
-QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+QString nativePath(const QString& path) { return QDir::toNativeSeparators(path); }
 
-#ifdef Q_OS_UNIX
-QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
-#endif
-}  // namespace
+QString systemReason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
 #ifdef Q_OS_UNIX
 // Closes on every path out. Named, not anonymous: PrivateSaveFile's state holds one.
@@ -42,7 +38,7 @@ QString flushFolderOf(const QString& path) {
     PrivateDescriptor folder;
     folder.fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
                        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder.fd < 0 || (::fsync(folder.fd) != 0 && errno != EINVAL)) return systemError(errno);
+    if (folder.fd < 0 || (::fsync(folder.fd) != 0 && errno != EINVAL)) return systemReason(errno);
     return {};
 }
 }  // namespace
@@ -54,7 +50,7 @@ QString linkInPlaceWords() {
 
 QString linkRefusedWords(const QString& path) {
     return QStringLiteral("%1 is a symbolic link, not a file of Tablora's: it was left as it is. Remove the link.")
-        .arg(shown(path));
+        .arg(nativePath(path));
 }
 
 bool isSymbolicLink(const QString& path) {
@@ -71,7 +67,8 @@ PrivateRead readPrivateFile(const QString& path, qint64 maxBytes) {
     const auto tooLarge = [&](qint64 size) {
         r.outcome = PrivateRead::TooLarge;
         r.size = size;
-        r.error = QStringLiteral("%1 is larger than Tablora writes it (over %2 bytes).").arg(shown(path)).arg(maxBytes);
+        r.error =
+            QStringLiteral("%1 is larger than Tablora writes it (over %2 bytes).").arg(nativePath(path)).arg(maxBytes);
         r.bytes.clear();
         return r;
     };
@@ -86,13 +83,13 @@ PrivateRead readPrivateFile(const QString& path, qint64 maxBytes) {
             r.outcome = PrivateRead::Link;
             r.error = linkRefusedWords(path);
         } else {
-            r.error = QStringLiteral("%1 could not be read: %2.").arg(shown(path), systemError(code));
+            r.error = QStringLiteral("%1 could not be read: %2.").arg(nativePath(path), systemReason(code));
         }
         return r;
     }
     struct stat status {};
     if (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        r.error = QStringLiteral("%1 is not a plain file.").arg(shown(path));
+        r.error = QStringLiteral("%1 is not a plain file.").arg(nativePath(path));
         return r;
     }
     if (maxBytes >= 0 && status.st_size > maxBytes) return tooLarge(status.st_size);
@@ -101,7 +98,7 @@ PrivateRead readPrivateFile(const QString& path, qint64 maxBytes) {
         const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            r.error = QStringLiteral("%1 could not be read: %2.").arg(shown(path), systemError(errno));
+            r.error = QStringLiteral("%1 could not be read: %2.").arg(nativePath(path), systemReason(errno));
             r.bytes.clear();
             return r;
         }
@@ -116,7 +113,7 @@ PrivateRead readPrivateFile(const QString& path, qint64 maxBytes) {
     if (!file.exists()) {
         r.outcome = PrivateRead::Missing;
     } else if (!file.open(QIODevice::ReadOnly)) {
-        r.error = QStringLiteral("%1 could not be read: %2.").arg(shown(path), file.errorString());
+        r.error = QStringLiteral("%1 could not be read: %2.").arg(nativePath(path), file.errorString());
     } else if (maxBytes >= 0 && file.size() > maxBytes) {
         return tooLarge(file.size());
     } else {
@@ -155,12 +152,12 @@ PrivateSaveFile::PrivateSaveFile(const QString& path) : m_path(path), m_writing(
         if (w.file.fd < 0 && errno != EEXIST) break;
     }
     if (w.file.fd < 0) {
-        m_failure = systemError(errno);
+        m_failure = systemReason(errno);
         w.temporary.clear();
         return;
     }
     if (::fchmod(w.file.fd, 0600) != 0 || !w.device.open(w.file.fd, QIODevice::WriteOnly)) {
-        m_failure = systemError(errno);
+        m_failure = systemReason(errno);
         ::unlink(w.temporary.constData());
         w.temporary.clear();
     }
@@ -192,13 +189,13 @@ QString PrivateSaveFile::commit() {
     // A write that failed on the way, or only as the last buffer is flushed.
     if (w.device.error() != QFileDevice::NoError || !w.device.flush()) return fail(w.device.errorString());
     w.device.close();
-    if (::fsync(w.file.fd) != 0) return fail(systemError(errno));
+    if (::fsync(w.file.fd) != 0) return fail(systemReason(errno));
     const int closing = ::close(w.file.fd);
     w.file.fd = -1;
-    if (closing != 0) return fail(systemError(errno));
+    if (closing != 0) return fail(systemReason(errno));
     // A link put there meanwhile is refused too; rename would only replace it as a name, never write through it.
     if (isSymbolicLink(m_path)) return fail(linkInPlaceWords());
-    if (::rename(w.temporary.constData(), QFile::encodeName(m_path).constData()) != 0) return fail(systemError(errno));
+    if (::rename(w.temporary.constData(), QFile::encodeName(m_path).constData()) != 0) return fail(systemReason(errno));
     w.temporary.clear();
     return flushFolderOf(m_path);
 #else
@@ -220,7 +217,7 @@ QString writePrivateFile(const QString& path, const QByteArray& bytes) {
         file.device().write(bytes);
         failed = file.commit();
     }
-    return failed.isEmpty() ? QString() : QStringLiteral("%1 could not be written: %2.").arg(shown(path), failed);
+    return failed.isEmpty() ? QString() : QStringLiteral("%1 could not be written: %2.").arg(nativePath(path), failed);
 }
 
 QStringList unfinishedWrites(const QString& path) {
@@ -245,13 +242,13 @@ QString finishUnfinishedWrite(const QString& temporary, const QString& path) {
 #ifdef Q_OS_UNIX
     if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
         return QStringLiteral("%1 could not be put in the place of %2: %3.")
-            .arg(shown(temporary), shown(path), systemError(errno));
+            .arg(nativePath(temporary), nativePath(path), systemReason(errno));
     const QString flushed = flushFolderOf(path);
-    if (!flushed.isEmpty()) return QStringLiteral("%1 could not be written: %2.").arg(shown(path), flushed);
+    if (!flushed.isEmpty()) return QStringLiteral("%1 could not be written: %2.").arg(nativePath(path), flushed);
 #else
     QFile::remove(path);
     if (!QFile::rename(temporary, path))
-        return QStringLiteral("%1 could not be put in the place of %2.").arg(shown(temporary), shown(path));
+        return QStringLiteral("%1 could not be put in the place of %2.").arg(nativePath(temporary), nativePath(path));
 #endif
     return {};
 }
@@ -260,7 +257,7 @@ QString removePrivateFile(const QString& path) {
     if (isSymbolicLink(path)) return linkRefusedWords(path);
     QFile file(path);
     if (file.exists() && !file.remove())
-        return QStringLiteral("%1 could not be removed: %2.").arg(shown(path), file.errorString());
+        return QStringLiteral("%1 could not be removed: %2.").arg(nativePath(path), file.errorString());
     return {};
 }
 

@@ -71,6 +71,11 @@ private:
 // Removes the file; a link in its place is refused (the reason) and kept.
 QString removePrivateFile(const QString& path);
 
+// The path as this system writes it, for a message.
+QString nativePath(const QString& path);
+// The system's words for an error number ("No space left on device").
+QString systemReason(int code);
+
 // Words for a link found where the program keeps a file of its own.
 QString linkRefusedWords(const QString& path);
 // The same as a clause after the file's name ("... could not be written: ").

@@ -6,6 +6,7 @@
 #include "support/RawFile.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/TestRegistry.h"
+#include "support/TestServer.h"
 
 #include <sys/stat.h>
 #include <QCoreApplication>
@@ -182,6 +183,13 @@ private slots:
             QCOMPARE(db->isReadOnly(), readOnly);
             // The records are there to be looked at.
             if (holds == Holds::ThisVersion) QVERIFY(db->scalar("SELECT count(*) FROM tbInvMaster").toInt() > 0);
+            // Nothing is saved in a folder only read, though a journal left there would take the write.
+            if (readOnly)
+                QVERIFY(test::fails([&] {
+                    UnitOfWork work(*db);
+                    db->execute("INSERT INTO tbPharmaChargePrint (UserID, RefNum) VALUES ('WS1', 'C1')");
+                    work.commit();
+                }));
         } catch (const AppError& e) {
             refused = e.description();
         }

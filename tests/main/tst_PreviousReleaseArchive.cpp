@@ -1,20 +1,29 @@
 #include "app/AccountChecks.h"
 #include "app/SaveFailure.h"
 #include "app/mdlMain.h"
+#include "cash/cashreport/frmCashReport.h"
 #include "database/Database.h"
+#include "database/PostedLines.h"
 #include "platform/Prompt.h"
 #include "platform/UserFolders.h"
 #include "reports/ReportText.h"
+#include "reports/dialogs/frmReportsRange.h"
 #include "support/Fixture.h"
 #include "support/PreviousRelease.h"
 #include "support/PrivateFiles.h"
 #include "support/SourcePaths.h"
 #include "support/TestRegistry.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
 #include <QTest>
+#include <cmath>
 
 using namespace tablora;
 
@@ -26,6 +35,32 @@ frmViewInputs period(qint16 code, const QString& start, const QString& end) {
     in.StartDate = start;
     in.EndDate = end;
     return in;
+}
+
+// The report window a dialog's Generate opened: its code and the text of its pages (none when it did not open).
+struct Generated {
+    qint16 code = 0;
+    QString file;
+    QString text;
+};
+Generated generatedBy(QPushButton* generate) {
+    Generated shown;
+    Prompt::queueDialog([&](QDialog* d) {
+        auto* view = static_cast<frmView*>(d);
+        shown.code = view->WhatReport;
+        if (ReportPtr r = view->report()) {
+            shown.file = QFileInfo(r->path()).fileName();
+            shown.text = r->document().text();
+        }
+    });
+    QTest::mouseClick(generate, Qt::LeftButton);
+    return shown;
+}
+
+// The rows a table of the files holds, read past any table of the connection's own that stands in its place.
+int rowsInTheFiles(const QString& table) {
+    QSqlQuery q(db().qt());
+    return q.exec(QStringLiteral("SELECT count(*) FROM main.") + table) && q.next() ? q.value(0).toInt() : -1;
 }
 
 }  // namespace
@@ -100,6 +135,59 @@ private slots:
             printed << QString::number(test::figures(text, QLatin1String(label)).value(0, -1e9), 'f', 2);
         QVERIFY2(printed.join(u'|') == "403.30|80.66|322.64", qPrintable(text));
         QCOMPARE(GetChargesAccount("A0005"), Currency::fromText("12.31"));
+    }
+
+    // The reports that first rebuild a work table are made too: the rebuild goes to the connection's own
+    // tables, the files' stay as they were (and the folder, cleanupTestCase), and the income summary prints the
+    // day's posted lines, by each site's template.
+    void theReportsThatRebuildAWorkTableAreMade_data() {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<bool>("newFormat");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("the income summary") << "" << false << 6 << "IncomeSummary.rpt";
+        QTest::newRow("its new format") << "" << true << 6 << "IncomeSummaryNew.rpt";
+        QTest::newRow("the income statement") << "TRUV" << false << 61 << "IncomeStmt.rpt";
+    }
+    void theReportsThatRebuildAWorkTableAreMade() {
+        QFETCH(QString, site);
+        QFETCH(bool, newFormat);
+        QFETCH(int, code);
+        QFETCH(QString, file);
+        Prompt::reset();
+        const int summaryRows = rowsInTheFiles("tbPharmaIncomeSummary");
+        const int cashRows = rowsInTheFiles("Pharma_IncomeCash");
+        const QDate day(2026, 12, 11);
+        gClientCode = site;
+        frmReportsRange range(1);
+        range.dpStartDate->setDate(day);
+        range.dpEndDate->setDate(day.addDays(1));
+        range.chkType->setChecked(newFormat);
+        const Generated summary = generatedBy(range.cmdGenerate);
+        gClientCode.clear();
+        QCOMPARE(test::shownMessages(), QStringList());
+        QCOMPARE(int(summary.code), code);
+        QCOMPARE(summary.file, file);
+        const double net = db().scalar(QStringLiteral("SELECT SUM(p.Net) FROM (") + postedLinesQuery() +
+                                           QStringLiteral(") p WHERE p.TransDate >= ? AND p.TransDate < ?"),
+                                       {day, day.addDays(2)})
+                               .toDouble();
+        QVERIFY(net > 0);
+        const QList<double> nets = test::figures(summary.text, QLatin1String("Net:"));
+        QVERIFY2(!nets.isEmpty(), qPrintable(summary.text));
+        QCOMPARE(nets.last(), std::round(net * 100) / 100);
+
+        frmCashReport::ReportType = 1;
+        frmCashReport cash;
+        cash.dpReportDate->setDate(day);
+        cash.optAll->setChecked(true);
+        const Generated daily = generatedBy(cash.cmdGenerate);
+        QCOMPARE(test::shownMessages(), QStringList());
+        QCOMPARE(int(daily.code), 29);
+        QVERIFY(!daily.text.isEmpty());
+
+        QCOMPARE(rowsInTheFiles("tbPharmaIncomeSummary"), summaryRows);
+        QCOMPARE(rowsInTheFiles("Pharma_IncomeCash"), cashRows);
     }
 
     void nothingIsSaved() {

@@ -29,16 +29,6 @@ const QString kMain = QStringLiteral("20");
 const QString kParacetamol = QLatin1String(kMonthItems[0].id);
 const QDate kIssued(2026, 3, 26), kReturned(2026, 3, 28);
 
-void postOn(Fixture& f, const QDate& day, const std::function<void()>& posting) {
-    const QDateTime at(day, QTime(9, 30));
-    f.db().setClock([at] { return at; });  // NOLINT(performance-no-automatic-move): every call tells the same moment
-    gShift = 1;
-    UnitOfWork work(f.db());
-    holdMonthStock();
-    posting();
-    work.commit();
-}
-
 // The patient's request of paracetamol on two lines, 10 each, under one charge slip, in the order given: the
 // senior citizen's discount taken at the posting on one line (a fifth of its amount) and not on the other, as
 // the request window posts them.

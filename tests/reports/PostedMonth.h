@@ -630,6 +630,19 @@ inline void holdMonthStock() {
     holdStock(itemsAt);
 }
 
+// One posting at its day, on the first shift, in its own unit of work; what it posts held first (the month's
+// stock unless told) as every save holds it.
+inline void postOn(Fixture& f, const QDate& day, const std::function<void()>& posting,
+                   const std::function<void()>& hold = holdMonthStock) {
+    const QDateTime at(day, QTime(9, 30));
+    f.db().setClock([at] { return at; });  // NOLINT(performance-no-automatic-move): every call tells the same moment
+    gShift = 1;
+    UnitOfWork work(f.db());
+    hold();
+    posting();
+    work.commit();
+}
+
 // Posts the plan day by day, each posting on its own shift's hour.
 inline void postMonth(Fixture& f, PostedMonth& month) {
     monthMasterFiles(f);

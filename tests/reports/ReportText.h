@@ -21,6 +21,13 @@ inline QString reportText(const frmViewInputs& in) {
     return text;
 }
 
+// The last figure of the report's line that names the drug.
+inline double drugLine(const QString& text, const QString& drug) {
+    for (const QString& line : text.split(u'\n'))
+        if (line.contains(drug)) return line.section(u' ', -1, -1, QString::SectionSkipEmpty).remove(u',').toDouble();
+    return -1e9;
+}
+
 // Every figure printed after a label ("Total: 1,234.50"), top to bottom.
 inline QList<double> figures(const QString& text, const QString& label) {
     QList<double> found;

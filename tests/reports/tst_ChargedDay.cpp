@@ -185,13 +185,15 @@ PharmacyFigures pharmacyFigures(const QString& location) {
             figures(reportText(dayInputs(83, location)), QStringLiteral("Quantity:")).value(0)};
 }
 
-// This workstation's income-summary lines by patient type, location and item, each figure to the centavo.
-QStringList summaryLines(Fixture& f) {
+// A connection's income-summary lines by patient type, location and item, each figure to the centavo.
+QStringList summaryLines(Fixture& f, const QString& key) {
     QStringList lines;
-    Recordset rs = f.db().open(QStringLiteral(
-        "SELECT PatientType, LocationID, ItemID, SUM(Quantity) AS Qty, SUM(Amount) AS Gross, SUM(Discount) AS "
-        "Discount, SUM(NetAmount) AS Net, SUM(Cost) AS Cost FROM tbPharmaIncomeSummary WHERE HostID = 'WS-TEST' "
-        "GROUP BY PatientType, LocationID, ItemID ORDER BY PatientType, LocationID, ItemID"));
+    Recordset rs = f.db().open(
+        QStringLiteral("SELECT PatientType, LocationID, ItemID, SUM(Quantity) AS Qty, SUM(Amount) AS Gross, "
+                       "SUM(Discount) AS Discount, SUM(NetAmount) AS Net, SUM(Cost) AS Cost FROM tbPharmaIncomeSummary "
+                       "WHERE HostID = CAST(? AS VARCHAR(255)) GROUP BY PatientType, LocationID, ItemID "
+                       "ORDER BY PatientType, LocationID, ItemID"),
+        {key});
     for (; !rs.eof(); rs.MoveNext()) {
         QStringList line{rs.text(QStringLiteral("PatientType")), rs.text(QStringLiteral("LocationID")),
                          rs.text(QStringLiteral("ItemID"))};
@@ -306,16 +308,20 @@ private slots:
         seniorReceiptWithRefund(*f, false);
     }
 
-    // A rebuild seeks the workstation's lines of its period and of no day by the index, whatever other periods the
-    // table holds: a month's rebuild after a year's reads no line of the year. Its lines of no day still go.
+    // A rebuild seeks its copy's lines of its period and of no day by the index, whatever other periods the table
+    // holds: a month's rebuild after a year's reads no line of the year. Its lines of no day still go.
     void aRebuildSeeksItsOwnLinesAlone() {
-        f->exec(
-            "INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, TransDate, ItemID, Quantity) VALUES "
-            "('WS-TEST', 'I', NULL, '100001', 1), ('WS-TEST', 'I', '1900-01-01 00:00:00', '100001', 1), "
-            "('WS-TEST', 'I', '2025-06-01 08:00:00', '100001', 1), ('WS-OTHER', 'I', NULL, '100001', 1)");
-        QStringList deletes;
-        f->db().setStatementObserver([&deletes](const QString& sql, const QVariantList&) {
-            if (sql.startsWith(QLatin1String("DELETE"))) deletes << sql;
+        const QString key = f->db().workKey();
+        f->exec(QStringLiteral(
+                    "INSERT INTO tbPharmaIncomeSummary (HostID, MadeOn, PatientType, TransDate, ItemID, Quantity) "
+                    "VALUES (?, GETDATE(), 'I', NULL, '100001', 1), (?, GETDATE(), 'I', '1900-01-01 00:00:00', "
+                    "'100001', 1), (?, GETDATE(), 'I', '2025-06-01 08:00:00', '100001', 1), ('ANOTHER-COPY', "
+                    "GETDATE(), 'I', NULL, '100001', 1)"),
+                {key, key, key});
+        QList<std::pair<QString, QVariantList>> replaced;
+        f->db().setStatementObserver([&replaced](const QString& sql, const QVariantList& values) {
+            if (sql.startsWith(QLatin1String("DELETE")) && sql.contains(QLatin1String("TransDate")))
+                replaced.append({sql, values});
         });
         {
             UnitOfWork work(f->db());
@@ -323,30 +329,32 @@ private slots:
             work.commit();
         }
         f->db().setStatementObserver({});
-        QCOMPARE(deletes.size(), 1);
+        QCOMPARE(replaced.size(), 1);
         QStringList searches;
         {
             // The plan is the embedded engine's own command.
             const Database::EmbeddedOnly embedded(f->db());
-            for (Recordset plan = f->db().open(QStringLiteral("EXPLAIN QUERY PLAN ") + toSqlite(deletes.front()),
-                                               {kMonthStart, kMonthEnd.addDays(1)});
+            for (Recordset plan = f->db().open(QStringLiteral("EXPLAIN QUERY PLAN ") + toSqlite(replaced.front().first),
+                                               replaced.front().second);
                  !plan.eof(); plan.MoveNext())
                 if (plan.text(QStringLiteral("detail")).contains(QLatin1String("tbPharmaIncomeSummary")))
                     searches << plan.text(QStringLiteral("detail"));
         }
-        QVERIFY2(!searches.isEmpty(), qPrintable(deletes.front()));
+        QVERIFY2(!searches.isEmpty(), qPrintable(replaced.front().first));
         for (const QString& search : searches)
             QVERIFY2(search.contains(QLatin1String("HostID=? AND TransDate")), qPrintable(searches.join(u'\n')));
         QCOMPARE(f->count(QStringLiteral("tbPharmaIncomeSummary"),
-                          QStringLiteral("HostID = 'WS-TEST' AND (TransDate IS NULL OR TransDate < '2026-01-01')")),
+                          QStringLiteral("HostID = ? AND (TransDate IS NULL OR TransDate < '2026-01-01')"), {key}),
                  1);
-        QCOMPARE(f->count(QStringLiteral("tbPharmaIncomeSummary"), QStringLiteral("HostID = 'WS-OTHER'")), 1);
-        f->exec("DELETE FROM tbPharmaIncomeSummary WHERE HostID = 'WS-OTHER' OR TransDate < '2026-01-01'");
+        QCOMPARE(f->count(QStringLiteral("tbPharmaIncomeSummary"), QStringLiteral("HostID = 'ANOTHER-COPY'")), 1);
+        f->exec(QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = 'ANOTHER-COPY' OR TransDate < "
+                               "'2026-01-01'"));
     }
 
     // On the hospital's server the summary is rebuilt by the statements that rebuild it on the embedded files,
-    // for this workstation's lines, in one unit of work: what the server is sent, run on the same postings,
-    // gives the files' summary to the centavo (a refund's cost where its refund counts, a line's own discount).
+    // for the connection's own lines, in one unit of work, day-old lines swept first: what the server is sent, run
+    // on the same postings, gives the files' summary to the centavo (a refund's cost where its refund counts, a
+    // line's own discount).
     void theServerIsSentWhatRebuildsTheFilesSummary() {
         amlodipineReceipts(*f, true, QStringLiteral("186"));
         f->exec(
@@ -362,29 +370,37 @@ private slots:
             rebuildIncomeSummary(f->db(), kMonthStart, kMonthEnd);
             work.commit();
         }
-        const QStringList onTheFiles = summaryLines(*f);
+        const QStringList onTheFiles = summaryLines(*f, f->db().workKey());
         QVERIFY(onTheFiles.contains("C 20 100009 2.00 23.40 0.00 23.40 13.00"));
         QVERIFY2(onTheFiles.contains("I 20 100002 3.00 34.50 4.50 30.00 12.75"), qPrintable(onTheFiles.join(u'\n')));
 
         ScriptedOdbc server;
         const auto onServer = Database::openOdbc(QStringLiteral("DSN=HOSPITAL;UID=pharmacy"),
                                                  QString::fromLatin1(ScriptedOdbc::kDriver));
-        onServer->setHostId(QStringLiteral("WS-TEST"));
         {
             UnitOfWork work(*onServer);
             rebuildIncomeSummary(*onServer, kMonthStart, kMonthEnd);
             work.commit();
         }
-        const qsizetype begun = server.sent().indexOf(QRegularExpression(QStringLiteral(".*BEGIN TRANSACTION.*")));
-        const qsizetype committed = server.sent().lastIndexOf(QRegularExpression(QStringLiteral(".*COMMIT.*")));
-        QVERIFY(begun >= 0 && committed > begun);
+        QStringList steps;
         QList<QPair<QString, QVariantList>> rebuild;
-        for (qsizetype i = begun + 1; i < committed; ++i) {
+        for (qsizetype i = 0; i < server.sent().size(); ++i) {
             const QString& sql = server.sent().at(i);
             QVERIFY2(!sql.contains(QLatin1String("PharmaIncomeSummary_")), qPrintable(sql));
-            if (sql.contains(QLatin1String("tbPharmaIncomeSummary"))) rebuild.append({sql, server.values().at(i)});
+            if (sql.contains(QLatin1String("BEGIN TRANSACTION")))
+                steps << QStringLiteral("BEGIN");
+            else if (sql.startsWith(QLatin1String("COMMIT")))
+                steps << QStringLiteral("COMMIT");
+            else if (sql.contains(QLatin1String("tbPharmaIncomeSummary"))) {
+                steps << sql.section(u' ', 0, 0);
+                rebuild.append({sql, server.values().at(i)});
+            }
         }
-        QCOMPARE(rebuild.size(), 2);
+        QCOMPARE(steps, (QStringList{"BEGIN", "DELETE", "DELETE", "INSERT", "COMMIT"}));
+        // The key is bound, the connection's own.
+        QCOMPARE(rebuild.at(1).second.value(0).toString(), onServer->workKey());
+        QCOMPARE(rebuild.at(2).second.value(0).toString(), onServer->workKey());
+        QVERIFY(onServer->workKey() != f->db().workKey());
 
         f->exec("DELETE FROM tbPharmaIncomeSummary");
         {
@@ -392,7 +408,7 @@ private slots:
             for (const auto& [sql, values] : rebuild) f->db().execute(sql, values);
             work.commit();
         }
-        QCOMPARE(summaryLines(*f), onTheFiles);
+        QCOMPARE(summaryLines(*f, onServer->workKey()), onTheFiles);
         seniorReceiptWithRefund(*f, false);
         f->exec("DELETE FROM tbInvStockCard WHERE RefNum IN ('OR0045121', 'OR0045122', 'IP0002')");
         f->exec("DELETE FROM tbPharmaLineDiscount");

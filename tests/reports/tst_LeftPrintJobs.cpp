@@ -1,6 +1,7 @@
 #include "platform/Prompt.h"
 #include "platform/Settings.h"
 #include "platform/TaskProgress.h"
+#include "reports/PrintedSlip.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/engine/LeftPrintJobs.h"
 #include "reports/engine/PrintOutcome.h"
@@ -27,47 +28,6 @@ using namespace tablora;
 using namespace tablora::test;
 
 namespace {
-
-const char* kSlipTemplate = R"(
-[report]
-title = %1
-page = A4
-[tables]
-tbPharmaChargePrint = INVENTORY.dbo.tbPharmaChargePrint
-[query]
-SELECT Description, Quantity FROM {tbPharmaChargePrint} ORDER BY ChargePrintID
-[columns]
-Description | Item | 70 | left
-Quantity | Qty | 30 | right | 0
-)";
-
-const QString kSaved = "The request was saved under charge slip CS0001";
-const QString kReprint = "the list of posted medicines";
-const QString kWard = "Ward_Laser";
-
-struct Slip {
-    Slip(Fixture& f, const QString& title) {
-        if (f.count("tbPharmaChargePrint") == 0)
-            for (int i = 0; i < 5; ++i)
-                f.exec("INSERT INTO tbPharmaChargePrint (Description, Quantity) VALUES (?, ?)",
-                       {QString("ITEM %1").arg(i), 1 + i});
-        writeFile(dir.filePath("Slip.rpt"), QString(kSlipTemplate).arg(title));
-        report = Report::open(dir.filePath("Slip.rpt"));
-    }
-    QTemporaryDir dir;
-    ReportPtr report;
-};
-
-struct Told {
-    bool printed = false;
-    QString message;
-};
-
-Told printSlip(Report& report) {
-    const qsizetype before = shownMessages().size();
-    const bool printed = printAfterSave({kSaved, kReprint}, [&] { PrintOut(report); });
-    return {printed, shownMessages().mid(before).join(" | ")};
-}
 
 // Each job's name without the print's mark, and the mark: "Charge Slip [<copy>-<print>]".
 QString titleOf(const PrintServer::Job& job) { return job.title.section(" [", 0, 0); }
@@ -136,6 +96,21 @@ void settleOnServer(const QByteArray& socket, int id, bool letGo) {
         QThread::msleep(20);
 }
 
+// The next print after a job given up on prints; the job is cancelled, or told where it was let go and printed.
+void checkNextPrintSettles(PrintServer& server, Report& next, bool letGo) {
+    const Told printed = printSlip(next);
+    QVERIFY(printed.printed);
+    QCOMPARE(printed.message,
+             letGo ? QString("The printout \"Charge Slip\" that Tablora told as not printed was let go on the print "
+                             "server after Tablora gave it up, and has printed on the printer ") +
+                         kWard + ": check whether it was also printed again."
+                   : QString());
+    const QList<PrintServer::Job> jobs = server.jobs();
+    QCOMPARE(jobs.size(), 2);
+    QCOMPARE(jobs[0].state, QString(letGo ? "completed" : "canceled"));
+    QCOMPARE(jobs[1].state, QString("completed"));
+    QCOMPARE(listKept(), QJsonArray());
+}
 }  // namespace
 
 // A job given up on is cancelled only once the print server's record proves it this print's: the name it
@@ -257,19 +232,8 @@ private slots:
             QCOMPARE(server.jobs().first().state, QString("completed"));
         }
         Slip next(f, "Ward Slip");
-        const Told printed = printSlip(*next.report);
-        QVERIFY(printed.printed);
-        QCOMPARE(printed.message,
-                 letGo
-                     ? QString("The printout \"Charge Slip\" that Tablora told as not printed was let go on the print "
-                               "server after Tablora gave it up, and has printed on the printer ") +
-                           kWard + ": check whether it was also printed again."
-                     : QString());
-        const QList<PrintServer::Job> jobs = server.jobs();
-        QCOMPARE(jobs.size(), 2);
-        QCOMPARE(jobs[0].state, QString(letGo ? "completed" : "canceled"));
-        QCOMPARE(jobs[1].state, QString("completed"));
-        QCOMPARE(listKept(), QJsonArray());
+        checkNextPrintSettles(server, *next.report, letGo);
+        if (QTest::currentTestFailed()) return;
         // Told once: the next print says nothing more.
         QVERIFY(printSlip(*next.report).printed);
         QCOMPARE(shownMessages().size(), letGo ? 2 : 1);
@@ -307,20 +271,8 @@ private slots:
         QVERIFY(!printSlip(*slip.report).printed);
         QCOMPARE(server.jobs().first().state, QString("pending-held"));
         Slip next(f, "Ward Slip");
-        const Told printed = printSlip(*next.report);
+        checkNextPrintSettles(server, *next.report, letGo);
         QVERIFY(settled);
-        QVERIFY(printed.printed);
-        QCOMPARE(printed.message,
-                 letGo
-                     ? QString("The printout \"Charge Slip\" that Tablora told as not printed was let go on the print "
-                               "server after Tablora gave it up, and has printed on the printer ") +
-                           kWard + ": check whether it was also printed again."
-                     : QString());
-        const QList<PrintServer::Job> jobs = server.jobs();
-        QCOMPARE(jobs.size(), 2);
-        QCOMPARE(jobs[0].state, QString(letGo ? "completed" : "canceled"));
-        QCOMPARE(jobs[1].state, QString("completed"));
-        QCOMPARE(listKept(), QJsonArray());
     }
 
     // What the list cannot keep (its folder's file cannot be written) is still cancelled in this run, and the

@@ -124,9 +124,11 @@ private slots:
         Fixture f;
         addReportFixture(f);
         addAYearOfIssues(f, 5000);
+        const QString own = f.db().workKey();
         f.exec(
-            "INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, ItemName, NetAmount) VALUES "
-            "('WS-OTHER', 'I', 'OTHER ROW', 5), ('WS-TEST', 'C', 'STALE ROW', 9)");
+            "INSERT INTO tbPharmaIncomeSummary (HostID, MadeOn, PatientType, ItemName, NetAmount) VALUES "
+            "('OTHER-COPY', GETDATE(), 'I', 'OTHER ROW', 5), (?, GETDATE(), 'C', 'STALE ROW', 9)",
+            {own});
         frmReportsRange dialog(1);
         dialog.dpStartDate->setDate(kYearStart);
         dialog.dpEndDate->setDate(kReportDay);
@@ -145,28 +147,30 @@ private slots:
         Prompt::reset();
         QCOMPARE(generated(dialog.cmdGenerate), qint16(6));
         QCOMPARE(f.count("tbPharmaIncomeSummary", "ItemName = 'STALE ROW'"), 0);
-        QVERIFY(f.count("tbPharmaIncomeSummary", "HostID = 'WS-TEST'") > 5000);
+        QVERIFY(f.count("tbPharmaIncomeSummary", "HostID = ?", {own}) > 5000);
+        QCOMPARE(f.count("tbPharmaIncomeSummary", "ItemName = 'OTHER ROW'"), 1);
     }
 
-    // A day's rebuild straight after a year's replaces that day's lines alone, by the workstation and the day: it
+    // A day's rebuild straight after a year's replaces that day's lines alone, by the copy's key and the day: it
     // prints what the day's rebuild prints on an empty table, and the year's other days are left in place.
     void aDaysIncomeSummaryAfterAYearsRebuildsTheDayAlone() {
         Fixture f;
         addReportFixture(f);
         addAYearOfIssues(f, 5000);
-        const QString host = QStringLiteral("HostID = 'WS-TEST'");
+        const QString host = QStringLiteral("HostID = ?");
         const QString day = host +
                             QStringLiteral(" AND TransDate >= '%1' AND TransDate < '%2'")
                                 .arg(kReportDay.toString(Qt::ISODate), kReportDay.addDays(1).toString(Qt::ISODate));
+        const QVariantList own{f.db().workKey()};
         const QString dayAlone = incomeSummaryOf(kReportDay, kReportDay);
-        const int daysLines = f.count("tbPharmaIncomeSummary", day);
+        const int daysLines = f.count("tbPharmaIncomeSummary", day, own);
         QVERIFY(daysLines > 0);
         QVERIFY(!incomeSummaryOf(kYearStart, kReportDay).isEmpty());
-        const int yearsLines = f.count("tbPharmaIncomeSummary", host);
+        const int yearsLines = f.count("tbPharmaIncomeSummary", host, own);
         QVERIFY(yearsLines > 5000);
         QCOMPARE(incomeSummaryOf(kReportDay, kReportDay), dayAlone);
-        QCOMPARE(f.count("tbPharmaIncomeSummary", day), daysLines);
-        QCOMPARE(f.count("tbPharmaIncomeSummary", host), yearsLines);
+        QCOMPARE(f.count("tbPharmaIncomeSummary", day, own), daysLines);
+        QCOMPARE(f.count("tbPharmaIncomeSummary", host, own), yearsLines);
     }
 };
 

@@ -19,17 +19,6 @@ const QString kMain = QStringLiteral("20");
 const QDate kOldSlip(2026, 3, 18), kNewSlip(2026, 3, 20), kMemo(2026, 3, 25);
 const QString kParacetamol = QLatin1String(kMonthItems[0].id), kLosartan = QLatin1String(kMonthItems[3].id);
 
-// One posting at its day, in its own unit of work, the stock held first as every save holds it.
-void postOn(Fixture& f, const QDate& day, const std::function<void()>& posting) {
-    const QDateTime at(day, QTime(9, 30));
-    f.db().setClock([at] { return at; });  // NOLINT(performance-no-automatic-move): every call tells the same moment
-    gShift = 1;
-    UnitOfWork work(f.db());
-    holdMonthStock();
-    posting();
-    work.commit();
-}
-
 MonthLine employeeLine(const QDate& day, const QString& item, double quantity, double billed) {
     MonthLine l{day, 1, kMain, 'O', MonthLine::Issue, item, quantity, 0, 0, kEmployeeVisit, {}, 0};
     l.gross = cents(quantity * (item == kParacetamol ? kMonthItems[0].priceOut : kMonthItems[3].priceOut));
@@ -101,13 +90,6 @@ frmViewInputs monthInputs(qint16 code, const QString& drug = {}) {
     in.PatientType = QStringLiteral("ALL");
     in.IN_OR_OUT = 1;
     return in;
-}
-
-// The last figure of the report's line that names the drug.
-double drugLine(const QString& text, const QString& drug) {
-    for (const QString& line : text.split(u'\n'))
-        if (line.contains(drug)) return line.section(u' ', -1, -1, QString::SectionSkipEmpty).remove(u',').toDouble();
-    return -1e9;
 }
 
 }  // namespace

@@ -18,16 +18,8 @@ const QString kOutlet = QStringLiteral("17");
 const QDate kIssued(2026, 3, 20), kReturned(2026, 4, 2);
 const QString kParacetamol = QLatin1String(kMonthItems[0].id), kLosartan = QLatin1String(kMonthItems[3].id);
 
-// One posting at its day, in its own unit of work, the stock held first as every save holds it.
-void postOn(Fixture& f, const QDate& day, const std::function<void()>& posting) {
-    const QDateTime at(day, QTime(9, 30));
-    f.db().setClock([at] { return at; });  // NOLINT(performance-no-automatic-move): every call tells the same moment
-    gShift = 1;
-    UnitOfWork work(f.db());
-    holdStock({{kParacetamol, kOutlet}, {kLosartan, kOutlet}});
-    posting();
-    work.commit();
-}
+// The slip's stock at the outlet, held first.
+void holdOutlet() { holdStock({{kParacetamol, kOutlet}, {kLosartan, kOutlet}}); }
 
 // Ten of an item on an employee slip at the second outlet.
 MonthLine employeeLine(const QString& item, double gross) {
@@ -37,7 +29,8 @@ MonthLine employeeLine(const QString& item, double gross) {
 // The slip of the line, its discount sent to billing.
 QString employeeSlip(Fixture& f, const MonthLine& line, double discount) {
     QString slip;
-    postOn(f, kIssued, [&] { slip = postEmployeeMedicines(line, discount); });
+    postOn(
+        f, kIssued, [&] { slip = postEmployeeMedicines(line, discount); }, holdOutlet);
     return slip;
 }
 
@@ -58,11 +51,14 @@ void returnWhole(Fixture& f, const QList<std::pair<QString, MonthLine>>& slips) 
         returned << line;
     }
     lines.setLines(returned);
-    postOn(f, kReturned, [&] {
-        ReturnPosting posting(lines, twin, {false, p.id, p.hospNum, p.room, p.doctor, kOutlet, {}, {}, gShift});
-        posting.holdInOrder();
-        QCOMPARE(posting.post(), ReturnPosting::Outcome::Posted);
-    });
+    postOn(
+        f, kReturned,
+        [&] {
+            ReturnPosting posting(lines, twin, {false, p.id, p.hospNum, p.room, p.doctor, kOutlet, {}, {}, gShift});
+            posting.holdInOrder();
+            QCOMPARE(posting.post(), ReturnPosting::Outcome::Posted);
+        },
+        holdOutlet);
 }
 
 frmViewInputs inputs(qint16 code, const QString& drug = {}) {
@@ -77,13 +73,6 @@ frmViewInputs inputs(qint16 code, const QString& drug = {}) {
     in.PatientType = QStringLiteral("ALL");
     in.IN_OR_OUT = 1;
     return in;
-}
-
-// The last figure of the report's line that names the drug.
-double drugLine(const QString& text, const QString& drug) {
-    for (const QString& line : text.split(u'\n'))
-        if (line.contains(drug)) return line.section(u' ', -1, -1, QString::SectionSkipEmpty).remove(u',').toDouble();
-    return -1e9;
 }
 
 }  // namespace

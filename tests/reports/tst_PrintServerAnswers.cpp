@@ -1,7 +1,10 @@
 #include "platform/Prompt.h"
 #include "platform/TaskProgress.h"
+#include "reports/PrintedSlip.h"
 #include "reports/ReportTestSupport.h"
+#include "reports/engine/LeftPrintJobs.h"
 #include "reports/engine/PrintOutcome.h"
+#include "reports/engine/PrinterQueue.h"
 #include "reports/engine/ReportPainter.h"
 #include "reports/engine/ReportService.h"
 #include "support/FailingPrintouts.h"
@@ -25,50 +28,6 @@ using namespace tablora;
 using namespace tablora::test;
 
 namespace {
-
-const char* kSlipTemplate = R"(
-[report]
-title = %1
-page = A4
-[tables]
-tbPharmaChargePrint = INVENTORY.dbo.tbPharmaChargePrint
-[query]
-SELECT Description, Quantity FROM {tbPharmaChargePrint} ORDER BY ChargePrintID
-[columns]
-Description | Item | 70 | left
-Quantity | Qty | 30 | right | 0
-)";
-
-const QString kSaved = "The request was saved under charge slip CS0001";
-const QString kReprint = "the list of posted medicines";
-const QString kWard = "Ward_Laser";
-
-// A slip of a few rows under a title of its own: the print server's record names it.
-struct Slip {
-    Slip(Fixture& f, const QString& title) {
-        if (f.count("tbPharmaChargePrint") == 0)
-            for (int i = 0; i < 10; ++i)
-                f.exec("INSERT INTO tbPharmaChargePrint (Description, Quantity) VALUES (?, ?)",
-                       {QString("ITEM %1").arg(i), 1 + i});
-        writeFile(dir.filePath("Slip.rpt"), QString(kSlipTemplate).arg(title));
-        report = Report::open(dir.filePath("Slip.rpt"));
-    }
-    QTemporaryDir dir;
-    ReportPtr report;
-};
-
-// What the pharmacist was told of one print: nothing (printed), or the save's message.
-struct Told {
-    bool printed = false;
-    QString message;
-};
-
-Told printSlip(Report& report) {
-    const qsizetype before = shownMessages().size();
-    const bool printed = printAfterSave({kSaved, kReprint}, [&] { PrintOut(report); });
-    const QStringList after = shownMessages().mid(before);
-    return {printed, after.join(" | ")};
-}
 
 // The file a message says a printout was kept as.
 QString keptFile(const QString& told) {
@@ -201,6 +160,41 @@ private slots:
                                    QDir::toNativeSeparators(folder.pdfFiles().first()) +
                                    ". Look at the printer before reprinting it from " + kReprint + ".");
         if (keepsHistory) QCOMPARE(printedOf(server.jobs()), 1);
+    }
+
+    // A release the server never had, silent until the program gave up waiting, and the job said still held
+    // when asked on a new link: the job is cancelled on that link, as this print's own, and told not printed,
+    // its PDF kept; nothing is left held to print after the pharmacist reprinted it.
+    void aReleaseTheServerNeverHadIsCancelledOnTheLinkThatAnswered() {
+        Fixture f;
+        Slip slip(f, "Unheard Release");
+        PrintoutsFolder folder(false);
+        const ShortPrintServerWaits waits;
+        PrintServer server({{kWard, true}});
+        Told told;
+        {
+            bool withheld = false;
+            const AnswerProxy proxy(
+                server, [](int, int) { return AnswerProxy::Fate{}; },
+                [&](int asked) {
+                    const bool now = asked == IPP_OP_RELEASE_JOB && !withheld;
+                    withheld = withheld || now;
+                    return now;
+                });
+            told = printSlip(*slip.report);
+            QVERIFY(withheld);
+        }
+        QVERIFY(!told.printed);
+        QCOMPARE(folder.pdfFiles().size(), 1);
+        QCOMPARE(told.message, kSaved + ", but its slip could not be printed: " + printServerSilent() +
+                                   "; the printout was kept as the PDF file " +
+                                   QDir::toNativeSeparators(folder.pdfFiles().first()) + ". Reprint it from " +
+                                   kReprint + ".");
+        const QList<PrintServer::Job> jobs = server.jobs();
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs.first().state, QString("canceled"));
+        QVERIFY(!jobs.first().processed);
+        QCOMPARE(leftPrintJobsAtClose(), QString());
     }
 
     // A print that may have printed (its release sent, the server silent after) is told so, and to look at

@@ -1,4 +1,5 @@
 #include "platform/Prompt.h"
+#include "reports/PrintedSlip.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/engine/PrintOutcome.h"
 #include "reports/engine/ReportPainter.h"
@@ -10,25 +11,6 @@
 
 using namespace tablora;
 using namespace tablora::test;
-
-namespace {
-
-const char* kSlipTemplate = R"(
-[report]
-title = %1
-page = A4
-[tables]
-tbPharmaChargePrint = INVENTORY.dbo.tbPharmaChargePrint
-[query]
-SELECT Description, Quantity FROM {tbPharmaChargePrint} ORDER BY ChargePrintID
-[columns]
-Description | Item | 70 | left
-Quantity | Qty | 30 | right | 0
-)";
-
-const QString kWard = "Ward_Laser";
-
-}  // namespace
 
 // A print server that answers late, each answer within the limit: each row waits as long as its answers take.
 class PrintServerWaits : public QObject {
@@ -51,19 +33,13 @@ private slots:
         QFETCH(int, delayMs);
         QFETCH(int, splitMs);
         Fixture f;
-        QTemporaryDir dir;
-        for (int i = 0; i < 10; ++i)
-            f.exec("INSERT INTO tbPharmaChargePrint (Description, Quantity) VALUES (?, ?)",
-                   {QString("ITEM %1").arg(i), 1 + i});
-        writeFile(dir.filePath("Slip.rpt"), QString(kSlipTemplate).arg("Slow Slip"));
-        const ReportPtr slip = Report::open(dir.filePath("Slip.rpt"));
+        const Slip slip(f, "Slow Slip");
         PrintoutsFolder folder(false);
         PrintServer server({{kWard, true}});
         QVERIFY(printServerLimits().answerMs > delayMs);
         const AnswerProxy proxy(server, [&](int, int) { return AnswerProxy::Fate{delayMs, splitMs, false}; });
         const WindowTimer timer;
-        QVERIFY(printAfterSave({"The request was saved under charge slip CS0001", "the list of posted medicines"},
-                               [&] { PrintOut(*slip); }));
+        QVERIFY(printSlip(*slip.report).printed);
         QCOMPARE(shownMessages(), QStringList());
         QVERIFY(timer.fired);
         if (delayMs > 0)

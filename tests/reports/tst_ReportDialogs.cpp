@@ -138,13 +138,19 @@ private slots:
         QCOMPARE(generate(cash.cmdGenerate).DispenserCode, QString("1001"));
     }
 
-    // The work table is rebuilt for this workstation only; another's rows stay.
-    void incomeSummaryRebuildsThisWorkstationsRows() {
+    // The work table is rebuilt under this connection's own key: another running copy's rows stay, whatever
+    // workstation it runs on; rows made over a day before, or by an earlier version that kept no date, are swept.
+    void incomeSummaryRebuildsThisCopysRows() {
         Fixture f;
         addReportFixture(f);
+        f.db().setClock([] { return QDateTime(QDate(2026, 3, 11), QTime(9, 0)); });
+        const QString own = f.db().workKey();
+        QCOMPARE(own.size(), 30);
         f.exec(
-            "INSERT INTO tbPharmaIncomeSummary (HostID, PatientType, ItemName, NetAmount) VALUES "
-            "('WS-OTHER', 'I', 'OTHER ROW', 5), ('WS-TEST', 'I', 'STALE ROW', 9)");
+            "INSERT INTO tbPharmaIncomeSummary (HostID, MadeOn, PatientType, ItemName, NetAmount) VALUES "
+            "('OTHER-COPY', '2026-03-10 09:01:00', 'I', 'OTHER ROW', 5), (?, '2026-03-11 08:30:00', 'I', 'STALE ROW', "
+            "9), ('GONE-COPY', '2026-03-10 08:59:00', 'I', 'GONE ROW', 7), ('WS-TEST', NULL, 'I', 'EARLIER ROW', 3)",
+            {own});
         frmReportsRange dialog(1);
         QCOMPARE(dialog.windowTitle(), QString("Income Summary Report"));
         QVERIFY(!dialog.chkType->isHidden());
@@ -153,11 +159,13 @@ private slots:
         const frmViewInputs sent = generate(dialog.cmdGenerate);
         QCOMPARE(int(sent.WhatReport), 6);
         QCOMPARE(int(sent.ReportType), 1);
-        QCOMPARE(f.count("tbPharmaIncomeSummary", "HostID = 'WS-OTHER'"), 1);
-        QCOMPARE(f.count("tbPharmaIncomeSummary", "ItemName = 'STALE ROW'"), 0);
-        QCOMPARE(f.count("tbPharmaIncomeSummary", "HostID = 'WS-TEST' AND PatientType = 'C'"), 1);
+        QCOMPARE(f.count("tbPharmaIncomeSummary", "HostID = 'OTHER-COPY'"), 1);
+        QCOMPARE(f.count("tbPharmaIncomeSummary", "ItemName IN ('STALE ROW', 'GONE ROW', 'EARLIER ROW')"), 0);
+        QCOMPARE(f.count("tbPharmaIncomeSummary", "HostID = ? AND PatientType = 'C'", {own}), 1);
         // Two issues, a return and a correction.
-        QCOMPARE(f.count("tbPharmaIncomeSummary", "HostID = 'WS-TEST' AND PatientType IN ('I', 'O')"), 4);
+        QCOMPARE(f.count("tbPharmaIncomeSummary", "HostID = ? AND PatientType IN ('I', 'O')", {own}), 4);
+        QCOMPARE(f.count("tbPharmaIncomeSummary", "HostID = ? AND MadeOn = '2026-03-11 09:00:00'", {own}), 5);
+        QCOMPARE(f.count("tbPharmaIncomeSummary"), 6);
     }
 
     void dayDialogSelectorGivesCodeAndValues_data() {

@@ -110,7 +110,9 @@ QStringList contents(Database& db) {
             const Recordset all = db.open("SELECT * FROM " + table);
             for (const QVariantList& row : all.rows()) {
                 QStringList values{table};
-                for (const QVariant& v : row) values << comparedValue(v, now);
+                // So are its lines of a report's work table.
+                for (const QVariant& v : row)
+                    values << (v.toString() == db.workKey() ? QStringLiteral("(its key)") : comparedValue(v, now));
                 rows << values.join(u'|');
             }
         }

@@ -339,36 +339,11 @@ private slots:
         QCOMPARE(f.scalar("SELECT Refund FROM tbInvSalesInvoice").toDouble(), 1.5);
     }
 
-    // The class layout's percent typed with a decimal comma discounts nothing silently: Apply and Save say so.
-    void aPercentWithACommaIsRefused() {
-        test::CashFixture f;
-        frmCashEntry w;
-        test::openWindow(w);
-        test::enterLine(w, 1, "100001", "10");
-        w.chkTypeA->setChecked(true);
-        w.cboClass->setCurrentIndex(w.cboClass->findText("OD-OTHER DISCOUNT"));
-        const QString undiscounted = w.lines->text(1, cashcol::Discount);
-        w.cmbA->setFocus();
-        w.cmbA->lineEdit()->selectAll();
-        QTest::keyClicks(w.cmbA->lineEdit(), "12,5");
-        QTest::mouseClick(w.cmdApplyA, Qt::LeftButton);
-        const QString told = "The percent \"12,5\" is not a valid number.";
-        QCOMPARE(test::messages(), QStringList{told});
-        QCOMPARE(w.lines->text(1, cashcol::Discount), undiscounted);
-        w.cmdSave->click();
-        QCOMPARE(test::messages(), QStringList(2, told));
-        QCOMPARE(f.count("BILLING..tbCashAssessment"), 0);
-        w.cmbA->lineEdit()->selectAll();
-        QTest::keyClicks(w.cmbA->lineEdit(), "12.5");
-        QTest::mouseClick(w.cmdApplyA, Qt::LeftButton);
-        QCOMPARE(test::messages().size(), 2);
-        QCOMPARE(w.lines->text(1, cashcol::Discount), QString("6.25"));
-    }
-
     // A percent is a share of the price: one below 0 or above 100 would make the amount due a surcharge or
-    // negative, and a text that is no plain number (an exponent, a "%" inside it) would be read as another
-    // number. Apply and Save refuse either naming the box; 0 and 100 are taken, as are blanks around the number
-    // and one "%" after it (a line left at nothing is then the save's own zero-value refusal).
+    // negative, and a text that is no plain number (a decimal comma, an exponent, a "%" inside it) would be read
+    // as another number, or as none, discounting nothing silently. Apply and Save refuse either naming the box; 0 and
+    // 100 are taken, as are blanks around the number and one "%" after it (a line left at nothing is then the save's
+    // own zero-value refusal).
     void aPercentOutside0To100IsRefused_data() {
         QTest::addColumn<QString>("percent");
         QTest::addColumn<QString>("refused");   // what Apply and Save tell; nothing when it is taken
@@ -379,13 +354,17 @@ private slots:
         for (const char* typed : {"-10", "150", "100.01"})
             QTest::newRow(typed) << typed << outside.arg(typed) << ""
                                  << "";
-        for (const char* typed : {"1e2", "5%0", "%50", "50%%"})
+        for (const char* typed : {"12,5", "1e2", "5%0", "%50", "50%%"})
             QTest::newRow(typed) << typed << notANumber.arg(typed) << ""
                                  << "";
         QTest::newRow("0") << "0"
                            << ""
                            << "0.00"
                            << "";
+        QTest::newRow("12.5") << "12.5"
+                              << ""
+                              << "6.25"
+                              << "";
         QTest::newRow("blanks around 50") << " 50 "
                                           << ""
                                           << "25.00"

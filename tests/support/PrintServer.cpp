@@ -506,8 +506,11 @@ int connectAt(const QByteArray& path) {
 
 }  // namespace
 
-AnswerProxy::AnswerProxy(const PrintServer& server, Plan plan)
-    : m_server(server.socket()), m_before(qgetenv("CUPS_SERVER")), m_plan(std::move(plan)) {
+AnswerProxy::AnswerProxy(const PrintServer& server, Plan plan, Withheld withheld)
+    : m_server(server.socket()),
+      m_before(qgetenv("CUPS_SERVER")),
+      m_plan(std::move(plan)),
+      m_withheld(std::move(withheld)) {
     const QByteArray path = QFile::encodeName(m_dir.filePath(QStringLiteral("ipp.sock")));
     m_listening = listenAt(path);
     pointClientsAt(path);
@@ -540,6 +543,11 @@ AnswerProxy::Fate AnswerProxy::fateOf(int operation) {
     return m_plan(operation, m_answers++);
 }
 
+bool AnswerProxy::withholds(int operation) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_withheld && m_withheld(operation);
+}
+
 bool AnswerProxy::pause(int ms) {
     std::unique_lock<std::mutex> lock(m_mutex);
     return !m_stopped.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stop.load(); });
@@ -552,6 +560,8 @@ void AnswerProxy::relay(int client) {
     QByteArray question, answer;
     int operation = 0;
     int stateSaid = 0;
+    // A question withheld: the rest of it, and all after it on this connection, stays with the proxy.
+    bool withheld = false;
     bool open = server >= 0;
     while (open && !m_stop) {
         pollfd watched[] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
@@ -559,16 +569,21 @@ void AnswerProxy::relay(int client) {
         char buffer[65536];
         if (watched[0].revents & (POLLIN | POLLHUP)) {
             const ssize_t got = ::read(client, buffer, sizeof buffer);
-            open = got > 0 && sendAll(server, QByteArray(buffer, int(got)));
+            open = got > 0;
+            const QByteArray part(buffer, int(std::max<ssize_t>(got, 0)));
             if (open && stage == Stage::Answering) {
                 stage = Stage::Asking;
                 question.clear();
             }
             if (open && stage == Stage::Asking) {
-                question += QByteArray(buffer, int(got));
+                question += part;
                 operation = operationOf(question);
-                if (operation != 0) stage = Stage::Asked;
+                if (operation != 0) {
+                    stage = Stage::Asked;
+                    withheld = withholds(operation);
+                }
             }
+            if (open && !withheld) open = sendAll(server, part);
         }
         if (!open || !(watched[1].revents & (POLLIN | POLLHUP))) continue;
         const ssize_t got = ::read(server, buffer, sizeof buffer);

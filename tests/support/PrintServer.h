@@ -124,7 +124,10 @@ public:
         int jobState = 0;  // the job's state the answer says (IPP_JSTATE_*), as a server of other ways; 0: as said
     };
     using Plan = std::function<Fate(int operation, int answer)>;
-    AnswerProxy(const PrintServer& server, Plan plan);
+    // Whether a question of the operation is kept from the server, as by one that went silent before it read
+    // the question: the server never has it whole, and nothing answers it on that connection.
+    using Withheld = std::function<bool(int operation)>;
+    AnswerProxy(const PrintServer& server, Plan plan, Withheld withheld = {});
     ~AnswerProxy();
     AnswerProxy(const AnswerProxy&) = delete;
     AnswerProxy& operator=(const AnswerProxy&) = delete;
@@ -133,12 +136,14 @@ private:
     void serve();
     void relay(int client);
     Fate fateOf(int operation);
+    bool withholds(int operation);
     bool pause(int ms);
 
     QTemporaryDir m_dir;
     QByteArray m_server;
     QByteArray m_before;
     Plan m_plan;
+    Withheld m_withheld;
     int m_listening = -1;
     int m_answers = 0;
     std::mutex m_mutex;

@@ -71,6 +71,7 @@ void frmCashReport::cmdGenerate_Click() {
         // waits and then replaces them whole. The report itself reads the
         // posted lines, never this table.
         const bool made = keepOwnWorkOnFailure(QStringLiteral("The cash report was not made."), [&] {
+            db().shadowWorkTable(QStringLiteral("Pharma_IncomeCash"));
             UnitOfWork work(db());
             db().execute(QStringLiteral("DELETE FROM Pharma_IncomeCash"));
             if (all)

@@ -276,12 +276,19 @@ private:
     // The job, never let go, is cancelled once proven this print's: now when the server answers, else once it
     // answers again, at this program's next start if need be.
     void withdraw() const {
-        keepLeftPrintJob(left(false));
         // A silent server is not waited for twice.
-        if (m_link.stop() == ServerLink::Stop::Silent) return;
+        if (m_link.stop() == ServerLink::Stop::Silent) {
+            keepLeftPrintJob(left(false));
+            return;
+        }
         TaskProgress progress(waitingForPrintServer(), 0);
         ServerLink again(progress, m_link.address());
-        settleLeftJobs(again);
+        cancelOn(again);
+    }
+    // Kept first, so a link lost while it cancels leaves it to the next print or start.
+    void cancelOn(ServerLink& link) const {
+        keepLeftPrintJob(left(false));
+        settleLeftJobs(link);
     }
     HandOver withdrawn() const {
         withdraw();
@@ -312,7 +319,8 @@ private:
                                    "is started again")
                         .arg(m_job.printer),
                     true};
-        case IPP_JSTATE_HELD: withdraw(); return {m_link.fault(), false};
+        // Cancelled on the link that just answered, however the first one stopped.
+        case IPP_JSTATE_HELD: cancelOn(again); return {m_link.fault(), false};
         case IPP_JSTATE_CANCELED: return {QStringLiteral("The print server cancelled the printout"), false};
         case IPP_JSTATE_ABORTED: return {QStringLiteral("The print server stopped the printout"), false};
         default: break;

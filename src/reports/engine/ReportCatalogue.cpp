@@ -63,6 +63,7 @@ const QHash<QString, Getter>& sources() {
         {"Returns", [](const frmViewInputs&) { return QStringLiteral("PC"); }},
         {"RefNum", [](const frmViewInputs& in) { return in.vlRefnum; }},
         {"HospitalName", [](const frmViewInputs&) { return gHospitalName; }},
+        {"WorkKey", [](const frmViewInputs&) { return db().workKey(); }},
         {"HospitalAddress", [](const frmViewInputs&) { return gHospitalAddress; }},
         {"SignedIn", [](const frmViewInputs&) { return signedInName(); }},
         {"Station", [](const frmViewInputs& in) { return in.Station; }},
@@ -237,6 +238,8 @@ const char* const kRange = "@STARTDATE=StartDate @ENDDATE=EndDate";
 const char* const kStrRange = "@STRSTARTDATE=StartDate @STRENDDATE=EndDate";
 // The location an income report covers, chosen in its dialog (empty for all), and its name for the page.
 const char* const kChosen = "@LOCATIONID=ChosenLocation LOCATIONNAME=ChosenLocationName";
+// The income summary's lines this connection rebuilt, under its hospital.
+const char* const kWorkLines = "@WORKKEY=WorkKey +H";
 
 struct Row {
     qint16 code;
@@ -277,7 +280,7 @@ QVector<Row> rows() {
          {},
          with("@STRTRANSDATE=Day", kChosen, "+H")},
         {6, "OpenIncomeSummary", "Income Summary Report", nullptr, incomeSummaryFile,
-         with("STARTDATE=StartDate ENDDATE=EndDate", kChosen, "+H")},
+         with("STARTDATE=StartDate ENDDATE=EndDate", kChosen, kWorkLines)},
         {7, "OpenDistributionReport", "Drug Distribution Report", nullptr, distributionFile, {}, distributionFields},
         {8,
          "OpenCashDailyIncome",
@@ -588,7 +591,7 @@ QVector<Row> rows() {
          "Income Summary Report",
          "IncomeStmt.rpt",
          {},
-         with("STARTDATE=StartDate ENDDATE=EndDate", kChosen, "+H")},
+         with("STARTDATE=StartDate ENDDATE=EndDate", kChosen, kWorkLines)},
         {62,
          "OpenPharmaSCReport",
          "Senior Citizen Logbook (Cash Transactions)",
