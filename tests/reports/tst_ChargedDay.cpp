@@ -347,8 +347,9 @@ private slots:
                           QStringLiteral("HostID = ? AND (TransDate IS NULL OR TransDate < '2026-01-01')"), {key}),
                  1);
         QCOMPARE(f->count(QStringLiteral("tbPharmaIncomeSummary"), QStringLiteral("HostID = 'ANOTHER-COPY'")), 1);
-        f->exec(QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = 'ANOTHER-COPY' OR TransDate < "
-                               "'2026-01-01'"));
+        f->exec(
+            QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE HostID = 'ANOTHER-COPY' OR TransDate < "
+                           "'2026-01-01'"));
     }
 
     // On the hospital's server the summary is rebuilt by the statements that rebuild it on the embedded files,
