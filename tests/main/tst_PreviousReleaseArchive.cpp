@@ -4,10 +4,15 @@
 #include "cash/cashreport/frmCashReport.h"
 #include "database/Database.h"
 #include "database/PostedLines.h"
+#include "main/frmPharma.h"
+#include "platform/FlexGrid.h"
+#include "posting/posted/frmListPostedOP.h"
 #include "platform/Prompt.h"
 #include "platform/UserFolders.h"
 #include "reports/ReportText.h"
 #include "reports/dialogs/frmReportsRange.h"
+#include "reports/engine/ReportPainter.h"
+#include "reports/engine/frmView.h"
 #include "support/Fixture.h"
 #include "support/PreviousRelease.h"
 #include "support/PrivateFiles.h"
@@ -23,6 +28,7 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTreeWidget>
 #include <cmath>
 
 using namespace tablora;
@@ -63,7 +69,56 @@ int rowsInTheFiles(const QString& table) {
     return q.exec(QStringLiteral("SELECT count(*) FROM main.") + table) && q.next() ? q.value(0).toInt() : -1;
 }
 
+// Whose window a slip is reprinted from: a visit's posted medicines, or the main window's unpaid assessments.
+enum class ReprintedFrom { PostedList, Assessments };
+
+// What a reprint put before the user: the slips printed and the report window's text.
+struct SlipsShown {
+    QStringList texts;
+    SlipsShown() {
+        setPrintSink([this](Report& r) { texts << r.document().text(); });
+        Prompt::queueDialog([this](QDialog* d) {
+            if (ReportPtr r = static_cast<frmView*>(d)->report()) texts << r->document().text();
+        });
+    }
+    ~SlipsShown() { setPrintSink({}); }
+    SlipsShown(const SlipsShown&) = delete;
+    SlipsShown& operator=(const SlipsShown&) = delete;
+};
+
+int rowOf(const FlexGrid& grid, int column, const QString& text) {
+    for (int r = 1; r < grid.Rows(); ++r)
+        if (grid.TextMatrix(r, column).trimmed() == text) return r;
+    return -1;
+}
+
+// The slip reprinted as the user asks for it: its row chosen in its window, and Reprint.
+void reprint(ReprintedFrom from, const QString& patient, const QString& reference) {
+    if (from == ReprintedFrom::PostedList) {
+        frmListPostedOP list(patient);
+        list.show();
+        const int row = rowOf(*list.flexMSHList, 1, reference);
+        QVERIFY2(row > 0, qPrintable(reference));
+        list.flexMSHList->setRow(row);
+        QTest::mouseClick(list.cmdPrint, Qt::LeftButton);
+        return;
+    }
+    auto* main = qobject_cast<frmPharma*>(gMainForm);
+    QVERIFY(main);
+    QTreeWidgetItem* unpaid = main->node(QStringLiteral("_4.2.1"));
+    QVERIFY(unpaid);
+    for (QTreeWidgetItem* p = unpaid->parent(); p; p = p->parent()) p->setExpanded(true);
+    main->treCategory->setCurrentItem(unpaid);
+    main->treCategory_NodeClick(unpaid);
+    const int row = rowOf(*main->flexMSHList, 0, reference);
+    QVERIFY2(row > 0, qPrintable(reference));
+    main->flexMSHList->setRow(row);
+    main->menuAction(QStringLiteral("mnuReprintAssess"))->trigger();
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(ReprintedFrom)
 
 // An archive: the data folder the previous release wrote, which this user may only read, opened by today's
 // start-up. It opens read-only, says it is an earlier release's, shows its records and reports as this release
@@ -190,17 +245,58 @@ private slots:
         QCOMPARE(rowsInTheFiles("Pharma_IncomeCash"), cashRows);
     }
 
+    // A slip is reprinted from the archive as from any folder: its buffer is filled in the connection's own
+    // table, the slip shows the posted lines, and the files' buffers stay as they were (and the folder,
+    // cleanupTestCase).
+    void aSlipIsReprintedFromTheArchive_data() {
+        QTest::addColumn<ReprintedFrom>("from");
+        QTest::addColumn<QString>("patient");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("an employee's charge slip")
+            << ReprintedFrom::PostedList << "2026000047B" << "00001001" << QStringList{"PARACETAMOL", "22.80"};
+        QTest::newRow("a credit memo") << ReprintedFrom::PostedList << "2026000047B" << "CM0000001"
+                                       << QStringList{"PARACETAMOL", "9.12"};
+        QTest::newRow("a credit memo of two slips") << ReprintedFrom::PostedList << "2026000047B" << "CM0000002"
+                                                    << QStringList{"PARACETAMOL", "22.80", "OMEPRAZOLE", "188.60"};
+        QTest::newRow("a walk-in's assessment")
+            << ReprintedFrom::Assessments << "" << "PH000002" << QStringList{"OMEPRAZOLE", "8.70", "1.74"};
+    }
+    void aSlipIsReprintedFromTheArchive() {
+        QFETCH(ReprintedFrom, from);
+        QFETCH(QString, patient);
+        QFETCH(QString, reference);
+        QFETCH(QStringList, lines);
+        Prompt::reset();
+        const int chargeRows = rowsInTheFiles("tbPharmaChargePrint");
+        const int memoRows = rowsInTheFiles("tbPharmaCMPrint");
+        QVERIFY(chargeRows > 0);
+        QStringList shown;
+        {
+            const SlipsShown slips;
+            reprint(from, patient, reference);
+            shown = slips.texts;
+        }
+        QCOMPARE(test::shownMessages(), QStringList());
+        QCOMPARE(shown.size(), 1);
+        for (const QString& line : lines) QVERIFY2(shown.first().contains(line), qPrintable(shown.first()));
+        QVERIFY2(shown.first().contains(reference), qPrintable(shown.first()));
+        QCOMPARE(rowsInTheFiles("tbPharmaChargePrint"), chargeRows);
+        QCOMPARE(rowsInTheFiles("tbPharmaCMPrint"), memoRows);
+        QCOMPARE(db().transactionDepth(), 0);
+    }
+
     void nothingIsSaved() {
         Prompt::reset();
         keepWorkOnFailure([] {
             UnitOfWork work(db());
-            db().execute("INSERT INTO tbPharmaChargePrint (UserID, RefNum) VALUES ('WS1', 'C1')");
+            db().execute("INSERT INTO tbInvUserLog (UserID, Module, LogText) VALUES ('1001', 'Pharmacy', 'C1')");
             work.commit();
         });
         QCOMPARE(test::shownMessages(), QStringList{"The save failed: The database cannot be written to.\r\nNothing "
                                                     "was saved. Your entries are kept on this window; call IT "
                                                     "support."});
-        QCOMPARE(db().scalar("SELECT count(*) FROM tbPharmaChargePrint WHERE RefNum = 'C1'").toInt(), 0);
+        QCOMPARE(db().scalar("SELECT count(*) FROM tbInvUserLog WHERE LogText = 'C1'").toInt(), 0);
     }
 };
 
