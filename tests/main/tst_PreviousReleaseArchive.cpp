@@ -1,14 +1,15 @@
 #include "app/AccountChecks.h"
 #include "app/SaveFailure.h"
 #include "app/mdlMain.h"
+#include "cash/CashFixture.h"
 #include "cash/cashreport/frmCashReport.h"
 #include "database/Database.h"
 #include "database/PostedLines.h"
 #include "main/frmPharma.h"
 #include "platform/FlexGrid.h"
-#include "posting/posted/frmListPostedOP.h"
 #include "platform/Prompt.h"
 #include "platform/UserFolders.h"
+#include "posting/posted/frmListPostedOP.h"
 #include "reports/ReportText.h"
 #include "reports/dialogs/frmReportsRange.h"
 #include "reports/engine/ReportPainter.h"
@@ -69,8 +70,9 @@ int rowsInTheFiles(const QString& table) {
     return q.exec(QStringLiteral("SELECT count(*) FROM main.") + table) && q.next() ? q.value(0).toInt() : -1;
 }
 
-// Whose window a slip is reprinted from: a visit's posted medicines, or the main window's unpaid assessments.
-enum class ReprintedFrom { PostedList, Assessments };
+// Where a slip is made from: a visit's posted medicines (reprinted), the main window's unpaid assessments
+// (reprinted), or the cash entry window's preview of the lines typed.
+enum class SlipFrom { PostedList, Assessments, AssessmentPreview };
 
 // What a reprint put before the user: the slips printed and the report window's text.
 struct SlipsShown {
@@ -92,9 +94,16 @@ int rowOf(const FlexGrid& grid, int column, const QString& text) {
     return -1;
 }
 
-// The slip reprinted as the user asks for it: its row chosen in its window, and Reprint.
-void reprint(ReprintedFrom from, const QString& patient, const QString& reference) {
-    if (from == ReprintedFrom::PostedList) {
+// The slip made as the user asks for it: its row chosen in its window and Reprint, or an item typed and Preview.
+void makeSlip(SlipFrom from, const QString& patient, const QString& reference) {
+    if (from == SlipFrom::AssessmentPreview) {
+        frmCashEntry entry;
+        test::openWindow(entry);
+        test::enterLine(entry, 1, reference, QStringLiteral("2"));
+        QTest::mouseClick(entry.cmdPrintPreview, Qt::LeftButton);
+        return;
+    }
+    if (from == SlipFrom::PostedList) {
         frmListPostedOP list(patient);
         list.show();
         const int row = rowOf(*list.flexMSHList, 1, reference);
@@ -118,7 +127,7 @@ void reprint(ReprintedFrom from, const QString& patient, const QString& referenc
 
 }  // namespace
 
-Q_DECLARE_METATYPE(ReprintedFrom)
+Q_DECLARE_METATYPE(SlipFrom)
 
 // An archive: the data folder the previous release wrote, which this user may only read, opened by today's
 // start-up. It opens read-only, says it is an earlier release's, shows its records and reports as this release
@@ -245,25 +254,29 @@ private slots:
         QCOMPARE(rowsInTheFiles("Pharma_IncomeCash"), cashRows);
     }
 
-    // A slip is reprinted from the archive as from any folder: its buffer is filled in the connection's own
-    // table, the slip shows the posted lines, and the files' buffers stay as they were (and the folder,
+    // A slip is reprinted or previewed in the archive as in any folder: its buffer is filled in the connection's
+    // own table, the slip shows its lines, and the files' buffers stay as they were (and the folder,
     // cleanupTestCase).
-    void aSlipIsReprintedFromTheArchive_data() {
-        QTest::addColumn<ReprintedFrom>("from");
+    void aSlipIsMadeFromTheArchive_data() {
+        QTest::addColumn<SlipFrom>("from");
         QTest::addColumn<QString>("patient");
         QTest::addColumn<QString>("reference");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("an employee's charge slip")
-            << ReprintedFrom::PostedList << "2026000047B" << "00001001" << QStringList{"PARACETAMOL", "22.80"};
-        QTest::newRow("a credit memo") << ReprintedFrom::PostedList << "2026000047B" << "CM0000001"
-                                       << QStringList{"PARACETAMOL", "9.12"};
-        QTest::newRow("a credit memo of two slips") << ReprintedFrom::PostedList << "2026000047B" << "CM0000002"
-                                                    << QStringList{"PARACETAMOL", "22.80", "OMEPRAZOLE", "188.60"};
-        QTest::newRow("a walk-in's assessment")
-            << ReprintedFrom::Assessments << "" << "PH000002" << QStringList{"OMEPRAZOLE", "8.70", "1.74"};
+        QTest::newRow("an employee's charge slip") << SlipFrom::PostedList << "2026000047B"
+                                                   << "00001001" << QStringList{"00001001", "PARACETAMOL", "22.80"};
+        QTest::newRow("a credit memo") << SlipFrom::PostedList << "2026000047B"
+                                       << "CM0000001" << QStringList{"CM0000001", "PARACETAMOL", "9.12"};
+        QTest::newRow("a credit memo of two slips")
+            << SlipFrom::PostedList << "2026000047B"
+            << "CM0000002" << QStringList{"CM0000002", "PARACETAMOL", "22.80", "OMEPRAZOLE", "188.60"};
+        QTest::newRow("a walk-in's assessment") << SlipFrom::Assessments << ""
+                                                << "PH000002" << QStringList{"PH000002", "OMEPRAZOLE", "8.70", "1.74"};
+        QTest::newRow("an assessment's preview")
+            << SlipFrom::AssessmentPreview << ""
+            << "100011" << QStringList{"PREVIEW", "OMEPRAZOLE", "AMOUNT DUE  17.40"};
     }
-    void aSlipIsReprintedFromTheArchive() {
-        QFETCH(ReprintedFrom, from);
+    void aSlipIsMadeFromTheArchive() {
+        QFETCH(SlipFrom, from);
         QFETCH(QString, patient);
         QFETCH(QString, reference);
         QFETCH(QStringList, lines);
@@ -274,13 +287,12 @@ private slots:
         QStringList shown;
         {
             const SlipsShown slips;
-            reprint(from, patient, reference);
+            makeSlip(from, patient, reference);
             shown = slips.texts;
         }
         QCOMPARE(test::shownMessages(), QStringList());
         QCOMPARE(shown.size(), 1);
         for (const QString& line : lines) QVERIFY2(shown.first().contains(line), qPrintable(shown.first()));
-        QVERIFY2(shown.first().contains(reference), qPrintable(shown.first()));
         QCOMPARE(rowsInTheFiles("tbPharmaChargePrint"), chargeRows);
         QCOMPARE(rowsInTheFiles("tbPharmaCMPrint"), memoRows);
         QCOMPARE(db().transactionDepth(), 0);
