@@ -36,14 +36,6 @@ using namespace tablora;
 
 namespace {
 
-frmViewInputs period(qint16 code, const QString& start, const QString& end) {
-    frmViewInputs in;
-    in.WhatReport = code;
-    in.StartDate = start;
-    in.EndDate = end;
-    return in;
-}
-
 // The report window a dialog's Generate opened: its code and the text of its pages (none when it did not open).
 struct Generated {
     qint16 code = 0;
@@ -193,7 +185,7 @@ private slots:
 
     // What that release stored reads as the upgraded folder reads it: a report of its day and an account.
     void itsRecordsAndReportsAreThere() {
-        const QString text = test::reportText(period(62, "12/11/2026", "12/11/2026"));
+        const QString text = test::reportText(test::reportPeriod(62, "12/11/2026", "12/11/2026"));
         QStringList printed;
         for (const char* label : {"Gross:", "Discount:", "Net:"})
             printed << QString::number(test::figures(text, QLatin1String(label)).value(0, -1e9), 'f', 2);

@@ -9,6 +9,15 @@
 
 namespace tablora::test {
 
+// The report window's inputs for a code over a period ("MM/dd/yyyy"), every other box as it opens.
+inline frmViewInputs reportPeriod(qint16 code, const QString& start, const QString& end) {
+    frmViewInputs in;
+    in.WhatReport = code;
+    in.StartDate = start;
+    in.EndDate = end;
+    return in;
+}
+
 // The text of the report the report window shows for its inputs.
 inline QString reportText(const frmViewInputs& in) {
     frmView& view = frmView::instance();
