@@ -36,26 +36,6 @@ using namespace tablora;
 
 namespace {
 
-// The report window a dialog's Generate opened: its code and the text of its pages (none when it did not open).
-struct Generated {
-    qint16 code = 0;
-    QString file;
-    QString text;
-};
-Generated generatedBy(QPushButton* generate) {
-    Generated shown;
-    Prompt::queueDialog([&](QDialog* d) {
-        auto* view = static_cast<frmView*>(d);
-        shown.code = view->WhatReport;
-        if (ReportPtr r = view->report()) {
-            shown.file = QFileInfo(r->path()).fileName();
-            shown.text = r->document().text();
-        }
-    });
-    QTest::mouseClick(generate, Qt::LeftButton);
-    return shown;
-}
-
 // The rows a table of the files holds, read past any table of the connection's own that stands in its place.
 int rowsInTheFiles(const QString& table) {
     QSqlQuery q(db().qt());
@@ -219,7 +199,7 @@ private slots:
         range.dpStartDate->setDate(day);
         range.dpEndDate->setDate(day.addDays(1));
         range.chkType->setChecked(newFormat);
-        const Generated summary = generatedBy(range.cmdGenerate);
+        const test::Generated summary = test::generatedBy(range.cmdGenerate);
         gClientCode.clear();
         QCOMPARE(test::shownMessages(), QStringList());
         QCOMPARE(int(summary.code), code);
@@ -237,7 +217,7 @@ private slots:
         frmCashReport cash;
         cash.dpReportDate->setDate(day);
         cash.optAll->setChecked(true);
-        const Generated daily = generatedBy(cash.cmdGenerate);
+        const test::Generated daily = test::generatedBy(cash.cmdGenerate);
         QCOMPARE(test::shownMessages(), QStringList());
         QCOMPARE(int(daily.code), 29);
         QVERIFY(!daily.text.isEmpty());
