@@ -32,6 +32,8 @@ QString shortBufferOwner(const QString& owner) {
     return name.left(2) + QString::fromLatin1(digest.left(kShortOwnerSize - 2));
 }
 
+void UseOwnPrintBuffer(const QString& buffer) { db().shadowWorkTable(buffer); }
+
 void ClearChargePrint(const QString& owner, const QString& idNum, const QString& refNum, bool dump) {
     reportAndEnd(QStringLiteral("prjTablora.mdlMain.ClearChargePrint"), [&](ErrorScope& scope) {
         // Inside a posting a failure passes on to it (reportAndEnd); on its own it ends the program.

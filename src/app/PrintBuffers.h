@@ -31,6 +31,14 @@ struct ChargeLine {
     double netAmount = 0;
 };
 
+// The print buffers a slip is filled in and printed from.
+inline const QString kChargePrintBuffer = QStringLiteral("tbPharmaChargePrint");
+inline const QString kCMPrintBuffer = QStringLiteral("tbPharmaCMPrint");
+// Called before the unit of work that fills the buffer: where the files take no write (an archive, a folder
+// only read) the slip is filled in and printed from the connection's own copy of it, and the files stay as
+// they were; elsewhere nothing changes.
+void UseOwnPrintBuffer(const QString& buffer);
+
 // Empties the owner's buffer rows of a patient and reference number (the
 // preview buffer with the dump flag). An error is reported and ends the program.
 void ClearChargePrint(const QString& owner, const QString& idNum, const QString& refNum, bool dump = false);

@@ -39,7 +39,8 @@ inline void allRights(Fixture& f, const QString& user = QStringLiteral("1001")) 
 // The main window as the signed-in user opens it.
 inline void openMainWindow(frmPharma& w) {
     signInRow();
-    gPatient = new PatientService;
+    // A fixture that made the patient service already keeps it.
+    if (!gPatient) gPatient = new PatientService;
     gPatient->InitConnection(gCurrentUser->SQLConnection()->connectionString());
     w.Form_Load();
     w.show();

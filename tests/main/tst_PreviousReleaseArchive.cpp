@@ -1,13 +1,19 @@
 #include "app/AccountChecks.h"
 #include "app/SaveFailure.h"
 #include "app/mdlMain.h"
+#include "cash/CashFixture.h"
 #include "cash/cashreport/frmCashReport.h"
 #include "database/Database.h"
 #include "database/PostedLines.h"
+#include "main/frmPharma.h"
+#include "platform/FlexGrid.h"
 #include "platform/Prompt.h"
 #include "platform/UserFolders.h"
+#include "posting/posted/frmListPostedOP.h"
 #include "reports/ReportText.h"
 #include "reports/dialogs/frmReportsRange.h"
+#include "reports/engine/ReportPainter.h"
+#include "reports/engine/frmView.h"
 #include "support/Fixture.h"
 #include "support/PreviousRelease.h"
 #include "support/PrivateFiles.h"
@@ -23,39 +29,12 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTreeWidget>
 #include <cmath>
 
 using namespace tablora;
 
 namespace {
-
-frmViewInputs period(qint16 code, const QString& start, const QString& end) {
-    frmViewInputs in;
-    in.WhatReport = code;
-    in.StartDate = start;
-    in.EndDate = end;
-    return in;
-}
-
-// The report window a dialog's Generate opened: its code and the text of its pages (none when it did not open).
-struct Generated {
-    qint16 code = 0;
-    QString file;
-    QString text;
-};
-Generated generatedBy(QPushButton* generate) {
-    Generated shown;
-    Prompt::queueDialog([&](QDialog* d) {
-        auto* view = static_cast<frmView*>(d);
-        shown.code = view->WhatReport;
-        if (ReportPtr r = view->report()) {
-            shown.file = QFileInfo(r->path()).fileName();
-            shown.text = r->document().text();
-        }
-    });
-    QTest::mouseClick(generate, Qt::LeftButton);
-    return shown;
-}
 
 // The rows a table of the files holds, read past any table of the connection's own that stands in its place.
 int rowsInTheFiles(const QString& table) {
@@ -63,7 +42,64 @@ int rowsInTheFiles(const QString& table) {
     return q.exec(QStringLiteral("SELECT count(*) FROM main.") + table) && q.next() ? q.value(0).toInt() : -1;
 }
 
+// Where a slip is made from: a visit's posted medicines (reprinted), the main window's unpaid assessments
+// (reprinted), or the cash entry window's preview of the lines typed.
+enum class SlipFrom { PostedList, Assessments, AssessmentPreview };
+
+// What a reprint put before the user: the slips printed and the report window's text.
+struct SlipsShown {
+    QStringList texts;
+    SlipsShown() {
+        setPrintSink([this](Report& r) { texts << r.document().text(); });
+        Prompt::queueDialog([this](QDialog* d) {
+            if (ReportPtr r = static_cast<frmView*>(d)->report()) texts << r->document().text();
+        });
+    }
+    ~SlipsShown() { setPrintSink({}); }
+    SlipsShown(const SlipsShown&) = delete;
+    SlipsShown& operator=(const SlipsShown&) = delete;
+};
+
+int rowOf(const FlexGrid& grid, int column, const QString& text) {
+    for (int r = 1; r < grid.Rows(); ++r)
+        if (grid.TextMatrix(r, column).trimmed() == text) return r;
+    return -1;
+}
+
+// The slip made as the user asks for it: its row chosen in its window and Reprint, or an item typed and Preview.
+void makeSlip(SlipFrom from, const QString& patient, const QString& reference) {
+    if (from == SlipFrom::AssessmentPreview) {
+        frmCashEntry entry;
+        test::openWindow(entry);
+        test::enterLine(entry, 1, reference, QStringLiteral("2"));
+        QTest::mouseClick(entry.cmdPrintPreview, Qt::LeftButton);
+        return;
+    }
+    if (from == SlipFrom::PostedList) {
+        frmListPostedOP list(patient);
+        list.show();
+        const int row = rowOf(*list.flexMSHList, 1, reference);
+        QVERIFY2(row > 0, qPrintable(reference));
+        list.flexMSHList->setRow(row);
+        QTest::mouseClick(list.cmdPrint, Qt::LeftButton);
+        return;
+    }
+    auto* main = qobject_cast<frmPharma*>(gMainForm);
+    QVERIFY(main);
+    QTreeWidgetItem* unpaid = main->node(QStringLiteral("_4.2.1"));
+    QVERIFY(unpaid);
+    for (QTreeWidgetItem* p = unpaid->parent(); p; p = p->parent()) p->setExpanded(true);
+    main->treCategory->setCurrentItem(unpaid);
+    main->treCategory_NodeClick(unpaid);
+    const int row = rowOf(*main->flexMSHList, 0, reference);
+    QVERIFY2(row > 0, qPrintable(reference));
+    main->flexMSHList->setRow(row);
+    main->menuAction(QStringLiteral("mnuReprintAssess"))->trigger();
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(SlipFrom)
 
 // An archive: the data folder the previous release wrote, which this user may only read, opened by today's
 // start-up. It opens read-only, says it is an earlier release's, shows its records and reports as this release
@@ -129,7 +165,7 @@ private slots:
 
     // What that release stored reads as the upgraded folder reads it: a report of its day and an account.
     void itsRecordsAndReportsAreThere() {
-        const QString text = test::reportText(period(62, "12/11/2026", "12/11/2026"));
+        const QString text = test::reportText(test::reportPeriod(62, "12/11/2026", "12/11/2026"));
         QStringList printed;
         for (const char* label : {"Gross:", "Discount:", "Net:"})
             printed << QString::number(test::figures(text, QLatin1String(label)).value(0, -1e9), 'f', 2);
@@ -163,7 +199,7 @@ private slots:
         range.dpStartDate->setDate(day);
         range.dpEndDate->setDate(day.addDays(1));
         range.chkType->setChecked(newFormat);
-        const Generated summary = generatedBy(range.cmdGenerate);
+        const test::Generated summary = test::generatedBy(range.cmdGenerate);
         gClientCode.clear();
         QCOMPARE(test::shownMessages(), QStringList());
         QCOMPARE(int(summary.code), code);
@@ -181,7 +217,7 @@ private slots:
         frmCashReport cash;
         cash.dpReportDate->setDate(day);
         cash.optAll->setChecked(true);
-        const Generated daily = generatedBy(cash.cmdGenerate);
+        const test::Generated daily = test::generatedBy(cash.cmdGenerate);
         QCOMPARE(test::shownMessages(), QStringList());
         QCOMPARE(int(daily.code), 29);
         QVERIFY(!daily.text.isEmpty());
@@ -190,17 +226,61 @@ private slots:
         QCOMPARE(rowsInTheFiles("Pharma_IncomeCash"), cashRows);
     }
 
+    // A slip is reprinted or previewed in the archive as in any folder: its buffer is filled in the connection's
+    // own table, the slip shows its lines, and the files' buffers stay as they were (and the folder,
+    // cleanupTestCase).
+    void aSlipIsMadeFromTheArchive_data() {
+        QTest::addColumn<SlipFrom>("from");
+        QTest::addColumn<QString>("patient");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("an employee's charge slip") << SlipFrom::PostedList << "2026000047B"
+                                                   << "00001001" << QStringList{"00001001", "PARACETAMOL", "22.80"};
+        QTest::newRow("a credit memo") << SlipFrom::PostedList << "2026000047B"
+                                       << "CM0000001" << QStringList{"CM0000001", "PARACETAMOL", "9.12"};
+        QTest::newRow("a credit memo of two slips")
+            << SlipFrom::PostedList << "2026000047B"
+            << "CM0000002" << QStringList{"CM0000002", "PARACETAMOL", "22.80", "OMEPRAZOLE", "188.60"};
+        QTest::newRow("a walk-in's assessment") << SlipFrom::Assessments << ""
+                                                << "PH000002" << QStringList{"PH000002", "OMEPRAZOLE", "8.70", "1.74"};
+        QTest::newRow("an assessment's preview")
+            << SlipFrom::AssessmentPreview << ""
+            << "100011" << QStringList{"PREVIEW", "OMEPRAZOLE", "AMOUNT DUE  17.40"};
+    }
+    void aSlipIsMadeFromTheArchive() {
+        QFETCH(SlipFrom, from);
+        QFETCH(QString, patient);
+        QFETCH(QString, reference);
+        QFETCH(QStringList, lines);
+        Prompt::reset();
+        const int chargeRows = rowsInTheFiles("tbPharmaChargePrint");
+        const int memoRows = rowsInTheFiles("tbPharmaCMPrint");
+        QVERIFY(chargeRows > 0);
+        QStringList shown;
+        {
+            const SlipsShown slips;
+            makeSlip(from, patient, reference);
+            shown = slips.texts;
+        }
+        QCOMPARE(test::shownMessages(), QStringList());
+        QCOMPARE(shown.size(), 1);
+        for (const QString& line : lines) QVERIFY2(shown.first().contains(line), qPrintable(shown.first()));
+        QCOMPARE(rowsInTheFiles("tbPharmaChargePrint"), chargeRows);
+        QCOMPARE(rowsInTheFiles("tbPharmaCMPrint"), memoRows);
+        QCOMPARE(db().transactionDepth(), 0);
+    }
+
     void nothingIsSaved() {
         Prompt::reset();
         keepWorkOnFailure([] {
             UnitOfWork work(db());
-            db().execute("INSERT INTO tbPharmaChargePrint (UserID, RefNum) VALUES ('WS1', 'C1')");
+            db().execute("INSERT INTO tbInvUserLog (UserID, Module, LogText) VALUES ('1001', 'Pharmacy', 'C1')");
             work.commit();
         });
         QCOMPARE(test::shownMessages(), QStringList{"The save failed: The database cannot be written to.\r\nNothing "
                                                     "was saved. Your entries are kept on this window; call IT "
                                                     "support."});
-        QCOMPARE(db().scalar("SELECT count(*) FROM tbPharmaChargePrint WHERE RefNum = 'C1'").toInt(), 0);
+        QCOMPARE(db().scalar("SELECT count(*) FROM tbInvUserLog WHERE LogText = 'C1'").toInt(), 0);
     }
 };
 

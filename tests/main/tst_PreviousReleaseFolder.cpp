@@ -51,14 +51,6 @@ QStringList everyRow(const QString& folder) {
     return rows;
 }
 
-frmViewInputs period(qint16 code, const QString& start, const QString& end) {
-    frmViewInputs in;
-    in.WhatReport = code;
-    in.StartDate = start;
-    in.EndDate = end;
-    return in;
-}
-
 }  // namespace
 
 // The data folder the previous release wrote (test::previousReleaseFolder), opened by today's code.
@@ -114,7 +106,7 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QString, end);
         QFETCH(QString, totals);
-        const QString text = test::reportText(period(62, start, end));
+        const QString text = test::reportText(test::reportPeriod(62, start, end));
         QStringList printed;
         for (const char* label : {"Gross:", "Discount:", "Net:"})
             printed << QString::number(test::figures(text, QLatin1String(label)).value(0, -1e9), 'f', 2);
@@ -148,7 +140,7 @@ private slots:
         QFETCH(QString, drug);
         QFETCH(QString, slip);
         QFETCH(QString, returned);
-        frmViewInputs in = period(7, "12/12/2026", "12/12/2026");
+        frmViewInputs in = test::reportPeriod(7, "12/12/2026", "12/12/2026");
         in.DrugCode = drug;
         in.Checked = true;
         in.LocationID = "20";

@@ -24,22 +24,6 @@ using namespace tablora::test;
 
 namespace {
 
-// The text of the report window a dialog's Generate opened, and its code (0: it did not open).
-struct Generated {
-    qint16 code = 0;
-    QString text;
-};
-Generated generatedBy(QPushButton* generate) {
-    Generated shown;
-    Prompt::queueDialog([&](QDialog* d) {
-        auto* view = static_cast<frmView*>(d);
-        shown.code = view->WhatReport;
-        if (ReportPtr r = view->report()) shown.text = r->document().text();
-    });
-    QTest::mouseClick(generate, Qt::LeftButton);
-    return shown;
-}
-
 Generated incomeSummaryOf(const QDate& day) {
     frmReportsRange range(1);
     range.dpStartDate->setDate(day);

@@ -3,11 +3,23 @@
 #include "platform/Prompt.h"
 #include "reports/engine/frmView.h"
 
+#include <QAbstractButton>
+#include <QFileInfo>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
+#include <QTest>
 
 namespace tablora::test {
+
+// The report window's inputs for a code over a period ("MM/dd/yyyy"), every other box as it opens.
+inline frmViewInputs reportPeriod(qint16 code, const QString& start, const QString& end) {
+    frmViewInputs in;
+    in.WhatReport = code;
+    in.StartDate = start;
+    in.EndDate = end;
+    return in;
+}
 
 // The text of the report the report window shows for its inputs.
 inline QString reportText(const frmViewInputs& in) {
@@ -26,6 +38,27 @@ inline double drugLine(const QString& text, const QString& drug) {
     for (const QString& line : text.split(u'\n'))
         if (line.contains(drug)) return line.section(u' ', -1, -1, QString::SectionSkipEmpty).remove(u',').toDouble();
     return -1e9;
+}
+
+// The report window a dialog's Generate opened: its code, its template's file and the text of its pages (code 0:
+// it did not open).
+struct Generated {
+    qint16 code = 0;
+    QString file;
+    QString text;
+};
+inline Generated generatedBy(QAbstractButton* generate) {
+    Generated shown;
+    Prompt::queueDialog([&](QDialog* d) {
+        auto* view = static_cast<frmView*>(d);
+        shown.code = view->WhatReport;
+        if (ReportPtr r = view->report()) {
+            shown.file = QFileInfo(r->path()).fileName();
+            shown.text = r->document().text();
+        }
+    });
+    QTest::mouseClick(generate, Qt::LeftButton);
+    return shown;
 }
 
 // Every figure printed after a label ("Total: 1,234.50"), top to bottom.

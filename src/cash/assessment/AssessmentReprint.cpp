@@ -84,6 +84,7 @@ QString slipTemplate(SlipKind kind) {
 
 ReprintLines fillReprintBuffer(const QString& refNum) {
     ReprintLines result;
+    UseOwnPrintBuffer(kChargePrintBuffer);
     Recordset rs = db().call(QStringLiteral("Pharma_GetCashReprint"), {refNum});
     if (rs.eof()) return result;
     result.userId = textOf(rs.value(QStringLiteral("UserID")));

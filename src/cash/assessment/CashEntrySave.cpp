@@ -130,7 +130,6 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& audit
         if (stoppedByChangedLines(shown, *lines, *grdItemList, preview ? LineCommand::Print : LineCommand::Save))
             return false;
     }
-    mSaveValidated = true;
     AssessmentHeader h = header(m_user);
     if (print || preview) {
         if (!txtSCPWDID->text().isEmpty() && GetPharmaSwitch(QStringLiteral("200")) &&
@@ -160,6 +159,8 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview, const QString& audit
         return Refusal();
     };
     steps.record = [&] { auditAssessment(auditPrefix); };
+    // A preview stores nothing: on files that take no write it is made in the connection's own buffer.
+    if (preview) UseOwnPrintBuffer(kChargePrintBuffer);
     const bool posted = runPosting(steps) == PostingResult::Posted;
     if (numberTaken) {
         presenter->saleNumberTaken();
@@ -267,9 +268,8 @@ void frmCashEntry::cmdPrintSave_Click() {
 
 void frmCashEntry::cmdPrintPreview_Click() {
     if (!presenter->checkDiscountType()) return;
-    mSaveValidated = false;
-    SaveAssessment(false, true, QString());
-    if (!mSaveValidated) return;
+    // A buffer that was not refilled would show an earlier preview.
+    if (!SaveAssessment(false, true, QString())) return;
     frmView& view = frmView::instance();
     view.PatientName = slipName(assessment->slipPlan());
     view.HospNum = assessment->seniorMark();

@@ -148,7 +148,6 @@ public:
 
     // State kept between openings.
     QString mRefNum;
-    bool mSaveValidated = false;
 
     // Frame and clearing.
     void Form_Load();

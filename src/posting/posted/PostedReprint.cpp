@@ -89,12 +89,13 @@ void fill(Report& report, const QHash<QString, QString>& values) {
 // then print the slip from it; a print that fails is told and counts as not printed.
 using RefillBuffer = std::function<void(PostedRows&, ReprintOutcome&)>;
 using PrintSlip = std::function<void(const PostedRows&, ReprintOutcome&, ErrorScope&)>;
-ReprintOutcome reprintFrom(const QString& procedure, const QString& location, const ReprintRequest& rq,
-                           const RefillBuffer& refill, const PrintSlip& print) {
+ReprintOutcome reprintFrom(const QString& procedure, const QString& bufferTable, const QString& location,
+                           const ReprintRequest& rq, const RefillBuffer& refill, const PrintSlip& print) {
     ErrorScope scope(location);
     ReprintOutcome outcome;
     try {
         scope.line(100);
+        UseOwnPrintBuffer(bufferTable);
         std::optional<PostedRows> posted = postedRows(procedure, rq, scope);
         if (!posted) return outcome;
         UnitOfWork buffer(db());
@@ -245,7 +246,7 @@ ReprintOutcome ReprintChargeSlip(const ReprintRequest& rq) {
         scope.line(110);
         printWantedCopies(*report, outcome);
     };
-    return reprintFrom(QStringLiteral("Pharma_GetChargePrint"), location, rq, refill, print);
+    return reprintFrom(QStringLiteral("Pharma_GetChargePrint"), kChargePrintBuffer, location, rq, refill, print);
 }
 
 ReprintOutcome ReprintCreditMemo(const ReprintRequest& rq, qint16 kind) {
@@ -297,7 +298,7 @@ ReprintOutcome ReprintCreditMemo(const ReprintRequest& rq, qint16 kind) {
         scope.line(110);
         printWantedCopies(*report, outcome);
     };
-    return reprintFrom(QStringLiteral("Pharma_GetCMPrint"), location, rq, refill, print);
+    return reprintFrom(QStringLiteral("Pharma_GetCMPrint"), kCMPrintBuffer, location, rq, refill, print);
 }
 
 }  // namespace tablora
